@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QCoroTask>
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "toolkit/async/event_loop.h"
+#include "toolkit/core/errors.h"
+
+namespace toolkit {
+
+namespace detail {
+
+template <class T>
+using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+template <class T>
+struct CompleterState {
+    std::optional<Stored<T>> value;
+    std::exception_ptr error;
+    bool done = false;
+    std::vector<std::coroutine_handle<>> waiters;
+
+    void settle() {
+        done = true;
+        auto ready = std::move(waiters);
+        waiters.clear();
+        for (auto h : ready) post([h] { h.resume(); });
+    }
+};
+
+template <class T>
+struct CompleterAwaiter {
+    std::shared_ptr<CompleterState<T>> state;
+    bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+    void await_resume() const noexcept {}
+};
+
+// Held only by the completing side. When the last completer goes away unfinished,
+// nothing can complete the operation any more: fail it, so that whoever waits ends
+// (and frees its coroutine frame) instead of hanging forever.
+template <class T>
+struct CompleterOwner {
+    std::shared_ptr<CompleterState<T>> state = std::make_shared<CompleterState<T>>();
+    CompleterOwner() = default;
+    CompleterOwner(const CompleterOwner&) = delete;
+    CompleterOwner& operator=(const CompleterOwner&) = delete;
+    ~CompleterOwner() {
+        if (state->done) return;
+        state->error = std::make_exception_ptr(CancelledError());
+        state->settle();
+    }
+};
+
+}  // namespace detail
+
+// Completes an operation from a callback: the awaiting side resumes on the event loop.
+template <class T>
+class Completer {
+public:
+    Completer() : m_owner(std::make_shared<detail::CompleterOwner<T>>()), m_state(m_owner->state) {}
+
+    template <class U = T>
+        requires(!std::is_void_v<U>)
+    void complete(U value) {
+        if (m_state->done) return;
+        m_state->value = std::move(value);
+        m_state->settle();
+    }
+
+    template <class U = T>
+        requires std::is_void_v<U>
+    void complete() {
+        if (m_state->done) return;
+        m_state->value = std::monostate{};
+        m_state->settle();
+    }
+
+    void completeError(std::exception_ptr error) {
+        if (m_state->done) return;
+        m_state->error = std::move(error);
+        m_state->settle();
+    }
+
+    template <class E>
+    void completeError(E error) {
+        completeError(std::make_exception_ptr(std::move(error)));
+    }
+
+    bool isCompleted() const { return m_state->done; }
+
+    QCoro::Task<T> future() const { return wait(m_state); }
+
+private:
+    static QCoro::Task<T> wait(std::shared_ptr<detail::CompleterState<T>> state) {
+        co_await detail::CompleterAwaiter<T>{state};
+        if (state->error) std::rethrow_exception(state->error);
+        if constexpr (!std::is_void_v<T>) co_return *state->value;
+    }
+
+    std::shared_ptr<detail::CompleterOwner<T>> m_owner;
+    std::shared_ptr<detail::CompleterState<T>> m_state;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,38 @@
+#include "toolkit/async/uncaught.h"
+
+#include <QtGlobal>
+
+namespace toolkit {
+namespace {
+UncaughtErrorHandler& handler() {
+    static UncaughtErrorHandler h;
+    return h;
+}
+}  // namespace
+
+void setUncaughtErrorHandler(UncaughtErrorHandler h) { handler() = std::move(h); }
+
+void reportUncaught(std::exception_ptr error) {
+    if (handler()) {
+        handler()(error);
+        return;
+    }
+    qWarning("uncaught asynchronous error: %s", describeException(error).c_str());
+}
+
+std::string describeException(std::exception_ptr error) {
+    if (!error) return "unknown error";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (const std::string& s) {
+        return s;
+    } catch (const char* s) {
+        return s;
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/channels/event_channel.h"
+#include "toolkit/channels/method_channel.h"
+
+namespace toolkit {
+
+// The in-process carrier of every channel: who handles calls on each side, and who
+// listens to each event channel.
+class Messenger {
+public:
+    static Messenger& instance();
+
+    void setHandler(ChannelSide side, const std::string& channel, MethodCallHandler handler);
+    bool hasHandler(ChannelSide side, const std::string& channel) const;
+    Task<Json> send(ChannelSide from, const std::string& channel, MethodCall call);
+
+    struct Listener {
+        std::uint64_t id;
+        EventChannel::OnEvent onEvent;
+        EventChannel::OnError onError;
+        EventChannel::OnDone onDone;
+    };
+    std::uint64_t addListener(const std::string& channel, Listener listener, const Json& arguments);
+    void removeListener(const std::string& channel, std::uint64_t id);
+    void setStreamHandler(const std::string& channel, StreamHandler handler);
+
+    // Called (through the event loop) by EventSink.
+    void deliverEvent(const std::string& channel, const Json& event);
+    void deliverError(const std::string& channel, std::exception_ptr error);
+    void deliverDone(const std::string& channel);
+
+private:
+    struct Stream {
+        StreamHandler handler;
+        std::vector<Listener> listeners;
+        Json arguments;
+        bool active = false;
+    };
+    template <class Fn>
+    void forEachListener(const std::string& channel, Fn&& fn);
+
+    std::map<std::string, MethodCallHandler> m_appHandlers;
+    std::map<std::string, MethodCallHandler> m_platformHandlers;
+    std::map<std::string, Stream> m_streams;
+    std::uint64_t m_nextListener = 1;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,143 @@
+#include "toolkit/prefs/preferences.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <map>
+
+#include "toolkit/core/singletons.h"
+
+namespace toolkit {
+namespace {
+
+class MemoryPreferences : public Preferences {
+public:
+    std::optional<Json> get(const std::string& key) const override {
+        auto it = m_values.find(key);
+        if (it == m_values.end()) return std::nullopt;
+        return it->second;
+    }
+    std::vector<std::string> keys() const override {
+        std::vector<std::string> out;
+        for (const auto& [k, v] : m_values) out.push_back(k);
+        return out;
+    }
+    Task<bool> set(const std::string& key, Json value) override {
+        m_values[key] = std::move(value);
+        co_return true;
+    }
+    Task<bool> remove(const std::string& key) override {
+        m_values.erase(key);
+        co_return true;
+    }
+
+private:
+    std::map<std::string, Json> m_values;
+};
+
+// INI files keep no kinds (every value reads back as text), so each value is stored
+// as its JSON text and decoded on reading.
+class FilePreferences : public Preferences {
+public:
+    explicit FilePreferences(const std::string& path)
+        : m_settings(QString::fromStdString(path), QSettings::IniFormat) {}
+
+    std::optional<Json> get(const std::string& key) const override {
+        const auto raw = m_settings.value(QString::fromStdString(key));
+        if (!raw.isValid()) return std::nullopt;
+        auto decoded = Json::parse(raw.toString().toStdString(), nullptr, false);
+        if (decoded.is_discarded()) return std::nullopt;
+        return decoded;
+    }
+    std::vector<std::string> keys() const override {
+        std::vector<std::string> out;
+        for (const auto& k : m_settings.allKeys()) out.push_back(k.toStdString());
+        return out;
+    }
+    Task<bool> set(const std::string& key, Json value) override {
+        m_settings.setValue(QString::fromStdString(key), QString::fromStdString(value.dump()));
+        m_settings.sync();
+        co_return m_settings.status() == QSettings::NoError;
+    }
+    Task<bool> remove(const std::string& key) override {
+        m_settings.remove(QString::fromStdString(key));
+        m_settings.sync();
+        co_return m_settings.status() == QSettings::NoError;
+    }
+
+private:
+    mutable QSettings m_settings;
+};
+
+struct Holder {
+    std::unique_ptr<Preferences> prefs;
+};
+
+std::optional<std::string>& configuredPath() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+bool& inMemory() {
+    static bool value = false;
+    return value;
+}
+
+}  // namespace
+
+std::string Preferences::defaultFilePath() {
+    auto dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath("preferences.ini").toStdString();
+}
+
+void Preferences::useInMemory() {
+    inMemory() = true;
+    configuredPath().reset();
+    Singleton<Holder>::instance().prefs.reset();
+}
+
+void Preferences::useFile(const std::string& path) {
+    inMemory() = false;
+    configuredPath() = path;
+    Singleton<Holder>::instance().prefs.reset();
+}
+
+Task<Preferences*> Preferences::getInstance() {
+    auto& holder = Singleton<Holder>::instance();
+    if (!holder.prefs) {
+        if (inMemory()) {
+            holder.prefs = std::make_unique<MemoryPreferences>();
+        } else {
+            holder.prefs = std::make_unique<FilePreferences>(configuredPath().value_or(defaultFilePath()));
+        }
+    }
+    co_return holder.prefs.get();
+}
+
+std::optional<std::string> Preferences::getString(const std::string& key) const {
+    auto v = get(key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+std::optional<std::int64_t> Preferences::getInt(const std::string& key) const {
+    auto v = get(key);
+    if (!v || !v->is_number_integer()) return std::nullopt;
+    return v->get<std::int64_t>();
+}
+
+std::optional<double> Preferences::getDouble(const std::string& key) const {
+    auto v = get(key);
+    if (!v || !v->is_number()) return std::nullopt;
+    return v->get<double>();
+}
+
+std::optional<bool> Preferences::getBool(const std::string& key) const {
+    auto v = get(key);
+    if (!v || !v->is_boolean()) return std::nullopt;
+    return v->get<bool>();
+}
+
+}  // namespace toolkit

@@ -1,0 +1,87 @@
+#include "toolkit/time/fake_clock.h"
+
+#include "toolkit/async/event_loop.h"
+
+namespace toolkit {
+
+struct FakeClock::Entry : TimerState {
+    FakeClock* clock = nullptr;
+    bool periodic = false;
+    bool active = true;
+    std::int64_t interval = 0;
+    std::pair<std::int64_t, std::uint64_t> key{};
+    std::function<void()> callback;
+
+    void cancel() override {
+        if (!active) return;
+        active = false;
+        if (clock) clock->unschedule(this);
+        callback = nullptr;
+    }
+    bool isActive() const override { return active; }
+};
+
+FakeClock::FakeClock(std::int64_t startMs) : m_now(startMs) { m_previous = Clock::install(this); }
+
+FakeClock::~FakeClock() {
+    for (auto& [key, entry] : m_queue) {
+        entry->clock = nullptr;
+        entry->active = false;
+        entry->callback = nullptr;
+    }
+    // Dropping the callbacks fails whatever still waits on them (see Completer).
+    auto queue = std::move(m_queue);
+    m_queue.clear();
+    queue.clear();
+    Clock::install(m_previous);
+}
+
+std::shared_ptr<TimerState> FakeClock::startTimer(std::int64_t delayMs, bool periodic,
+                                                  std::function<void()> callback) {
+    auto entry = std::make_shared<Entry>();
+    entry->clock = this;
+    entry->periodic = periodic;
+    entry->interval = std::max<std::int64_t>(0, delayMs);
+    entry->callback = std::move(callback);
+    schedule(entry, m_now + entry->interval);
+    return entry;
+}
+
+void FakeClock::schedule(const std::shared_ptr<Entry>& entry, std::int64_t deadline) {
+    entry->key = {deadline, m_seq++};
+    m_queue.emplace(entry->key, entry);
+}
+
+void FakeClock::unschedule(Entry* entry) { m_queue.erase(entry->key); }
+
+void FakeClock::advance(std::int64_t ms) {
+    const std::int64_t target = m_now + std::max<std::int64_t>(0, ms);
+    drainPosted();
+    while (!m_queue.empty()) {
+        auto it = m_queue.begin();
+        if (it->first.first > target) break;
+        auto entry = it->second;
+        m_queue.erase(it);
+        m_now = std::max(m_now, entry->key.first);
+        ++entry->tick;
+        if (entry->periodic) {
+            // A zero interval would fire forever within one instant.
+            schedule(entry, m_now + std::max<std::int64_t>(1, entry->interval));
+        }
+        auto callback = entry->callback;
+        if (!entry->periodic) {
+            entry->active = false;
+            entry->callback = nullptr;
+        }
+        if (callback) callback();
+        drainPosted();
+    }
+    m_now = target;
+    drainPosted();
+}
+
+void FakeClock::flush() { drainPosted(); }
+
+std::size_t FakeClock::pendingTimers() const { return m_queue.size(); }
+
+}  // namespace toolkit
