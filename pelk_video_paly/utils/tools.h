@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/async/task.h"
@@ -26,6 +27,9 @@ struct Tools {
     // The very value when it is a list, else a shared empty list.
     static const Json& parseList(const Json& value);
     static std::vector<std::string> parseStringList(const Json& value);
+
+    // The integer a text spells (the text rules of parseInt), or nothing.
+    static std::optional<std::int64_t> tryParseInt(std::string_view text);
 };
 
 // Getters on a map: the matching reader applied to the value at the key (an absent
@@ -43,6 +47,8 @@ struct ToolsExt {
 
 // The kind of value a caller expects from tryJSONDecode.
 enum class JsonKind { any, map, list, text, integer, real, boolean };
+// Whether a value is of a kind (integer and real kept apart; `any` matches everything).
+bool isJsonKind(const Json& value, JsonKind kind);
 
 // The decoded value when it is of the expected kind; nothing otherwise. Never throws.
 std::optional<Json> tryJSONDecode(const std::string& text, JsonKind expected = JsonKind::any);
