@@ -1,0 +1,137 @@
+#include "pelk_video_paly/bridge/bridge.h"
+
+#include "pelk_video_paly/utils/common_util.h"
+#include "toolkit/async/uncaught.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/core/singletons.h"
+
+namespace pelk {
+namespace {
+
+toolkit::Task<Json> awaitReply(toolkit::Completer<Json> completer) { co_return co_await completer.future(); }
+
+const Json* field(const Json& message, const char* key) {
+    auto it = message.find(key);
+    return it == message.end() ? nullptr : &*it;
+}
+
+bool isText(const Json* v) { return v != nullptr && v->is_string(); }
+bool isObject(const Json* v) { return v != nullptr && v->is_object(); }
+
+}  // namespace
+
+Bridge::Bridge() : m_channel(channelName) {
+    m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return channelHandler(std::move(call)); });
+}
+
+Bridge::~Bridge() { m_channel.setMethodCallHandler({}); }
+
+Bridge& Bridge::instance() { return toolkit::Singleton<Bridge>::instance(); }
+
+toolkit::Task<Json> Bridge::invoke(const std::string& event, Json args) {
+    Json message = Json::object();
+    message["id"] = CommonUtil::uuid();
+    message["event"] = event;
+    message["data"] = args.is_null() ? Json::object() : std::move(args);
+    PendingTask task{message["id"].get<std::string>(), {}};
+    auto reply = awaitReply(task.completer);
+    m_tasks.push_back(std::move(task));
+    sendMessage(BridgeMethod::REQ, message);
+    return reply;
+}
+
+void Bridge::broadcast(const std::string& event) {
+    Json message = Json::object();
+    message["id"] = CommonUtil::uuid();
+    message["event"] = event;
+    message["data"] = Json::object();
+    sendMessage(BridgeMethod::BROADCAST, message);
+}
+
+void Bridge::setInboundHandlers(std::map<std::string, InboundHandler> handlers) { m_handlers = std::move(handlers); }
+
+Json Bridge::deserialize(const std::string& text) {
+    auto decoded = Json::parse(text, nullptr, false);
+    if (decoded.is_discarded() || !decoded.is_object()) {
+        throw toolkit::FormatError("bridge message is not a JSON object");
+    }
+    return decoded;
+}
+
+void Bridge::sendMessage(const char* method, const Json& message) {
+    // The channel's own result carries nothing; answers come back as calls.
+    toolkit::detach(m_channel.invokeMethod(method, message.dump()));
+}
+
+toolkit::Task<Json> Bridge::channelHandler(toolkit::MethodCall call) {
+    if (!call.arguments.is_string()) throw toolkit::FormatError("bridge message must be a JSON text");
+    const Json message = deserialize(call.arguments.get<std::string>());
+    if (call.method == BridgeMethod::REQ) {
+        handleRequest(message);
+    } else if (call.method == BridgeMethod::RES) {
+        handleReply(message);
+    } else if (call.method == BridgeMethod::BROADCAST) {
+        handleBroadcast(message);
+    }
+    co_return Json();
+}
+
+void Bridge::handleRequest(const Json& message) {
+    const Json* id = field(message, "id");
+    const Json* event = field(message, "event");
+    const Json* data = field(message, "data");
+    if (!isText(id) || !isText(event) || !isObject(data)) {
+        throw toolkit::TypeError("bridge request needs a text id and event and an object data");
+    }
+    auto handler = m_handlers.find(event->get<std::string>());
+    if (handler == m_handlers.end()) {
+        sendMessage(BridgeMethod::RES, Json{{"id", *id}, {"err_msg", "invalid_method"}});
+        return;
+    }
+    toolkit::detach(answer(handler->second, *data, id->get<std::string>()));
+}
+
+toolkit::Task<void> Bridge::answer(InboundHandler handler, Json data, std::string id) {
+    Json reply = Json::object();
+    reply["id"] = id;
+    try {
+        reply["data"] = co_await handler(std::move(data));
+    } catch (...) {
+        reply.erase("data");
+        reply["err_msg"] = toolkit::describeException(std::current_exception());
+    }
+    if (toolkit::Singleton<Bridge>::exists()) instance().sendMessage(BridgeMethod::RES, reply);
+}
+
+void Bridge::handleReply(const Json& message) {
+    const Json* id = field(message, "id");
+    const Json* data = field(message, "data");
+    const Json* err = field(message, "err_msg");
+    if (!isText(id) || !isObject(data) || (err != nullptr && !err->is_null() && !err->is_string())) {
+        // The waiting task stays: only a well-formed reply may settle it.
+        throw toolkit::TypeError("bridge reply needs a text id and an object data");
+    }
+    const std::string errMsg = err != nullptr && err->is_string() ? err->get<std::string>() : "";
+    auto it = std::find_if(m_tasks.begin(), m_tasks.end(),
+                           [&](const PendingTask& t) { return t.id == id->get<std::string>(); });
+    if (it == m_tasks.end()) return;
+    auto completer = it->completer;
+    m_tasks.erase(it);
+    if (!errMsg.empty()) {
+        completer.completeError(BridgeError(errMsg));
+    } else {
+        completer.complete(*data);
+    }
+}
+
+void Bridge::handleBroadcast(const Json& message) {
+    const Json* event = field(message, "event");
+    const Json* data = field(message, "data");
+    if (!isText(event) || !isObject(data)) throw toolkit::TypeError("bridge broadcast needs a text event and data");
+    auto handler = m_handlers.find(event->get<std::string>());
+    if (handler == m_handlers.end()) return;
+    toolkit::detach([](InboundHandler h, Json d) -> toolkit::Task<void> { co_await h(std::move(d)); }(
+        handler->second, *data));
+}
+
+}  // namespace pelk

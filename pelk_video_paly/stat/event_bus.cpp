@@ -1,0 +1,43 @@
+#include "pelk_video_paly/stat/event_bus.h"
+
+#include "toolkit/core/singletons.h"
+
+namespace pelk {
+
+EventBus& EventBus::instance() { return toolkit::Singleton<EventBus>::instance(); }
+
+void EventBus::on(const std::string& name, Callback callback) {
+    auto& list = m_listeners[name];
+    if (!list) list.emplace();
+    list->push_back(std::move(callback));
+}
+
+namespace {
+// Holds the callback (and so a capturing lambda's closure) for as long as the
+// coroutine it started runs: the emission works on a copy of the list that is gone
+// when the callback first waits, and `off` may drop the registration meanwhile.
+toolkit::Task<void> runAsync(std::shared_ptr<const EventBus::AsyncCallback> callback, std::any argument) {
+    co_await (*callback)(std::move(argument));
+}
+}  // namespace
+
+void EventBus::on(const std::string& name, AsyncCallback callback) {
+    auto shared = std::make_shared<const AsyncCallback>(std::move(callback));
+    on(name, Callback([shared](const std::any& arg) { toolkit::detach(runAsync(shared, arg)); }));
+}
+
+void EventBus::emit(const std::string& name, const std::any& argument) {
+    auto it = m_listeners.find(name);
+    if (it == m_listeners.end() || !it->second) return;
+    // The callbacks are fixed when the emission starts: later `on` or `off` calls do
+    // not change who this emission reaches.
+    const auto callbacks = *it->second;
+    for (auto cb = callbacks.rbegin(); cb != callbacks.rend(); ++cb) (*cb)(argument);
+}
+
+void EventBus::off(const std::string& name) {
+    auto it = m_listeners.find(name);
+    if (it != m_listeners.end() && it->second) it->second.reset();
+}
+
+}  // namespace pelk

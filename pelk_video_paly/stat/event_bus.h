@@ -1,0 +1,43 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/async/task.h"
+
+namespace pelk {
+
+// The in-process publish/subscribe point by event name: engine events, the shell's
+// media-change requests and key events travel over it. Arguments are of whatever
+// type the event carries; an emission without one passes an empty value.
+class EventBus {
+public:
+    using Callback = std::function<void(const std::any&)>;
+    using AsyncCallback = std::function<toolkit::Task<void>(std::any)>;
+
+    static EventBus& instance();
+
+    void on(const std::string& name, Callback callback);
+    // An asynchronous callback runs to its first wait before the next one is called;
+    // its later failure goes to the uncaught-error handler and stops nothing.
+    void on(const std::string& name, AsyncCallback callback);
+
+    // Calls the name's callbacks, the last added first. A synchronous callback that
+    // throws stops the emission and the error reaches the emitter.
+    void emit(const std::string& name, const std::any& argument = {});
+
+    // Drops every callback of the name.
+    void off(const std::string& name);
+
+private:
+    // An absent entry and a dropped (null) one behave alike.
+    std::map<std::string, std::optional<std::vector<Callback>>> m_listeners;
+};
+
+inline EventBus& eventBus() { return EventBus::instance(); }
+
+}  // namespace pelk

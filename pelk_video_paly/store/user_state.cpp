@@ -1,0 +1,26 @@
+#include "pelk_video_paly/store/user_state.h"
+
+#include "pelk_video_paly/utils/tools.h"
+
+namespace pelk {
+namespace {
+bool isTier(const UserState& s, const char* tier) {
+    return s.isLogin && s.memberInfo.is_object() && !s.memberInfo.empty() &&
+           ToolsExt::getString(s.memberInfo, "member_type") == tier;
+}
+}  // namespace
+
+UserState UserState::copyWith(const Changes& c) const {
+    UserState s = *this;
+    if (c.isLogin) s.isLogin = *c.isLogin;
+    if (c.uid) s.uid = *c.uid;
+    if (c.cookie) s.cookie = *c.cookie;
+    if (c.userInfo) s.userInfo = *c.userInfo;
+    if (c.memberInfo) s.memberInfo = *c.memberInfo;
+    return s;
+}
+
+bool UserState::isSVip() const { return isTier(*this, "SUPER_VIP"); }
+bool UserState::isSVipPlus() const { return isTier(*this, "Z_VIP"); }
+
+}  // namespace pelk

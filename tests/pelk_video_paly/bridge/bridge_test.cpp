@@ -1,0 +1,153 @@
+#include "pelk_video_paly/bridge/bridge.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/pelk_video_paly/support/fake_shell.h"
+#include "tests/support/test_env.h"
+#include "toolkit/async/completer.h"
+
+using pelk::bridge;
+using toolkit::Json;
+
+namespace {
+
+// Starts a request and keeps its outcome for later checks.
+struct Pending {
+    bool done = false;
+    Json data;
+    std::string error;
+};
+
+std::shared_ptr<Pending> start(const std::string& event, Json args = nullptr) {
+    auto out = std::make_shared<Pending>();
+    toolkit::detach([](toolkit::Task<Json> t, std::shared_ptr<Pending> p) -> toolkit::Task<void> {
+        try {
+            p->data = co_await std::move(t);
+        } catch (const std::exception& e) {
+            p->error = e.what();
+        }
+        p->done = true;
+    }(args.is_null() ? bridge().invoke(event) : bridge().invoke(event, args), out));
+    return out;
+}
+
+}  // namespace
+
+TEST(Bridge, RequestWithoutArgsSendsAnEmptyObject) {
+    testenv::FakeShell shell;
+    start("sys.cookies");
+    const auto sent = shell.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "base_req");
+    EXPECT_EQ(sent[0].message["event"], "sys.cookies");
+    EXPECT_TRUE(sent[0].message["data"].is_object());
+    EXPECT_TRUE(sent[0].message["data"].empty());
+    EXPECT_TRUE(sent[0].message["id"].is_string());
+}
+
+TEST(Bridge, RepliesInReverseOrderReachTheirOwnCallers) {
+    testenv::FakeShell shell;
+    auto first = start("a");
+    auto second = start("b");
+    const auto sent = shell.sent();
+    ASSERT_EQ(sent.size(), 2u);
+    shell.reply(sent[1].message["id"], Json{{"v", 2}});
+    shell.reply(sent[0].message["id"], Json{{"v", 1}});
+    ASSERT_TRUE(first->done && second->done);
+    EXPECT_EQ(first->data["v"], 1);
+    EXPECT_EQ(second->data["v"], 2);
+    EXPECT_EQ(bridge().pendingRequests(), 0u);
+}
+
+TEST(Bridge, ErrorTextDecidesBetweenResolveAndReject) {
+    testenv::FakeShell shell;
+    auto resolved = start("a");
+    auto rejected = start("b");
+    const auto sent = shell.sent();
+    Json ok{{"id", sent[0].message["id"]}, {"data", {{"x", 1}}}, {"err_msg", ""}};
+    toolkit::waitFor(shell.call("base_res", ok.dump()));
+    shell.reply(sent[1].message["id"], Json{{"x", 2}}, "no permission");
+    toolkit::drainPosted();
+    EXPECT_EQ(resolved->data["x"], 1);
+    EXPECT_EQ(resolved->error, "");
+    EXPECT_EQ(rejected->error, "no permission");
+}
+
+TEST(Bridge, AReplyForNoWaitingRequestIsDropped) {
+    testenv::FakeShell shell;
+    auto p = start("a");
+    const auto id = shell.sent()[0].message["id"].get<std::string>();
+    shell.reply(id, Json{{"n", 1}});
+    shell.reply(id, Json{{"n", 2}});
+    shell.reply("unknown", Json::object());
+    EXPECT_EQ(p->data["n"], 1);
+}
+
+TEST(Bridge, InboundRequestsAreAnsweredByTheirHandlerOrAsInvalid) {
+    testenv::FakeShell shell;
+    bool ran = false;
+    bridge().setInboundHandlers({
+        {"echo", [](Json data) -> toolkit::Task<Json> { co_return data; }},
+        {"nothing", [&ran](Json) -> toolkit::Task<Json> {
+             ran = true;
+             co_return Json();
+         }},
+        {"fails", [](Json) -> toolkit::Task<Json> {
+             throw std::runtime_error("bad request");
+             co_return Json();
+         }},
+    });
+    auto send = [&](const std::string& id, const std::string& event) {
+        Json req{{"id", id}, {"event", event}, {"data", {{"k", "v"}}}};
+        EXPECT_TRUE(toolkit::waitFor(shell.call("base_req", req.dump())).is_null());
+    };
+    send("1", "echo");
+    send("2", "nothing");
+    send("3", "fails");
+    send("4", "missing");
+    const auto sent = shell.sent();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].message.dump(), R"({"id":"1","data":{"k":"v"}})");
+    EXPECT_EQ(sent[1].message.dump(), R"({"id":"2","data":null})");
+    EXPECT_EQ(sent[2].message.dump(), R"({"id":"3","err_msg":"bad request"})");
+    EXPECT_EQ(sent[3].message.dump(), R"({"id":"4","err_msg":"invalid_method"})");
+    EXPECT_TRUE(ran);
+    for (const auto& s : sent) EXPECT_EQ(s.method, "base_res");
+}
+
+TEST(Bridge, BroadcastsRunTheHandlerWithoutReplying) {
+    testenv::FakeShell shell;
+    Json seen;
+    bridge().setInboundHandlers({{"videoChanged", [&seen](Json data) -> toolkit::Task<Json> {
+                                      seen = data;
+                                      co_return Json{{"ignored", true}};
+                                  }}});
+    toolkit::waitFor(shell.call("base_broadcast", Json{{"event", "videoChanged"}, {"data", {{"fid", "f"}}}}.dump()));
+    toolkit::waitFor(shell.call("base_broadcast", Json{{"event", "other"}, {"data", Json::object()}}.dump()));
+    EXPECT_EQ(seen["fid"], "f");
+    EXPECT_TRUE(shell.sent().empty());
+}
+
+TEST(Bridge, MalformedInboundCallsFailTheChannelCall) {
+    testenv::FakeShell shell;
+    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", "not json")));
+    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", Json::array().dump())));
+    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", Json(5))));
+    auto p = start("a");
+    // A reply without an object data leaves the request waiting.
+    const auto id = shell.sent()[0].message["id"];
+    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_res", Json{{"id", id}, {"data", 3}}.dump())));
+    EXPECT_FALSE(p->done);
+    EXPECT_EQ(bridge().pendingRequests(), 1u);
+    EXPECT_TRUE(shell.sent().size() == 1u);
+}
+
+TEST(Bridge, BroadcastCarriesAnIdAndAnEmptyObject) {
+    testenv::FakeShell shell;
+    bridge().broadcast("ON_FLUTTER_WINDOW_VIDEO_SHOW");
+    const auto sent = shell.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "base_broadcast");
+    EXPECT_EQ(sent[0].message["event"], "ON_FLUTTER_WINDOW_VIDEO_SHOW");
+    EXPECT_TRUE(sent[0].message["data"].is_object() && sent[0].message["data"].empty());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "toolkit/channels/method_channel.h"
+#include "toolkit/json/json.h"
+
+namespace testenv {
+
+// The desktop shell's end of the bridge channel: records what the window sends and
+// can send requests, replies and broadcasts back.
+class FakeShell {
+public:
+    struct Sent {
+        std::string method;
+        toolkit::Json message;
+    };
+
+    FakeShell();
+    ~FakeShell();
+
+    // Everything the window sent so far, after running posted work.
+    const std::vector<Sent>& sent();
+    // The requests (base_req) the window sent for `event`.
+    std::vector<toolkit::Json> requests(const std::string& event);
+
+    // Calls the window with a method and a JSON text (or any raw argument).
+    toolkit::Task<toolkit::Json> call(const std::string& method, toolkit::Json argument);
+    void reply(const std::string& id, toolkit::Json data, const std::string& errMsg = "");
+
+private:
+    toolkit::MethodChannel m_channel;
+    std::vector<Sent> m_sent;
+};
+
+}  // namespace testenv
