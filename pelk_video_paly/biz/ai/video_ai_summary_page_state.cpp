@@ -1,0 +1,38 @@
+#include "pelk_video_paly/biz/ai/video_ai_summary_page_state.h"
+
+#include <string>
+
+#include "pelk_video_paly/utils/tools.h"
+
+namespace pelk {
+namespace {
+std::int64_t rightCount(const std::optional<toolkit::Json>& manuscript, const std::string& tier,
+                        std::int64_t withoutReply) {
+    if (!manuscript) return withoutReply;
+    return ToolsExt::getInt(ToolsExt::at(*manuscript, "right_product_detail"), tier);
+}
+}  // namespace
+
+VideoAISummaryPageState VideoAISummaryPageState::copyWith(const Changes& c) const {
+    VideoAISummaryPageState s = *this;
+    if (c.pageStatus) s.pageStatus = *c.pageStatus;
+    if (c.pageErr) s.pageErr = *c.pageErr;
+    if (c.forceShowEntry) s.forceShowEntry = *c.forceShowEntry;
+    if (c.isGrant) s.isGrant = *c.isGrant;
+    if (c.manuscript) s.manuscript = *c.manuscript;
+    return s;
+}
+
+bool VideoAISummaryPageState::isFreeLimit() const {
+    return manuscript && ToolsExt::getString(*manuscript, "user_right") == "free_limit";
+}
+
+std::int64_t VideoAISummaryPageState::svipCount() const {
+    return rightCount(manuscript, "svip", 200);
+}
+
+std::int64_t VideoAISummaryPageState::zvipCount() const {
+    return rightCount(manuscript, "zvip", 1000);
+}
+
+}  // namespace pelk

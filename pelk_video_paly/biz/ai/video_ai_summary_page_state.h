@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "pelk_video_paly/biz/ai/ai_page_err.h"
+#include "pelk_video_paly/biz/ai/ai_summary_page_status.h"
+#include "toolkit/json/json.h"
+
+namespace pelk {
+
+// The AI summary tab's slice of the application store.
+struct VideoAISummaryPageState {
+    AISummaryPageStatus pageStatus = AISummaryPageStatus::idle;
+    std::optional<AIPageErr> pageErr;  // the page falls back to the default error
+    // Shows the tab entry even when the status alone would hide it.
+    bool forceShowEntry = false;
+    bool isGrant = false;  // the service agreement is accepted
+    // The "manuscript" object of the last check reply, as received.
+    std::optional<toolkit::Json> manuscript;
+
+    static VideoAISummaryPageState initialState() { return {}; }
+
+    struct Changes {
+        std::optional<AISummaryPageStatus> pageStatus;
+        std::optional<AIPageErr> pageErr;
+        std::optional<bool> forceShowEntry;
+        std::optional<bool> isGrant;
+        std::optional<toolkit::Json> manuscript;
+    };
+    // An absent value keeps the current one.
+    VideoAISummaryPageState copyWith(const Changes& c) const;
+
+    bool isFreeLimit() const;
+    // The monthly allowances of the purchase guide; before any check reply the guide
+    // shows the usual figures.
+    std::int64_t svipCount() const;
+    std::int64_t zvipCount() const;
+
+    bool operator==(const VideoAISummaryPageState&) const = default;
+};
+
+}  // namespace pelk

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pelk_video_paly/biz/courseware/course_panel_state.h"
+
+namespace pelk {
+
+// The courseware's slice of the application store.
+struct CourseState {
+    CoursePanelState panelState = CoursePanelState::init;
+    // Show the tab even when the support check does not offer it.
+    bool forceShowEntry = false;
+    bool isRegenerating = false;
+    bool isEditing = false;  // a page deletion or insertion is being saved
+    std::optional<std::string> errorTips;
+    // The loading statistic's bookkeeping: written straight into the store's slice by
+    // the flows, never through an action, and only cleared by the reset.
+    std::int64_t loadStartTime = 0;  // epoch ms
+    bool loadFinish = false;
+
+    static CourseState initialState() { return {}; }
+
+    // The loading bookkeeping is not among the changes on purpose.
+    struct Changes {
+        std::optional<CoursePanelState> panelState;
+        std::optional<bool> forceShowEntry;
+        std::optional<bool> isRegenerating;
+        std::optional<bool> isEditing;
+        std::optional<std::string> errorTips;
+    };
+    // An absent value keeps the current one.
+    CourseState copyWith(const Changes& c) const;
+
+    bool operator==(const CourseState&) const = default;
+};
+
+}  // namespace pelk

@@ -1,0 +1,12 @@
+#include "pelk_video_paly/biz/document/doc_reducer.h"
+
+#include "toolkit/store/reducer.h"
+
+namespace pelk {
+
+DocState docReducer(const DocState& state, const toolkit::ActionRef& action) {
+    static const auto reducer = toolkit::typedReducers<DocState, DocStateResetAction>();
+    return reducer(state, action);
+}
+
+}  // namespace pelk

@@ -1,0 +1,24 @@
+#include "pelk_video_paly/biz/series/model/series_info.h"
+
+#include "pelk_video_paly/utils/tools.h"
+
+namespace pelk {
+
+SeriesInfo SeriesInfo::fromJson(const toolkit::Json& json) {
+    SeriesInfo info;
+    info.seriesId = ToolsExt::getString(json, "series_id");
+    info.seriesName = ToolsExt::getString(json, "series_name");
+    info.source = ToolsExt::getString(json, "source");
+    info.fileNum = ToolsExt::getInt(json, "file_num");
+    info.playProgress = ToolsExt::getString(json, "play_progress");
+    info.updateProgress = ToolsExt::getString(json, "update_progress");
+    info.videoUpdatedAt = ToolsExt::getInt(json, "video_updated_at");
+    info.seriesNameHl = ToolsExt::getJsonMap(json, "series_name_hl");
+    info.dirFid = ToolsExt::getString(json, "dir_fid");
+    info.title = info.seriesName;
+    info.count = info.fileNum;
+    info.seriesCoverUrl = ToolsExt::getString(json, "series_cover_url");
+    return info;
+}
+
+}  // namespace pelk

@@ -1,0 +1,14 @@
+#include "pelk_video_paly/biz/series/store/cloud_video_series_page_reducer.h"
+
+#include "toolkit/store/reducer.h"
+
+namespace pelk {
+
+CloudVideoSeriesPageState cloudVideoSeriesPageReducers(const CloudVideoSeriesPageState& state,
+                                                       const toolkit::ActionRef& action) {
+    static const auto reducer =
+        toolkit::typedReducers<CloudVideoSeriesPageState, PlaySeriesVideoAction, UpdateStateAction>();
+    return reducer(state, action);
+}
+
+}  // namespace pelk

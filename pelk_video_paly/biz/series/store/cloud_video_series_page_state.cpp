@@ -1,0 +1,41 @@
+#include "pelk_video_paly/biz/series/store/cloud_video_series_page_state.h"
+
+#include <algorithm>
+
+namespace pelk {
+namespace {
+SeriesTabPtr firstSelected(const std::vector<SeriesTabPtr>& tabs) {
+    const auto it =
+        std::find_if(tabs.begin(), tabs.end(), [](const SeriesTabPtr& t) { return t && t->selected; });
+    return it == tabs.end() ? nullptr : *it;
+}
+}  // namespace
+
+CloudVideoSeriesPageState CloudVideoSeriesPageState::copyWith(const Changes& c) const {
+    CloudVideoSeriesPageState s = *this;
+    if (c.series) s.series = *c.series;
+    if (c.playingVideo) s.playingVideo = c.playingVideo;
+    if (c.oneTabList) s.oneTabList = *c.oneTabList;
+    if (c.twoTabList) s.twoTabList = *c.twoTabList;
+    if (c.threeTabList) s.threeTabList = *c.threeTabList;
+    if (c.videoList) s.videoList = *c.videoList;
+    return s;
+}
+
+SeriesTabPtr CloudVideoSeriesPageState::oneSelectTab() const {
+    return firstSelected(oneTabList);
+}
+SeriesTabPtr CloudVideoSeriesPageState::twoSelectTab() const {
+    return firstSelected(twoTabList);
+}
+SeriesTabPtr CloudVideoSeriesPageState::threeSelectTab() const {
+    return firstSelected(threeTabList);
+}
+
+SeriesTabPtr CloudVideoSeriesPageState::selectTab() const {
+    if (auto tab = threeSelectTab()) return tab;
+    if (auto tab = twoSelectTab()) return tab;
+    return oneSelectTab();
+}
+
+}  // namespace pelk

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
+
+namespace pelk {
+
+using SubtitleList = std::vector<SubtitleInfoPtr>;
+
+// The subtitle slice of the application store: the tracks found for the current video
+// and the display settings. Reset whenever another video starts.
+struct VideoSubtitleState {
+    // Some subtitle source exists; the subtitle button shows only then.
+    bool subtitleEnable = false;
+    std::int64_t subtitleIndex = -1;  // engine track shown, -1 for none
+    std::string subtitleFontSize = "default";
+    std::int64_t subtitleTimeOffset = 0;   // ms
+    std::int64_t extenalSubtitlePage = 0;  // last folder page loaded, pages count from 1
+    std::optional<SubtitleList> inlineSubtitleList;
+    std::optional<SubtitleList> extenalSubtitleList;
+
+    static VideoSubtitleState initialState() { return {}; }
+
+    struct Changes {
+        std::optional<bool> subtitleEnable;
+        std::optional<std::int64_t> subtitleIndex;
+        std::optional<std::string> subtitleFontSize;
+        std::optional<std::int64_t> subtitleTimeOffset;
+        std::optional<std::int64_t> extenalSubtitlePage;
+        std::optional<SubtitleList> inlineSubtitleList;
+        std::optional<SubtitleList> extenalSubtitleList;
+    };
+    // An absent value keeps the current one, so no list can be set back to none here.
+    VideoSubtitleState copyWith(const Changes& c) const;
+
+    bool hasInlineSubtitle() const { return inlineSubtitleList && !inlineSubtitleList->empty(); }
+    bool hasExtenalSubtitle() const { return extenalSubtitleList && !extenalSubtitleList->empty(); }
+
+    bool operator==(const VideoSubtitleState&) const = default;
+};
+
+}  // namespace pelk
