@@ -1,0 +1,46 @@
+#include "pelk_video_paly/model/audio_list_data.h"
+
+#include "pelk_video_paly/model/json_field.h"
+
+namespace pelk {
+
+using namespace json_field;
+
+AudioListData::Metadata AudioListData::Metadata::fromJson(const Json& json) {
+    requireObject(json, "Metadata");
+    return {.size = integer(json, "_size"), .count = integer(json, "_count")};
+}
+
+Json AudioListData::Metadata::toJson() const {
+    return Json{{"_size", write(size)}, {"_count", write(count)}};
+}
+
+AudioListData AudioListData::fromJson(const Json& json) {
+    requireObject(json, "AudioListData");
+    AudioListData reply{
+        .status = integer(json, "status"),
+        .code = integer(json, "code"),
+        .message = text(json, "message"),
+        .timestamp = integer(json, "timestamp"),
+        .data = std::nullopt,
+        .metadata = std::nullopt,
+    };
+    if (reply.code == 0) {
+        reply.data = recordList<AudioRequestDataList>(json, "data");
+        if (!reply.data) throwMissing("data", "array");
+        reply.metadata = requiredRecord<Metadata>(json, "metadata");
+    }
+    return reply;
+}
+
+Json AudioListData::toJson() const {
+    // A failed reply is written too (data and metadata as null) so that logging it cannot throw.
+    return Json{{"status", write(status)},
+                {"code", write(code)},
+                {"message", write(message)},
+                {"timestamp", write(timestamp)},
+                {"data", data ? writeList(*data) : Json(nullptr)},
+                {"metadata", metadata ? metadata->toJson() : Json(nullptr)}};
+}
+
+}  // namespace pelk

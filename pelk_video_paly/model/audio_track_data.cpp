@@ -1,0 +1,66 @@
+#include "pelk_video_paly/model/audio_track_data.h"
+
+#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/utils/tools.h"
+
+namespace pelk {
+
+using namespace json_field;
+
+namespace {
+
+constexpr double kAudioTrackType = 2;
+
+// Engines label untitled tracks with these placeholders; the language says more.
+bool isPlaceholderTitle(const std::optional<std::string>& title) {
+    return !title || title->empty() || StringUtils::equalsIgnoreCase("unknown", title) ||
+           StringUtils::equalsIgnoreCase("und", title);
+}
+
+std::string orNull(const std::optional<std::string>& text) {
+    return text.value_or("null");
+}
+
+}  // namespace
+
+AudioTrackInfo AudioTrackInfo::fromMetaJson(const Json& json) {
+    requireObject(json, "AudioTrackInfo");
+    AudioTrackInfo track{
+        .index = integer(json, "track_index"),
+        .title = text(json, "track_title"),
+        .language = text(json, "track_language"),
+    };
+    if (isPlaceholderTitle(track.title)) track.title = track.language;
+    return track;
+}
+
+std::string AudioTrackInfo::displayName() const {
+    return title && !title->empty() ? *title : "unknown";
+}
+
+std::string AudioTrackInfo::toString() const {
+    return "[index:" + (index ? std::to_string(*index) : "null") + " " + orNull(language) + ":" +
+           orNull(title) + "]";
+}
+
+AudioTrackData AudioTrackData::fromMetaJson(const Json& json) {
+    requireObject(json, "metadata");
+    AudioTrackData data;
+    const Json* tracks = arrayAt(json, "tracks");
+    if (!tracks) return data;
+    for (const Json& element : *tracks) {
+        const Json& type = ToolsExt::at(requireObject(element, "tracks[]"), "track_type");
+        // The engine may send the type as 2 or as 2.0.
+        if (type.is_number() && type.get<double>() == kAudioTrackType)
+            data.audioTrackList.push_back(AudioTrackInfo::fromMetaJson(element));
+    }
+    return data;
+}
+
+AudioTrackData AudioTrackData::copyWith(std::optional<std::int64_t> curIndex) const {
+    AudioTrackData copy = *this;
+    if (curIndex) copy.curIndex = curIndex;
+    return copy;
+}
+
+}  // namespace pelk
