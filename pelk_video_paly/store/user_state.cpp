@@ -2,6 +2,8 @@
 
 #include "pelk_video_paly/utils/tools.h"
 
+#include "pelk_video_paly/store/copy_with.h"
+
 namespace pelk {
 namespace {
 bool isTier(const UserState& s, const char* tier) {
@@ -12,15 +14,20 @@ bool isTier(const UserState& s, const char* tier) {
 
 UserState UserState::copyWith(const Changes& c) const {
     UserState s = *this;
-    if (c.isLogin) s.isLogin = *c.isLogin;
-    if (c.uid) s.uid = *c.uid;
-    if (c.cookie) s.cookie = *c.cookie;
-    if (c.userInfo) s.userInfo = *c.userInfo;
-    if (c.memberInfo) s.memberInfo = *c.memberInfo;
+    takeIfGiven(s.isLogin, c.isLogin);
+    takeIfGiven(s.uid, c.uid);
+    takeIfGiven(s.cookie, c.cookie);
+    takeIfGiven(s.userInfo, c.userInfo);
+    takeIfGiven(s.memberInfo, c.memberInfo);
     return s;
 }
 
 bool UserState::isSVip() const { return isTier(*this, "SUPER_VIP"); }
 bool UserState::isSVipPlus() const { return isTier(*this, "Z_VIP"); }
+
+UserState userReducer(const UserState& state, const toolkit::ActionRef& action) {
+    static const auto reducer = toolkit::typedReducers<UserState, UpdateUserInfoAction>();
+    return reducer(state, action);
+}
 
 }  // namespace pelk

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/json/json.h"
+#include "toolkit/store/reducer.h"
 
 namespace pelk {
 
@@ -40,5 +41,7 @@ struct UpdateUserInfoAction {
         return state.copyWith(action.values);
     }
 };
+
+UserState userReducer(const UserState& state, const toolkit::ActionRef& action);
 
 }  // namespace pelk

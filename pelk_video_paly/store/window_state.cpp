@@ -1,5 +1,7 @@
 #include "pelk_video_paly/store/window_state.h"
 
+#include "pelk_video_paly/store/copy_with.h"
+
 namespace pelk {
 
 std::string statStr(PanelState state) {
@@ -14,12 +16,17 @@ std::string statStr(PanelState state) {
 
 WindowState WindowState::copyWith(const Changes& c) const {
     WindowState s = *this;
-    if (c.isPin) s.isPin = *c.isPin;
-    if (c.isMaximize) s.isMaximize = *c.isMaximize;
-    if (c.style) s.style = *c.style;
-    if (c.panelState) s.panelState = *c.panelState;
-    if (c.subPanelState) s.subPanelState = *c.subPanelState;
+    takeIfGiven(s.isPin, c.isPin);
+    takeIfGiven(s.isMaximize, c.isMaximize);
+    takeIfGiven(s.style, c.style);
+    takeIfGiven(s.panelState, c.panelState);
+    takeIfGiven(s.subPanelState, c.subPanelState);
     return s;
+}
+
+WindowState windowReducer(const WindowState& state, const toolkit::ActionRef& action) {
+    static const auto reducer = toolkit::typedReducers<WindowState, UpdateWindowStateAction>();
+    return reducer(state, action);
 }
 
 }  // namespace pelk

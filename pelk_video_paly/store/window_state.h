@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "toolkit/store/reducer.h"
+
 namespace pelk {
 
 enum class WindowStyle { normal, pip, panel };
@@ -45,5 +47,7 @@ struct UpdateWindowStateAction {
         return state.copyWith(action.values);
     }
 };
+
+WindowState windowReducer(const WindowState& state, const toolkit::ActionRef& action);
 
 }  // namespace pelk

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pelk_video_paly/model/audio_track_data.h"
+#include "pelk_video_paly/model/video_list.h"
+#include "pelk_video_paly/store/video_error.h"
+
+namespace pelk {
+
+// The store's view of the current video: file, clarities, loading and error status,
+// and what the controls show of playback.
+struct VideoState {
+    std::string playerId;
+    bool hoverOff = false;
+    std::optional<std::vector<VideoList>> data;
+    std::optional<AudioTrackData> audioTrackData;
+    bool isLoading = false;
+    bool isTranscoding = false;
+    std::optional<VideoError> error;
+    int defaultIdx = 0;
+    double volume = 40.0;
+    double speed = 1.0;
+    bool isFullScreen = false;
+    bool isPlaying = true;
+    std::string fileName;
+    bool sdrMode = false;
+    std::string fid;
+    std::string pdirFid;
+    std::int64_t lastPlayTime = 0;
+    std::string fileSource;
+    bool hdrMode = false;
+    std::string playCookies;
+    std::optional<std::string> objKey;
+
+    static VideoState initialState() { return {}; }
+
+    // Every field but `error`; an absent value keeps the current one.
+    struct Changes {
+        std::optional<std::string> playerId;
+        std::optional<bool> hoverOff;
+        std::optional<std::vector<VideoList>> data;
+        std::optional<AudioTrackData> audioTrackData;
+        std::optional<bool> isLoading;
+        std::optional<bool> isTranscoding;
+        std::optional<int> defaultIdx;
+        std::optional<double> volume;
+        std::optional<double> speed;
+        std::optional<bool> isFullScreen;
+        std::optional<bool> isPlaying;
+        std::optional<std::string> fileName;
+        std::optional<bool> sdrMode;
+        std::optional<std::string> fid;
+        std::optional<std::string> pdirFid;
+        std::optional<std::int64_t> lastPlayTime;
+        std::optional<std::string> fileSource;
+        std::optional<bool> hdrMode;
+        std::optional<std::string> playCookies;
+        std::optional<std::string> objKey;
+    };
+    VideoState copyWith(const Changes& c) const;
+
+    // Progress goes to the cloud only for a cloud file that is neither a backup nor local.
+    bool canReportPlayProgress() const;
+    // The file name without its last extension, or "未知文件".
+    std::string fileTitle() const;
+
+    bool operator==(const VideoState&) const = default;
+};
+
+}  // namespace pelk
