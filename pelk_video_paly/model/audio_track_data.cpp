@@ -57,9 +57,9 @@ AudioTrackData AudioTrackData::fromMetaJson(const Json& json) {
     return data;
 }
 
-AudioTrackData AudioTrackData::copyWith(std::optional<std::int64_t> curIndex) const {
+AudioTrackData AudioTrackData::copyWith(std::optional<std::int64_t> index) const {
     AudioTrackData copy = *this;
-    if (curIndex) copy.curIndex = curIndex;
+    if (index) copy.curIndex = index;
     return copy;
 }
 

@@ -34,7 +34,7 @@ struct AudioTrackData {
     // toolkit::TypeError when "tracks" is not a list or one of its entries not a map.
     static AudioTrackData fromMetaJson(const Json& json);
     // An absent index keeps the current one.
-    AudioTrackData copyWith(std::optional<std::int64_t> curIndex = std::nullopt) const;
+    AudioTrackData copyWith(std::optional<std::int64_t> index = std::nullopt) const;
     bool operator==(const AudioTrackData&) const = default;
 };
 

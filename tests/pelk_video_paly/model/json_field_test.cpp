@@ -1,0 +1,116 @@
+#include "pelk_video_paly/model/json_field.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/core/errors.h"
+
+namespace pelk {
+namespace {
+
+using json_field::write;
+using toolkit::Json;
+
+// Reads key "k" of {"k": value} (or of {} when the value is absent) with one reader and
+// writes the result back as JSON, so that every reader fits one table.
+using Reader = std::function<Json(const Json&)>;
+
+const Reader kText = [](const Json& o) { return write(json_field::text(o, "k")); };
+const Reader kInteger = [](const Json& o) { return write(json_field::integer(o, "k")); };
+const Reader kReal = [](const Json& o) { return write(json_field::real(o, "k")); };
+const Reader kNumber = [](const Json& o) { return write(json_field::number(o, "k")); };
+const Reader kBoolean = [](const Json& o) { return write(json_field::boolean(o, "k")); };
+const Reader kIntegerList = [](const Json& o) {
+    auto list = json_field::integerList(o, "k");
+    return list ? Json(*list) : Json(nullptr);
+};
+
+struct Case {
+    const char* name;
+    Reader reader;
+    const char* value;     // JSON text; nullptr for an absent key
+    const char* expected;  // JSON text of the result; nullptr for a TypeError
+};
+
+class JsonFieldReaders : public ::testing::TestWithParam<Case> {};
+
+TEST_P(JsonFieldReaders, ReadsTheKindOrFailsNamingTheKey) {
+    const Case& c = GetParam();
+    Json object = Json::object();
+    if (c.value) object["k"] = Json::parse(c.value);
+    if (!c.expected) {
+        try {
+            c.reader(object);
+            FAIL() << "no TypeError for " << c.value;
+        } catch (const toolkit::TypeError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"k"), std::string::npos) << e.what();
+        }
+        return;
+    }
+    const Json result = c.reader(object);
+    const Json expected = Json::parse(c.expected);
+    EXPECT_EQ(result, expected);
+    // Integers and reals are different kinds even where equal in value.
+    EXPECT_EQ(result.is_number_float(), expected.is_number_float()) << result.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, JsonFieldReaders,
+    ::testing::Values(
+        Case{"TextReadsString", kText, R"("a")", R"("a")"}, Case{"TextAbsent", kText, nullptr, "null"},
+        Case{"TextNull", kText, "null", "null"}, Case{"TextRejectsNumber", kText, "1", nullptr},
+        Case{"TextRejectsBool", kText, "false", nullptr}, Case{"IntegerReadsInteger", kInteger, "-7", "-7"},
+        Case{"IntegerAbsent", kInteger, nullptr, "null"},
+        Case{"IntegerReadsSignedMinimum", kInteger, "-9223372036854775808", "-9223372036854775808"},
+        Case{"IntegerRejectsAboveSignedRange", kInteger, "9223372036854775808", nullptr},
+        Case{"IntegerRejectsReal", kInteger, "7.0", nullptr},
+        Case{"IntegerRejectsExponent", kInteger, "1e3", nullptr},
+        Case{"IntegerRejectsText", kInteger, R"("7")", nullptr},
+        Case{"IntegerRejectsBool", kInteger, "true", nullptr}, Case{"RealReadsReal", kReal, "2.5", "2.5"},
+        Case{"RealReadsExponent", kReal, "1e3", "1000.0"}, Case{"RealRejectsInteger", kReal, "2", nullptr},
+        Case{"RealRejectsText", kReal, R"("2.5")", nullptr}, Case{"NumberKeepsInteger", kNumber, "2", "2"},
+        Case{"NumberKeepsReal", kNumber, "2.0", "2.0"}, Case{"NumberNull", kNumber, "null", "null"},
+        Case{"NumberRejectsText", kNumber, R"("2")", nullptr},
+        Case{"BooleanReadsBool", kBoolean, "false", "false"},
+        Case{"BooleanRejectsOne", kBoolean, "1", nullptr},
+        Case{"BooleanRejectsText", kBoolean, R"("true")", nullptr},
+        Case{"ListReadsIntegers", kIntegerList, "[0, 1000, 2000]", "[0, 1000, 2000]"},
+        Case{"ListAbsent", kIntegerList, nullptr, "null"},
+        Case{"ListRejectsRealElement", kIntegerList, "[0, 1.5]", nullptr},
+        Case{"ListRejectsObject", kIntegerList, "{}", nullptr}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+struct Point {
+    std::optional<std::int64_t> x;
+    static Point fromJson(const Json& json) {
+        json_field::requireObject(json, "Point");
+        return {json_field::integer(json, "x")};
+    }
+};
+
+TEST(JsonFieldRecords, NestedRecordAndListFollowTheSameRule) {
+    const Json reply = Json::parse(R"({"one": {"x": 1}, "many": [{"x": 2}, {}], "none": null})");
+    EXPECT_EQ(json_field::record<Point>(reply, "one")->x, 1);
+    EXPECT_FALSE(json_field::record<Point>(reply, "none"));
+    EXPECT_FALSE(json_field::recordList<Point>(reply, "absent"));
+    const auto many = json_field::recordList<Point>(reply, "many");
+    ASSERT_EQ(many->size(), 2u);
+    EXPECT_EQ((*many)[0].x, 2);
+    EXPECT_FALSE((*many)[1].x);
+}
+
+TEST(JsonFieldRecords, WrongKindsOfRecordsFail) {
+    const Json reply = Json::parse(R"({"text": "x", "list": [{"x": 1}, 3], "one": {"x": "1"}})");
+    EXPECT_THROW(json_field::record<Point>(reply, "text"), toolkit::TypeError);
+    EXPECT_THROW(json_field::recordList<Point>(reply, "text"), toolkit::TypeError);
+    EXPECT_THROW(json_field::recordList<Point>(reply, "list"), toolkit::TypeError);
+    EXPECT_THROW(json_field::record<Point>(reply, "one"), toolkit::TypeError);
+    EXPECT_THROW(json_field::requiredRecord<Point>(reply, "absent"), toolkit::TypeError);
+    EXPECT_THROW(Point::fromJson(Json::array()), toolkit::TypeError);
+}
+
+}  // namespace
+}  // namespace pelk
