@@ -30,7 +30,8 @@ SeekPreviewData SeekPreviewData::fromJson(const Json& json) {
         .frameHeight = integer(json, "frame_height"),
         .spriteRow = integer(json, "sprite_row"),
         .spriteColumn = integer(json, "sprite_column"),
-        .previewSpriteInfos = recordList<PreviewSpriteInfos>(json, "preview_sprite_infos").value_or(std::vector<PreviewSpriteInfos>{}),
+        .previewSpriteInfos = recordList<PreviewSpriteInfos>(json, "preview_sprite_infos")
+                                  .value_or(std::vector<PreviewSpriteInfos>{}),
     };
 }
 
