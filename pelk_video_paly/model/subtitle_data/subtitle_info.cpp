@@ -1,19 +1,11 @@
 #include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
+#include "pelk_video_paly/utils/common_util.h"
 
 namespace pelk {
-namespace {
-std::string md5Hex(const std::string& text) {
-    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5)
-        .toHex()
-        .toStdString();
-}
-}  // namespace
 
 std::string SubtitleInfo::uniqueId() {
-    if (!m_uniqueId) m_uniqueId = fid ? *fid : md5Hex(filePath ? *filePath : displayName());
+    if (!m_uniqueId) m_uniqueId = fid ? *fid : CommonUtil::generateMd5(filePath ? *filePath : displayName());
     return *m_uniqueId;
 }
 
