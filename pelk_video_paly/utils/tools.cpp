@@ -93,7 +93,9 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::optional<double> parseRealText(std::string_view text) {
     auto s = trimSpace(text);
@@ -268,7 +270,9 @@ bool Tools::parseBool(const Json& value, std::optional<bool> defValue) {
     return defValue.value_or(false);
 }
 
-const Json& Tools::parseMap(const Json& value) { return value.is_object() ? value : emptyMap(); }
+const Json& Tools::parseMap(const Json& value) {
+    return value.is_object() ? value : emptyMap();
+}
 
 Json Tools::parseJsonMap(const Json& value) {
     // Decoded maps have text keys already, so the conversion is a copy in key order.
@@ -282,7 +286,9 @@ Json Tools::parseJsonMap(const Json& value) {
     return result;
 }
 
-const Json& Tools::parseList(const Json& value) { return value.is_array() ? value : emptyList(); }
+const Json& Tools::parseList(const Json& value) {
+    return value.is_array() ? value : emptyList();
+}
 
 std::vector<std::string> Tools::parseStringList(const Json& value) {
     std::vector<std::string> out;
@@ -302,17 +308,25 @@ std::string ToolsExt::getString(const Json& map, const std::string& key) {
     return Tools::parseString(at(map, key));
 }
 
-std::int64_t ToolsExt::getInt(const Json& map, const std::string& key) { return Tools::parseInt(at(map, key)); }
+std::int64_t ToolsExt::getInt(const Json& map, const std::string& key) {
+    return Tools::parseInt(at(map, key));
+}
 
-bool ToolsExt::getBool(const Json& map, const std::string& key) { return Tools::parseBool(at(map, key)); }
+bool ToolsExt::getBool(const Json& map, const std::string& key) {
+    return Tools::parseBool(at(map, key));
+}
 
 double ToolsExt::getDouble(const Json& map, const std::string& key, std::optional<double> defValue) {
     return Tools::parseDouble(at(map, key), defValue);
 }
 
-const Json& ToolsExt::getList(const Json& map, const std::string& key) { return Tools::parseList(at(map, key)); }
+const Json& ToolsExt::getList(const Json& map, const std::string& key) {
+    return Tools::parseList(at(map, key));
+}
 
-Json ToolsExt::getJsonMap(const Json& map, const std::string& key) { return Tools::parseJsonMap(at(map, key)); }
+Json ToolsExt::getJsonMap(const Json& map, const std::string& key) {
+    return Tools::parseJsonMap(at(map, key));
+}
 
 bool isJsonKind(const Json& value, JsonKind kind) {
     switch (kind) {
@@ -339,7 +353,8 @@ std::optional<Json> tryJSONDecode(const std::string& text, JsonKind expected) {
     try {
         decoded = Json::parse(text);
     } catch (const std::exception& e) {
-        toolkit::detach(DovrConsole::error(std::string("json decode err: ") + e.what() + "\njsonstr:" + text));
+        toolkit::detach(
+            DovrConsole::error(std::string("json decode err: ") + e.what() + "\njsonstr:" + text));
         return std::nullopt;
     }
     if (decoded.is_null() || !isJsonKind(decoded, expected)) return std::nullopt;
@@ -380,10 +395,16 @@ std::string StringUtils::base64Decode(const std::string& text) {
     return bytes.toStdString();
 }
 
-toolkit::Task<void> DovrConsole::info(const std::string&, const std::optional<std::string>&) { co_return; }
+toolkit::Task<void> DovrConsole::info(const std::string&, const std::optional<std::string>&) {
+    co_return;
+}
 
-toolkit::Task<void> DovrConsole::error(const std::string&, bool, const std::optional<std::string>&) { co_return; }
+toolkit::Task<void> DovrConsole::error(const std::string&, bool, const std::optional<std::string>&) {
+    co_return;
+}
 
-std::int64_t cost(std::int64_t startMs) { return toolkit::Clock::nowMs() - startMs; }
+std::int64_t cost(std::int64_t startMs) {
+    return toolkit::Clock::nowMs() - startMs;
+}
 
 }  // namespace pelk

@@ -38,7 +38,8 @@ struct ToolsExt {
     static std::string getString(const Json& map, const std::string& key);
     static std::int64_t getInt(const Json& map, const std::string& key);
     static bool getBool(const Json& map, const std::string& key);
-    static double getDouble(const Json& map, const std::string& key, std::optional<double> defValue = std::nullopt);
+    static double getDouble(const Json& map, const std::string& key,
+                            std::optional<double> defValue = std::nullopt);
     static const Json& getList(const Json& map, const std::string& key);
     static Json getJsonMap(const Json& map, const std::string& key);
     // The value at the key, or null when absent (or `map` is not a map).
@@ -63,14 +64,19 @@ struct StringUtils {
 
 // Developer diagnostics only: writes nothing in a delivered build.
 struct DovrConsole {
-    static toolkit::Task<void> info(const std::string& message, const std::optional<std::string>& tag = std::nullopt);
+    static toolkit::Task<void> info(const std::string& message,
+                                    const std::optional<std::string>& tag = std::nullopt);
     static toolkit::Task<void> error(const std::string& message, bool outputStack = true,
                                      const std::optional<std::string>& tag = std::nullopt);
 };
 
 // Durations are plain milliseconds here.
-inline std::int64_t milliSecond(std::int64_t n) { return n; }
-inline std::int64_t second(std::int64_t n) { return n * 1000; }
+inline std::int64_t milliSecond(std::int64_t n) {
+    return n;
+}
+inline std::int64_t second(std::int64_t n) {
+    return n * 1000;
+}
 // Milliseconds from `startMs` (epoch ms) to now; negative for a point in the future.
 std::int64_t cost(std::int64_t startMs);
 
