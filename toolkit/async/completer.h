@@ -34,12 +34,20 @@ struct CompleterState {
     }
 };
 
+// Not an aggregate, and owning nothing, on purpose: g++ 12 destroys the temporary of
+// `co_await Aggregate{...}` twice, which for an owning member means a reference count
+// dropped twice and the state freed under its waiters. The waiting frame keeps the
+// state alive.
 template <class T>
-struct CompleterAwaiter {
-    std::shared_ptr<CompleterState<T>> state;
-    bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+class CompleterAwaiter {
+public:
+    explicit CompleterAwaiter(CompleterState<T>* state) : m_state(state) {}
+    bool await_ready() const noexcept { return m_state->done; }
+    void await_suspend(std::coroutine_handle<> h) { m_state->waiters.push_back(h); }
     void await_resume() const noexcept {}
+
+private:
+    CompleterState<T>* m_state;
 };
 
 // Held only by the completing side. When the last completer goes away unfinished,
@@ -67,15 +75,14 @@ public:
     Completer() : m_owner(std::make_shared<detail::CompleterOwner<T>>()), m_state(m_owner->state) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    void complete(U value) {
+    requires(!std::is_void_v<U>) void complete(U value) {
         if (m_state->done) return;
         m_state->value = std::move(value);
         m_state->settle();
     }
 
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     void complete() {
         if (m_state->done) return;
         m_state->value = std::monostate{};
@@ -99,9 +106,11 @@ public:
 
 private:
     static QCoro::Task<T> wait(std::shared_ptr<detail::CompleterState<T>> state) {
-        co_await detail::CompleterAwaiter<T>{state};
+        co_await detail::CompleterAwaiter<T>(state.get());
         if (state->error) std::rethrow_exception(state->error);
-        if constexpr (!std::is_void_v<T>) co_return *state->value;
+        // A copy: QCoro's Task moves from an lvalue given to co_return, which would
+        // leave the next waiter a moved-from value.
+        if constexpr (!std::is_void_v<T>) co_return T(*state->value);
     }
 
     std::shared_ptr<detail::CompleterOwner<T>> m_owner;
