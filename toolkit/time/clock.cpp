@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <unordered_set>
 
+#include "toolkit/async/uncaught.h"
+
 namespace toolkit {
 namespace {
 
@@ -59,7 +61,12 @@ private:
         }
         auto callback = m_callback;
         if (!m_periodic) m_callback = nullptr;
-        if (callback) callback();
+        // Qt's event loop cannot carry an exception out of a timeout.
+        try {
+            if (callback) callback();
+        } catch (...) {
+            reportUncaught(std::current_exception());
+        }
     }
 
     bool m_periodic;
@@ -92,11 +99,17 @@ TimeSource*& current() {
 }
 }  // namespace
 
-std::int64_t Clock::nowMs() { return source().nowMs(); }
+std::int64_t Clock::nowMs() {
+    return source().nowMs();
+}
 
-TimeSource& Clock::source() { return current() ? *current() : systemSource(); }
+TimeSource& Clock::source() {
+    return current() ? *current() : systemSource();
+}
 
-TimeSource* Clock::install(TimeSource* source) { return std::exchange(current(), source); }
+TimeSource* Clock::install(TimeSource* source) {
+    return std::exchange(current(), source);
+}
 
 Timer Timer::singleShot(std::int64_t delayMs, std::function<void()> callback) {
     return Timer(Clock::source().startTimer(delayMs, false, std::move(callback)));
@@ -110,14 +123,21 @@ void Timer::cancel() {
     if (m_state) m_state->cancel();
 }
 
-bool Timer::isActive() const { return m_state && m_state->isActive(); }
+bool Timer::isActive() const {
+    return m_state && m_state->isActive();
+}
 
-int Timer::tick() const { return m_state ? m_state->tick : 0; }
+int Timer::tick() const {
+    return m_state ? m_state->tick : 0;
+}
 
 Task<void> delay(std::int64_t ms) {
+    // Not a coroutine on purpose: only the timer may hold the completer. Were it held by
+    // the waiting frame too, a timer dropped unfired (its clock gone) could never fail
+    // the wait, and the frame would never end.
     Completer<void> done;
     Timer::singleShot(ms, [done]() mutable { done.complete(); });
-    co_await done.future();
+    return done.future();
 }
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/time/fake_clock.h"
 
 #include "toolkit/async/event_loop.h"
+#include "toolkit/async/uncaught.h"
 
 namespace toolkit {
 
@@ -21,7 +22,9 @@ struct FakeClock::Entry : TimerState {
     bool isActive() const override { return active; }
 };
 
-FakeClock::FakeClock(std::int64_t startMs) : m_now(startMs) { m_previous = Clock::install(this); }
+FakeClock::FakeClock(std::int64_t startMs) : m_now(startMs) {
+    m_previous = Clock::install(this);
+}
 
 FakeClock::~FakeClock() {
     for (auto& [key, entry] : m_queue) {
@@ -52,7 +55,9 @@ void FakeClock::schedule(const std::shared_ptr<Entry>& entry, std::int64_t deadl
     m_queue.emplace(entry->key, entry);
 }
 
-void FakeClock::unschedule(Entry* entry) { m_queue.erase(entry->key); }
+void FakeClock::unschedule(Entry* entry) {
+    m_queue.erase(entry->key);
+}
 
 void FakeClock::advance(std::int64_t ms) {
     const std::int64_t target = m_now + std::max<std::int64_t>(0, ms);
@@ -73,15 +78,24 @@ void FakeClock::advance(std::int64_t ms) {
             entry->active = false;
             entry->callback = nullptr;
         }
-        if (callback) callback();
+        // As with a real timer, a failing callback is reported and time goes on.
+        try {
+            if (callback) callback();
+        } catch (...) {
+            reportUncaught(std::current_exception());
+        }
         drainPosted();
     }
     m_now = target;
     drainPosted();
 }
 
-void FakeClock::flush() { drainPosted(); }
+void FakeClock::flush() {
+    drainPosted();
+}
 
-std::size_t FakeClock::pendingTimers() const { return m_queue.size(); }
+std::size_t FakeClock::pendingTimers() const {
+    return m_queue.size();
+}
 
 }  // namespace toolkit
