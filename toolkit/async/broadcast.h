@@ -9,12 +9,14 @@
 
 #include "toolkit/async/event_loop.h"
 #include "toolkit/async/subscription.h"
+#include "toolkit/async/uncaught.h"
 
 namespace toolkit {
 
 // A multi-listener stream of values. Values added are delivered through the event
 // loop, never inside `add`; listeners present when a value is delivered receive it,
-// in the order they subscribed.
+// in the order they subscribed. A listener that throws is reported to the
+// uncaught-error handler; the others still receive the value.
 template <class T>
 class Broadcast {
 public:
@@ -37,7 +39,8 @@ public:
     void add(T value) {
         std::weak_ptr<Listeners> weak = m_listeners;
         post([weak, v = std::move(value)] {
-            if (auto l = weak.lock()) deliver(*l, [&](const Entry& e) {
+            if (auto l = weak.lock())
+                deliver(*l, [&](const Entry& e) {
                     if (e.onData) e.onData(v);
                 });
         });
@@ -46,7 +49,8 @@ public:
     void addError(std::exception_ptr error) {
         std::weak_ptr<Listeners> weak = m_listeners;
         post([weak, error] {
-            if (auto l = weak.lock()) deliver(*l, [&](const Entry& e) {
+            if (auto l = weak.lock())
+                deliver(*l, [&](const Entry& e) {
                     if (e.onError) e.onError(error);
                 });
         });
@@ -77,7 +81,11 @@ private:
             for (const auto& e : l.items) {
                 if (e.id == id) {
                     auto copy = e;
-                    fn(copy);
+                    try {
+                        fn(copy);
+                    } catch (...) {
+                        reportUncaught(std::current_exception());
+                    }
                     break;
                 }
             }

@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <deque>
 
+#include "toolkit/async/uncaught.h"
+
 namespace toolkit {
 namespace {
 struct Queue {
@@ -22,7 +24,13 @@ void runQueued() {
     while (!q.items.empty()) {
         auto fn = std::move(q.items.front());
         q.items.pop_front();
-        fn();
+        // A failure here would unwind through Qt's event loop (which cannot carry it) and
+        // strand the rest of the queue: it goes to the uncaught-error handler instead.
+        try {
+            fn();
+        } catch (...) {
+            reportUncaught(std::current_exception());
+        }
     }
 }
 
@@ -31,7 +39,8 @@ void schedule() {
     auto* app = QCoreApplication::instance();
     if (q.scheduled || app == nullptr) return;
     q.scheduled = true;
-    QMetaObject::invokeMethod(app, [] { runQueued(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [] { runQueued(); }, Qt::QueuedConnection);
 }
 }  // namespace
 
@@ -48,6 +57,8 @@ void drainPosted() {
     }
 }
 
-std::size_t pendingPosted() { return queue().items.size(); }
+std::size_t pendingPosted() {
+    return queue().items.size();
+}
 
 }  // namespace toolkit

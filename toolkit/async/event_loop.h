@@ -6,6 +6,7 @@ namespace toolkit {
 
 // Runs `fn` later on the UI thread's event loop, after the current work (the
 // equivalent of a micro-task). Work posted from posted work runs in the same drain.
+// What `fn` throws goes to the uncaught-error handler.
 void post(std::function<void()> fn);
 
 // Runs everything posted so far, and whatever that posts, plus Qt's own posted

@@ -1,5 +1,6 @@
 #include "toolkit/channels/messenger.h"
 
+#include "toolkit/async/uncaught.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
 
@@ -14,11 +15,15 @@ Task<void> answer(MethodCallHandler handler, MethodCall call, Completer<Json> re
     }
 }
 
-Task<Json> awaitReply(Completer<Json> reply) { co_return co_await reply.future(); }
+Task<Json> awaitReply(Completer<Json> reply) {
+    co_return co_await reply.future();
+}
 
 }  // namespace
 
-Messenger& Messenger::instance() { return Singleton<Messenger>::instance(); }
+Messenger& Messenger::instance() {
+    return Singleton<Messenger>::instance();
+}
 
 void Messenger::setHandler(ChannelSide side, const std::string& channel, MethodCallHandler handler) {
     auto& table = side == ChannelSide::app ? m_appHandlers : m_platformHandlers;
@@ -40,13 +45,13 @@ Task<Json> Messenger::send(ChannelSide from, const std::string& channel, MethodC
     post([to, channel, call = std::move(call), reply]() mutable {
         // The messenger may have been reset since the call was made.
         const bool alive = Singleton<Messenger>::exists();
-        const auto* table = !alive ? nullptr
+        const auto* table = !alive                   ? nullptr
                             : to == ChannelSide::app ? &instance().m_appHandlers
                                                      : &instance().m_platformHandlers;
         auto it = table ? table->find(channel) : decltype(table->find(channel)){};
         if (!table || it == table->end()) {
-            reply.completeError(
-                MissingPluginException("No implementation found for method " + call.method + " on channel " + channel));
+            reply.completeError(MissingPluginException("No implementation found for method " + call.method +
+                                                       " on channel " + channel));
             return;
         }
         // The handler is copied: it may replace itself while it runs.
@@ -114,8 +119,15 @@ void Messenger::forEachListener(const std::string& channel, Fn&& fn) {
         auto again = m_streams.find(channel);
         if (again == m_streams.end()) return;
         const auto& now = again->second.listeners;
-        const bool present = std::any_of(now.begin(), now.end(), [&](const Listener& x) { return x.id == l.id; });
-        if (present) fn(l);
+        const bool present =
+            std::any_of(now.begin(), now.end(), [&](const Listener& x) { return x.id == l.id; });
+        if (!present) continue;
+        // One failing listener must not keep the event from the others.
+        try {
+            fn(l);
+        } catch (...) {
+            reportUncaught(std::current_exception());
+        }
     }
 }
 
@@ -154,7 +166,8 @@ void EventSink::success(Json event) const {
 }
 
 void EventSink::error(std::string code, std::string message, Json details) const {
-    auto error = std::make_exception_ptr(PlatformException(std::move(code), std::move(message), std::move(details)));
+    auto error =
+        std::make_exception_ptr(PlatformException(std::move(code), std::move(message), std::move(details)));
     post([channel = m_channel, error] {
         if (Singleton<Messenger>::exists()) Messenger::instance().deliverError(channel, error);
     });
