@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <exception>
@@ -43,7 +43,9 @@ template <class T>
 Task<T> ready(T value) {
     co_return value;
 }
-inline Task<void> ready() { co_return; }
+inline Task<void> ready() {
+    co_return;
+}
 
 // Runs the event loop until the task ends, then returns its value or rethrows its
 // failure. The time limit is a guard against hangs, not a measurement.
@@ -99,8 +101,11 @@ public:
         auto& s = *m_state;
         if (s.canceled || s.completed) return;
         s.canceled = true;
-        if (s.onCancel) std::exchange(s.onCancel, {})();
+        // Whoever waits for the value ends now, not whenever the abandoned work does
+        // (which may be never); the work's own result is then ignored.
+        s.result.completeError(CancelledError());
         s.cancellation.complete();
+        if (s.onCancel) std::exchange(s.onCancel, {})();
     }
 
     bool isCanceled() const { return m_state->canceled; }
@@ -156,7 +161,7 @@ private:
     }
 
     static Task<std::optional<detail::Stored<T>>> awaitValueOr(std::shared_ptr<State> s,
-                                                                std::optional<detail::Stored<T>> fallback) {
+                                                               std::optional<detail::Stored<T>> fallback) {
         if (s->canceled) co_return fallback;
         auto raced = std::make_shared<Completer<bool>>();
         // Whichever ends first decides: the value, or the cancellation. The watchers hold
@@ -179,7 +184,9 @@ private:
         if (!finished || s->canceled) co_return fallback;
         if constexpr (std::is_void_v<T>) {
             co_await s->result.future();
-            co_return std::monostate{};
+            // Spelled out: a bare monostate would fill QCoro's own empty slot of the
+            // result instead of the optional, and reading the result would then fail.
+            co_return std::optional<std::monostate>(std::monostate{});
         } else {
             co_return co_await s->result.future();
         }
