@@ -16,6 +16,10 @@ public:
     using Builder = std::function<void(const VM&)>;
 
     StoreConnector() = default;
+    // The store's listener refers to this object: a copy or a moved-to connector would
+    // leave it calling into the old one.
+    StoreConnector(const StoreConnector&) = delete;
+    StoreConnector& operator=(const StoreConnector&) = delete;
 
     template <class StoreT, class Converter>
     StoreConnector(StoreT& store, Converter converter, Builder builder) {

@@ -1,0 +1,120 @@
+#include "toolkit/store/store_connector.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "tests/support/test_env.h"
+#include "toolkit/store/reducer.h"
+#include "toolkit/store/store.h"
+
+using toolkit::StoreConnector;
+
+namespace {
+
+struct Player {
+    std::string title;
+    int positionMs = 0;
+    bool playing = false;
+};
+
+struct SetTitle {
+    std::string title;
+    static Player handler(Player s, const SetTitle& a) {
+        s.title = a.title;
+        return s;
+    }
+};
+
+struct Tick {
+    int ms;
+    static Player handler(Player s, const Tick& a) {
+        s.positionMs += a.ms;
+        return s;
+    }
+};
+
+struct TogglePlay {
+    static Player handler(Player s, const TogglePlay&) {
+        s.playing = !s.playing;
+        return s;
+    }
+};
+
+using PlayerStore = toolkit::Store<Player>;
+
+// What the title bar shows: it does not care about the position.
+struct TitleBarVm {
+    std::string title;
+    bool playing;
+    bool operator==(const TitleBarVm&) const = default;
+};
+
+TitleBarVm titleBar(const Player& p) {
+    return {p.title, p.playing};
+}
+
+struct ConnectorTest : ::testing::Test {
+    PlayerStore store{toolkit::typedReducers<Player, SetTitle, Tick, TogglePlay>(), Player{"a.mp4"}};
+    std::vector<TitleBarVm> built;
+    StoreConnector<TitleBarVm> connector;
+
+    void connect() {
+        connector.connect(store, titleBar, [this](const TitleBarVm& vm) { built.push_back(vm); });
+    }
+};
+
+TEST_F(ConnectorTest, BuildsOnceFromTheCurrentStateWhenConnected) {
+    connect();
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0], (TitleBarVm{"a.mp4", false}));
+    EXPECT_EQ(connector.viewModel(), built[0]);
+    testenv::clock().flush();
+    EXPECT_EQ(connector.buildCount(), 1);
+}
+
+TEST_F(ConnectorTest, RebuildsOnlyWhenTheViewModelChanges) {
+    connect();
+    store.dispatch(Tick{500});
+    store.dispatch(SetTitle{"a.mp4"});
+    testenv::clock().flush();
+    EXPECT_EQ(connector.buildCount(), 1) << "rebuilt for a change the view does not show";
+
+    store.dispatch(TogglePlay{});
+    EXPECT_EQ(connector.buildCount(), 1) << "rebuilt inside dispatch";
+    testenv::clock().flush();
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[1], (TitleBarVm{"a.mp4", true}));
+
+    store.dispatch(SetTitle{"b.mp4"});
+    store.dispatch(Tick{40});
+    testenv::clock().flush();
+    ASSERT_EQ(built.size(), 3u);
+    EXPECT_EQ(built[2], (TitleBarVm{"b.mp4", true}));
+}
+
+TEST_F(ConnectorTest, StopsFollowingWhenDisconnected) {
+    connect();
+    connector.disconnect();
+    store.dispatch(TogglePlay{});
+    testenv::clock().flush();
+    EXPECT_EQ(connector.buildCount(), 1);
+}
+
+TEST_F(ConnectorTest, ConnectorGoneBeforeTheNotification) {
+    auto local = std::make_unique<StoreConnector<TitleBarVm>>(store, titleBar, [](const TitleBarVm&) {});
+    store.dispatch(TogglePlay{});
+    local.reset();
+    testenv::clock().flush();
+    SUCCEED();
+}
+
+// The store's listener refers to the connector itself: a moved connector would leave
+// it pointing at the old object.
+static_assert(!std::is_move_constructible_v<StoreConnector<TitleBarVm>>);
+static_assert(!std::is_move_assignable_v<StoreConnector<TitleBarVm>>);
+
+}  // namespace
