@@ -1,0 +1,85 @@
+#include "toolkit/core/singletons.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using toolkit::Singleton;
+using toolkit::Singletons;
+
+namespace {
+
+std::vector<std::string>& events() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+// A process-wide instance that logs its life and counts its generations.
+template <char Name>
+struct Service {
+    static inline int generation = 0;
+    int mine = ++generation;
+    int calls = 0;
+    Service() { events().push_back(std::string("make ") + Name); }
+    ~Service() { events().push_back(std::string("drop ") + Name); }
+};
+
+using A = Service<'A'>;
+using B = Service<'B'>;
+using C = Service<'C'>;
+
+// Uses A while it lives, and still in its destructor.
+struct User {
+    A& a = Singleton<A>::instance();
+    User() { events().push_back("make User"); }
+    ~User() {
+        events().push_back(std::string("drop User, A alive: ") + (Singleton<A>::exists() ? "yes" : "no"));
+        ++a.calls;
+    }
+};
+
+struct SingletonsTest : ::testing::Test {
+    void SetUp() override {
+        Singletons::resetAll();
+        events().clear();
+    }
+};
+
+TEST_F(SingletonsTest, ResetDropsInReverseCreationOrderAndRebuildsFresh) {
+    Singleton<B>::instance();
+    Singleton<A>::instance().calls = 5;
+    Singleton<C>::instance();
+    const int firstA = Singleton<A>::instance().mine;
+    EXPECT_EQ(events(), (std::vector<std::string>{"make B", "make A", "make C"}));
+
+    events().clear();
+    Singletons::resetAll();
+    EXPECT_EQ(events(), (std::vector<std::string>{"drop C", "drop A", "drop B"}));
+    EXPECT_FALSE(Singleton<A>::exists());
+
+    auto& fresh = Singleton<A>::instance();
+    EXPECT_NE(fresh.mine, firstA);
+    EXPECT_EQ(fresh.calls, 0);
+}
+
+TEST_F(SingletonsTest, InstanceUsedByAnotherOutlivesIt) {
+    Singleton<User>::instance();  // creates A on the way
+    events().clear();
+    Singletons::resetAll();
+    EXPECT_EQ(events(), (std::vector<std::string>{"drop User, A alive: yes", "drop A"}));
+}
+
+TEST_F(SingletonsTest, InstanceCreatedDuringResetIsDroppedByTheNextReset) {
+    struct Late {
+        ~Late() { Singleton<B>::instance(); }  // B is already gone by then
+    };
+    Singleton<Late>::instance();
+    Singleton<B>::instance();
+    Singletons::resetAll();
+    EXPECT_TRUE(Singleton<B>::exists());
+    Singletons::resetAll();
+    EXPECT_FALSE(Singleton<B>::exists());
+}
+
+}  // namespace
