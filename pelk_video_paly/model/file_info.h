@@ -40,7 +40,7 @@ struct FileInfo {
     std::optional<bool> file;
     std::optional<std::int64_t> createdAt;
     std::optional<std::int64_t> updatedAt;
-    std::int64_t lShotAt = 0;  // read leniently: the service has sent it as text
+    std::int64_t lShotAt = 0;  // read leniently: any readable form, else 0
     std::optional<Extra> extra;
     std::optional<Extra> privateExtra;
     // Free-form, read leniently and kept as a map; never written back.
