@@ -185,6 +185,7 @@ TEST(Delay, WaiterEndsWithCancelledWhenItsClockGoesAway) {
         local.advance(50);
         EXPECT_FALSE(run->done);
     }
+    EXPECT_EQ(&Clock::source(), &testenv::clock()) << "the previous clock was not restored";
     toolkit::drainPosted();
     ASSERT_TRUE(run->failed()) << "the delay's frame would never end";
     EXPECT_TRUE(probe::holds<toolkit::CancelledError>(run->error));
