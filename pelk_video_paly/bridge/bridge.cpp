@@ -8,8 +8,6 @@
 namespace pelk {
 namespace {
 
-toolkit::Task<Json> awaitReply(toolkit::Completer<Json> completer) { co_return co_await completer.future(); }
-
 const Json* field(const Json& message, const char* key) {
     auto it = message.find(key);
     return it == message.end() ? nullptr : &*it;
@@ -34,7 +32,8 @@ toolkit::Task<Json> Bridge::invoke(const std::string& event, Json args) {
     message["event"] = event;
     message["data"] = args.is_null() ? Json::object() : std::move(args);
     PendingTask task{message["id"].get<std::string>(), {}};
-    auto reply = awaitReply(task.completer);
+    // Only the pending task holds the completer: dropping the bridge fails the wait.
+    auto reply = task.completer.future();
     m_tasks.push_back(std::move(task));
     sendMessage(BridgeMethod::REQ, message);
     return reply;

@@ -15,10 +15,6 @@ Task<void> answer(MethodCallHandler handler, MethodCall call, Completer<Json> re
     }
 }
 
-Task<Json> awaitReply(Completer<Json> reply) {
-    co_return co_await reply.future();
-}
-
 }  // namespace
 
 Messenger& Messenger::instance() {
@@ -57,7 +53,9 @@ Task<Json> Messenger::send(ChannelSide from, const std::string& channel, MethodC
         // The handler is copied: it may replace itself while it runs.
         detach(answer(it->second, std::move(call), reply));
     });
-    return awaitReply(reply);
+    // The caller waits on the future alone: only the delivering side holds the
+    // completer, so a call that can no longer be answered fails instead of hanging.
+    return reply.future();
 }
 
 std::uint64_t Messenger::addListener(const std::string& channel, Listener listener, const Json& arguments) {
