@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pelk_video_paly/store/copy_with.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
@@ -15,11 +16,11 @@ std::int64_t rightCount(const std::optional<toolkit::Json>& manuscript, const st
 
 VideoAISummaryPageState VideoAISummaryPageState::copyWith(const Changes& c) const {
     VideoAISummaryPageState s = *this;
-    if (c.pageStatus) s.pageStatus = *c.pageStatus;
-    if (c.pageErr) s.pageErr = *c.pageErr;
-    if (c.forceShowEntry) s.forceShowEntry = *c.forceShowEntry;
-    if (c.isGrant) s.isGrant = *c.isGrant;
-    if (c.manuscript) s.manuscript = *c.manuscript;
+    takeIfGiven(s.pageStatus, c.pageStatus);
+    takeIfGiven(s.pageErr, c.pageErr);
+    takeIfGiven(s.forceShowEntry, c.forceShowEntry);
+    takeIfGiven(s.isGrant, c.isGrant);
+    takeIfGiven(s.manuscript, c.manuscript);
     return s;
 }
 

@@ -1,19 +1,21 @@
 #include "pelk_video_paly/biz/note/note_state.h"
 
+#include "pelk_video_paly/store/copy_with.h"
+
 namespace pelk {
 
 NoteState NoteState::copyWith(const Changes& c) const {
     NoteState s = *this;
-    if (c.fid) s.fid = *c.fid;
-    if (c.checked) s.checked = *c.checked;
-    if (c.supportContent) s.supportContent = *c.supportContent;
-    if (c.active) s.active = *c.active;
-    if (c.noteId) s.noteId = *c.noteId;
-    if (c.loadState) s.loadState = *c.loadState;
-    if (c.tips) s.tips = *c.tips;
-    if (c.newCreate) s.newCreate = *c.newCreate;
-    if (c.firstLoad) s.firstLoad = *c.firstLoad;
-    if (c.timeBlocks) s.timeBlocks = *c.timeBlocks;
+    takeIfGiven(s.fid, c.fid);
+    takeIfGiven(s.checked, c.checked);
+    takeIfGiven(s.supportContent, c.supportContent);
+    takeIfGiven(s.active, c.active);
+    takeIfGiven(s.noteId, c.noteId);
+    takeIfGiven(s.loadState, c.loadState);
+    takeIfGiven(s.tips, c.tips);
+    takeIfGiven(s.newCreate, c.newCreate);
+    takeIfGiven(s.firstLoad, c.firstLoad);
+    takeIfGiven(s.timeBlocks, c.timeBlocks);
     return s;
 }
 

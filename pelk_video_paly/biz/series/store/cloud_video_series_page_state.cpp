@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pelk_video_paly/store/copy_with.h"
+
 namespace pelk {
 namespace {
 SeriesTabPtr firstSelected(const std::vector<SeriesTabPtr>& tabs) {
@@ -13,12 +15,12 @@ SeriesTabPtr firstSelected(const std::vector<SeriesTabPtr>& tabs) {
 
 CloudVideoSeriesPageState CloudVideoSeriesPageState::copyWith(const Changes& c) const {
     CloudVideoSeriesPageState s = *this;
-    if (c.series) s.series = *c.series;
+    takeIfGiven(s.series, c.series);
     if (c.playingVideo) s.playingVideo = c.playingVideo;
-    if (c.oneTabList) s.oneTabList = *c.oneTabList;
-    if (c.twoTabList) s.twoTabList = *c.twoTabList;
-    if (c.threeTabList) s.threeTabList = *c.threeTabList;
-    if (c.videoList) s.videoList = *c.videoList;
+    takeIfGiven(s.oneTabList, c.oneTabList);
+    takeIfGiven(s.twoTabList, c.twoTabList);
+    takeIfGiven(s.threeTabList, c.threeTabList);
+    takeIfGiven(s.videoList, c.videoList);
     return s;
 }
 
