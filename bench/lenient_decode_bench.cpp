@@ -32,7 +32,8 @@ void BM_DecodeReplyThroughLenientReaders(benchmark::State& state) {
             total += static_cast<std::int64_t>(pelk::ToolsExt::getString(entry, "file_name").size());
             total += pelk::ToolsExt::getBool(entry, "is_new") ? 1 : 0;
             total += static_cast<std::int64_t>(pelk::ToolsExt::getDouble(entry, "duration"));
-            total += static_cast<std::int64_t>(pelk::Tools::parseStringList(pelk::ToolsExt::at(entry, "tags")).size());
+            total += static_cast<std::int64_t>(
+                pelk::Tools::parseStringList(pelk::ToolsExt::at(entry, "tags")).size());
         }
         benchmark::DoNotOptimize(total);
     }

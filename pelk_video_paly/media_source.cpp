@@ -39,7 +39,9 @@ bool isTrueText(const Json& map, const std::string& key) {
     return v != nullptr && v->is_string() && v->get<std::string>() == "true";
 }
 
-std::string orNull(const std::optional<std::string>& s) { return s.value_or("null"); }
+std::string orNull(const std::optional<std::string>& s) {
+    return s.value_or("null");
+}
 
 }  // namespace
 
@@ -79,9 +81,9 @@ std::string MediaSource::toString() const {
 }
 
 bool sameMediaSource(const MediaSource& a, const MediaSource& b) {
-    return a.isAudio == b.isAudio && a.audioMode == b.audioMode && a.type == b.type && a.subType == b.subType &&
-           a.from == b.from && a.fid == b.fid && a.source == b.source && a.filePath == b.filePath &&
-           a.sourceLang == b.sourceLang && a.translateLang == b.translateLang &&
+    return a.isAudio == b.isAudio && a.audioMode == b.audioMode && a.type == b.type &&
+           a.subType == b.subType && a.from == b.from && a.fid == b.fid && a.source == b.source &&
+           a.filePath == b.filePath && a.sourceLang == b.sourceLang && a.translateLang == b.translateLang &&
            a.isSharePreview == b.isSharePreview && a.pwdId == b.pwdId;
 }
 

@@ -13,18 +13,27 @@ const Json* field(const Json& message, const char* key) {
     return it == message.end() ? nullptr : &*it;
 }
 
-bool isText(const Json* v) { return v != nullptr && v->is_string(); }
-bool isObject(const Json* v) { return v != nullptr && v->is_object(); }
+bool isText(const Json* v) {
+    return v != nullptr && v->is_string();
+}
+bool isObject(const Json* v) {
+    return v != nullptr && v->is_object();
+}
 
 }  // namespace
 
 Bridge::Bridge() : m_channel(channelName) {
-    m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return channelHandler(std::move(call)); });
+    m_channel.setMethodCallHandler(
+        [this](toolkit::MethodCall call) { return channelHandler(std::move(call)); });
 }
 
-Bridge::~Bridge() { m_channel.setMethodCallHandler({}); }
+Bridge::~Bridge() {
+    m_channel.setMethodCallHandler({});
+}
 
-Bridge& Bridge::instance() { return toolkit::Singleton<Bridge>::instance(); }
+Bridge& Bridge::instance() {
+    return toolkit::Singleton<Bridge>::instance();
+}
 
 toolkit::Task<Json> Bridge::invoke(const std::string& event, Json args) {
     Json message = Json::object();
@@ -47,7 +56,9 @@ void Bridge::broadcast(const std::string& event) {
     sendMessage(BridgeMethod::BROADCAST, message);
 }
 
-void Bridge::setInboundHandlers(std::map<std::string, InboundHandler> handlers) { m_handlers = std::move(handlers); }
+void Bridge::setInboundHandlers(std::map<std::string, InboundHandler> handlers) {
+    m_handlers = std::move(handlers);
+}
 
 Json Bridge::deserialize(const std::string& text) {
     auto decoded = Json::parse(text, nullptr, false);
@@ -126,11 +137,12 @@ void Bridge::handleReply(const Json& message) {
 void Bridge::handleBroadcast(const Json& message) {
     const Json* event = field(message, "event");
     const Json* data = field(message, "data");
-    if (!isText(event) || !isObject(data)) throw toolkit::TypeError("bridge broadcast needs a text event and data");
+    if (!isText(event) || !isObject(data))
+        throw toolkit::TypeError("bridge broadcast needs a text event and data");
     auto handler = m_handlers.find(event->get<std::string>());
     if (handler == m_handlers.end()) return;
     toolkit::detach([](InboundHandler h, Json d) -> toolkit::Task<void> { co_await h(std::move(d)); }(
-        handler->second, *data));
+                                                     handler->second, *data));
 }
 
 }  // namespace pelk

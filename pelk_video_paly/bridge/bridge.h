@@ -69,7 +69,9 @@ private:
     std::map<std::string, InboundHandler> m_handlers;
 };
 
-inline Bridge& bridge() { return Bridge::instance(); }
+inline Bridge& bridge() {
+    return Bridge::instance();
+}
 
 // The error value of a rejected request: the reply's err_msg text.
 class BridgeError : public std::runtime_error {

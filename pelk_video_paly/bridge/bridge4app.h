@@ -27,6 +27,8 @@ private:
     static void send(const std::string& event, Json data);
 };
 
-inline Bridge4app& bridge4app() { return Bridge4app::instance(); }
+inline Bridge4app& bridge4app() {
+    return Bridge4app::instance();
+}
 
 }  // namespace pelk

@@ -4,7 +4,9 @@
 
 namespace pelk {
 
-EventBus& EventBus::instance() { return toolkit::Singleton<EventBus>::instance(); }
+EventBus& EventBus::instance() {
+    return toolkit::Singleton<EventBus>::instance();
+}
 
 void EventBus::on(const std::string& name, Callback callback) {
     auto& list = m_listeners[name];
@@ -12,18 +14,11 @@ void EventBus::on(const std::string& name, Callback callback) {
     list->push_back(std::move(callback));
 }
 
-namespace {
-// Holds the callback (and so a capturing lambda's closure) for as long as the
-// coroutine it started runs: the emission works on a copy of the list that is gone
-// when the callback first waits, and `off` may drop the registration meanwhile.
-toolkit::Task<void> runAsync(std::shared_ptr<const EventBus::AsyncCallback> callback, std::any argument) {
-    co_await (*callback)(std::move(argument));
-}
-}  // namespace
-
 void EventBus::on(const std::string& name, AsyncCallback callback) {
+    // The emission works on a copy of the list that is gone when the callback first
+    // waits, and `off` may drop the registration meanwhile: the callback is shared.
     auto shared = std::make_shared<const AsyncCallback>(std::move(callback));
-    on(name, Callback([shared](const std::any& arg) { toolkit::detach(runAsync(shared, arg)); }));
+    on(name, Callback([shared](const std::any& arg) { toolkit::detachInvoke(shared, arg); }));
 }
 
 void EventBus::emit(const std::string& name, const std::any& argument) {

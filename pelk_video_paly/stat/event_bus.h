@@ -38,6 +38,8 @@ private:
     std::map<std::string, std::optional<std::vector<Callback>>> m_listeners;
 };
 
-inline EventBus& eventBus() { return EventBus::instance(); }
+inline EventBus& eventBus() {
+    return EventBus::instance();
+}
 
 }  // namespace pelk

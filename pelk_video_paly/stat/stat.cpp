@@ -3,7 +3,9 @@
 namespace pelk {
 
 std::string Stat::toString() const {
-    const char* kind = eventId == EventId::click ? "click" : eventId == EventId::exposure ? "exposure" : "custom19999";
+    const char* kind = eventId == EventId::click      ? "click"
+                       : eventId == EventId::exposure ? "exposure"
+                                                      : "custom19999";
     return "Stat(" + arg1 + ", " + d + ", " + kind + ")";
 }
 

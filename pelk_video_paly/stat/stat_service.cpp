@@ -18,9 +18,15 @@ void StatService::report(const Stat& stat, const std::optional<Json>& bizArgs) c
     data["c"] = stat.c;
     data["d"] = stat.d;
     switch (stat.eventId) {
-        case EventId::click: bridge4app().click(stat.arg1, std::move(data)); break;
-        case EventId::exposure: bridge4app().exposure(stat.arg1, std::move(data)); break;
-        case EventId::custom19999: bridge4app().others("19999", stat.arg1, std::move(data)); break;
+        case EventId::click:
+            bridge4app().click(stat.arg1, std::move(data));
+            break;
+        case EventId::exposure:
+            bridge4app().exposure(stat.arg1, std::move(data));
+            break;
+        case EventId::custom19999:
+            bridge4app().others("19999", stat.arg1, std::move(data));
+            break;
     }
 }
 

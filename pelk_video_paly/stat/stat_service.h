@@ -17,7 +17,8 @@ public:
 
 class VideoStatPublicParams : public StatPublicParamsType {
 public:
-    VideoStatPublicParams(int bType, int bStype, int bModule) : m_bType(bType), m_bStype(bStype), m_bModule(bModule) {}
+    VideoStatPublicParams(int bType, int bStype, int bModule)
+        : m_bType(bType), m_bStype(bStype), m_bModule(bModule) {}
     toolkit::Json json() const override;
 
 private:

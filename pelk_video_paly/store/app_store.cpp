@@ -11,8 +11,12 @@ struct AppStoreHolder {
 };
 }  // namespace
 
-AppStore& store() { return toolkit::Singleton<AppStoreHolder>::instance().store; }
+AppStore& store() {
+    return toolkit::Singleton<AppStoreHolder>::instance().store;
+}
 
-toolkit::Middleware<AppState> logMiddleware() { return toolkit::passThroughMiddleware<AppState>(); }
+toolkit::Middleware<AppState> logMiddleware() {
+    return toolkit::passThroughMiddleware<AppState>();
+}
 
 }  // namespace pelk

@@ -3,8 +3,10 @@
 namespace pelk {
 
 AudioState audioReducer(const AudioState& state, const toolkit::ActionRef& action) {
-    static const auto reducer = toolkit::typedReducers<AudioState, UpdateAudioStateAction, UpdateAudioTimeAction, UpdateAudioListAction,
-                                  UpdateCurAudioIndexAction, UpdateAudioPlayerInfoAction>();
+    static const auto reducer =
+        toolkit::typedReducers<AudioState, UpdateAudioStateAction, UpdateAudioTimeAction,
+                               UpdateAudioListAction, UpdateCurAudioIndexAction,
+                               UpdateAudioPlayerInfoAction>();
     return reducer(state, action);
 }
 

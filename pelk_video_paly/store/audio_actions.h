@@ -48,7 +48,8 @@ struct UpdateAudioPlayerInfoAction {
     std::optional<bool> requestPlaylist;
     std::optional<std::string> audioMode;
     static AudioState handler(const AudioState& s, const UpdateAudioPlayerInfoAction& a) {
-        return s.copyWith({.playerId = a.playerId, .requestPlaylist = a.requestPlaylist, .audioMode = a.audioMode});
+        return s.copyWith(
+            {.playerId = a.playerId, .requestPlaylist = a.requestPlaylist, .audioMode = a.audioMode});
     }
 };
 

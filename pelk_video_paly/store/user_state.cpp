@@ -1,8 +1,7 @@
 #include "pelk_video_paly/store/user_state.h"
 
-#include "pelk_video_paly/utils/tools.h"
-
 #include "pelk_video_paly/store/copy_with.h"
+#include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
 namespace {
@@ -22,8 +21,12 @@ UserState UserState::copyWith(const Changes& c) const {
     return s;
 }
 
-bool UserState::isSVip() const { return isTier(*this, "SUPER_VIP"); }
-bool UserState::isSVipPlus() const { return isTier(*this, "Z_VIP"); }
+bool UserState::isSVip() const {
+    return isTier(*this, "SUPER_VIP");
+}
+bool UserState::isSVipPlus() const {
+    return isTier(*this, "Z_VIP");
+}
 
 UserState userReducer(const UserState& state, const toolkit::ActionRef& action) {
     static const auto reducer = toolkit::typedReducers<UserState, UpdateUserInfoAction>();

@@ -3,10 +3,11 @@
 namespace pelk {
 
 VideoState videoReducer(const VideoState& state, const toolkit::ActionRef& action) {
-    static const auto reducer = toolkit::typedReducers<VideoState, ToolbarShowAction, UpdatePlayDataAction, UpdateFullScreenAction,
-                                  UpdateSourceIndexAction, UpdateVideoLoadingStatusAction, UpdateFileInfoAction,
-                                  UpdateVideoStateAction, UpdateVideoPlayerInfoAction, UpdateHDRModeAction,
-                                  UpdateAudioTrackDataAction>();
+    static const auto reducer =
+        toolkit::typedReducers<VideoState, ToolbarShowAction, UpdatePlayDataAction, UpdateFullScreenAction,
+                               UpdateSourceIndexAction, UpdateVideoLoadingStatusAction, UpdateFileInfoAction,
+                               UpdateVideoStateAction, UpdateVideoPlayerInfoAction, UpdateHDRModeAction,
+                               UpdateAudioTrackDataAction>();
     return reducer(state, action);
 }
 

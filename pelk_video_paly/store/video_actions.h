@@ -54,8 +54,10 @@ struct UpdateVideoLoadingStatusAction {
     std::optional<bool> isTranscoding;
     std::optional<bool> isLoading;
     static VideoState handler(const VideoState& s, const UpdateVideoLoadingStatusAction& a) {
-        auto next = s.copyWith(
-            {.data = a.data, .isLoading = a.isLoading, .isTranscoding = a.isTranscoding, .fileName = a.fileName});
+        auto next = s.copyWith({.data = a.data,
+                                .isLoading = a.isLoading,
+                                .isTranscoding = a.isTranscoding,
+                                .fileName = a.fileName});
         next.error = a.code ? std::optional<VideoError>(VideoError{*a.code}) : std::nullopt;
         return next;
     }
@@ -67,7 +69,8 @@ struct UpdateFileInfoAction {
     std::optional<std::string> fileName;
     std::optional<std::string> fileSource;
     static VideoState handler(const VideoState& s, const UpdateFileInfoAction& a) {
-        return s.copyWith({.fileName = a.fileName, .fid = a.fid, .pdirFid = a.pdirFid, .fileSource = a.fileSource});
+        return s.copyWith(
+            {.fileName = a.fileName, .fid = a.fid, .pdirFid = a.pdirFid, .fileSource = a.fileSource});
     }
 };
 

@@ -30,6 +30,8 @@ std::string VideoError::showMsg() const {
     return it == errCodeMap().end() ? "播放失败" : it->second;
 }
 
-std::string VideoError::toString() const { return std::to_string(code) + ":" + showMsg(); }
+std::string VideoError::toString() const {
+    return std::to_string(code) + ":" + showMsg();
+}
 
 }  // namespace pelk

@@ -6,10 +6,14 @@ namespace pelk {
 
 std::string statStr(PanelState state) {
     switch (state) {
-        case PanelState::none: return "none";
-        case PanelState::document: return "summary";
-        case PanelState::course: return "ppt";
-        case PanelState::series: return "series";
+        case PanelState::none:
+            return "none";
+        case PanelState::document:
+            return "summary";
+        case PanelState::course:
+            return "ppt";
+        case PanelState::series:
+            return "series";
     }
     return "none";
 }

@@ -76,11 +76,12 @@ private:
         if constexpr (std::is_void_v<Result>) {
             return std::function<void()>(std::forward<F>(action));
         } else {
-            return [action = std::forward<F>(action)]() mutable {
+            auto held = std::make_shared<std::decay_t<F>>(std::forward<F>(action));
+            return [held] {
                 if constexpr (requires(Result r) { toolkit::detach(std::move(r)); }) {
-                    toolkit::detach(action());
+                    toolkit::detachInvoke(held);
                 } else {
-                    (void)action();
+                    (void)(*held)();
                 }
             };
         }

@@ -9,7 +9,9 @@ using toolkit::Json;
 
 namespace {
 
-Json minimal() { return Json{{"playerId", "p1"}, {"type", "cloud"}, {"subType", "video"}, {"from", "list"}}; }
+Json minimal() {
+    return Json{{"playerId", "p1"}, {"type", "cloud"}, {"subType", "video"}, {"from", "list"}};
+}
 
 Json with(Json base, const std::string& key, Json value) {
     base[key] = std::move(value);
@@ -42,10 +44,12 @@ TEST(MediaSourceFromMap, MinimalMapGivesTheDefaults) {
 
 TEST(MediaSourceFromMap, MissingOrNonTextRequiredKeysFailWithATypeError) {
     const std::vector<Json> bad = {
-        without(minimal(), "playerId"),  without(minimal(), "type"),       without(minimal(), "subType"),
-        without(minimal(), "from"),      with(minimal(), "type", 3),       with(minimal(), "from", nullptr),
-        with(minimal(), "fid", 12),      with(minimal(), "position", 30),  with(minimal(), "filePath", true),
-        with(minimal(), "sourceLang", Json::array()), with(minimal(), "audioMode", 1), Json::array(),
+        without(minimal(), "playerId"),    without(minimal(), "type"),
+        without(minimal(), "subType"),     without(minimal(), "from"),
+        with(minimal(), "type", 3),        with(minimal(), "from", nullptr),
+        with(minimal(), "fid", 12),        with(minimal(), "position", 30),
+        with(minimal(), "filePath", true), with(minimal(), "sourceLang", Json::array()),
+        with(minimal(), "audioMode", 1),   Json::array(),
     };
     for (const auto& map : bad) {
         EXPECT_THROW(MediaSource::fromMap(map), toolkit::TypeError) << map.dump();
@@ -59,8 +63,8 @@ TEST(MediaSourceFromMap, FlagsCountOnlyTheExactTextTrue) {
         bool flag;
     };
     const std::vector<Case> cases = {
-        {"true", true, true},  {"false", false, false}, {"TRUE", false, false},
-        {"1", false, false},   {true, false, false},    {"", false, false},
+        {"true", true, true}, {"false", false, false}, {"TRUE", false, false},
+        {"1", false, false},  {true, false, false},    {"", false, false},
     };
     for (const auto& c : cases) {
         auto map = minimal();
@@ -114,8 +118,9 @@ TEST(MediaSourceSameness, IgnoresPositionAutoPlayTokensAndIds) {
     auto base = with(minimal(), "fid", "f1");
     const auto a = MediaSource::fromMap(base);
     const std::vector<std::pair<std::string, Json>> ignored = {
-        {"position", "300"}, {"playAuto", "false"}, {"seriesId", "s2"}, {"course_id", "c2"}, {"noteId", "n2"},
-        {"fidToken", "t"},   {"stoken", "st"},      {"playerId", "p2"}, {"cloudPos", "true"},
+        {"position", "300"}, {"playAuto", "false"}, {"seriesId", "s2"},
+        {"course_id", "c2"}, {"noteId", "n2"},      {"fidToken", "t"},
+        {"stoken", "st"},    {"playerId", "p2"},    {"cloudPos", "true"},
     };
     for (const auto& [key, value] : ignored) {
         EXPECT_TRUE(pelk::sameMediaSource(a, MediaSource::fromMap(with(base, key, value)))) << key;
@@ -130,9 +135,18 @@ TEST(MediaSourceSameness, AnyOfTheTwelveFieldsMakesADifferentMedia) {
     auto base = with(minimal(), "fid", "f1");
     const auto a = MediaSource::fromMap(base);
     const std::vector<std::pair<std::string, Json>> compared = {
-        {"action", "audio"},    {"audioMode", "simple"}, {"type", "t2"},          {"subType", "s2"},
-        {"from", "f2"},         {"fid", "f2"},           {"source", "x"},         {"filePath", "/a"},
-        {"sourceLang", "en"},   {"translateLang", "zh"}, {"isSharePreview", "true"}, {"pwdId", "p"},
+        {"action", "audio"},
+        {"audioMode", "simple"},
+        {"type", "t2"},
+        {"subType", "s2"},
+        {"from", "f2"},
+        {"fid", "f2"},
+        {"source", "x"},
+        {"filePath", "/a"},
+        {"sourceLang", "en"},
+        {"translateLang", "zh"},
+        {"isSharePreview", "true"},
+        {"pwdId", "p"},
     };
     for (const auto& [key, value] : compared) {
         EXPECT_FALSE(pelk::sameMediaSource(a, MediaSource::fromMap(with(base, key, value)))) << key;

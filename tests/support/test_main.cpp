@@ -23,7 +23,9 @@ std::vector<std::string>& uncaught() {
 }
 }  // namespace
 
-toolkit::FakeClock& clock() { return *fakeClock(); }
+toolkit::FakeClock& clock() {
+    return *fakeClock();
+}
 
 std::vector<std::string> takeUncaughtErrors() {
     toolkit::drainPosted();

@@ -173,6 +173,21 @@ TEST(Detach, SuccessfulWorkRunsToTheEndAndReportsNothing) {
     EXPECT_TRUE(testenv::takeUncaughtErrors().empty());
 }
 
+TEST(Detach, InvokedLambdaKeepsItsCapturesAcrossSuspensions) {
+    auto seen = std::make_shared<std::string>();
+    {
+        const std::string label = "captured text long enough to live on the heap";
+        auto lambda = std::make_shared<std::function<toolkit::Task<void>(int)>>(
+            [label, seen](int n) -> toolkit::Task<void> {
+                co_await toolkit::delay(10);
+                *seen = label + " " + std::to_string(n);
+            });
+        toolkit::detachInvoke(lambda, 7);
+    }
+    testenv::clock().advance(10);
+    EXPECT_EQ(*seen, "captured text long enough to live on the heap 7");
+}
+
 TEST(WaitFor, RethrowsTheTasksFailureAndReturnsItsValue) {
     EXPECT_THROW(toolkit::waitFor(failNow()), DiskFull);
     EXPECT_EQ(toolkit::waitFor(toolkit::ready(std::string("v"))), "v");

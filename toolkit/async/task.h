@@ -38,6 +38,15 @@ void detach(Task<T>&& task) {
     detail::guarded(std::move(task));
 }
 
+// Starts a callable that yields a task, keeping the callable alive until that task
+// ends: a capturing lambda coroutine reads its captures from the closure, which must
+// outlive every suspension, not just the call.
+template <class F, class... Args>
+void detachInvoke(std::shared_ptr<F> fn, Args... args) {
+    detach([](std::shared_ptr<F> f, Args... a) -> Task<void> { co_await (*f)(std::move(a)...); }(
+                                                   std::move(fn), std::move(args)...));
+}
+
 // A task that has already completed with a value.
 template <class T>
 Task<T> ready(T value) {

@@ -10,7 +10,9 @@ UncaughtErrorHandler& handler() {
 }
 }  // namespace
 
-void setUncaughtErrorHandler(UncaughtErrorHandler h) { handler() = std::move(h); }
+void setUncaughtErrorHandler(UncaughtErrorHandler h) {
+    handler() = std::move(h);
+}
 
 void reportUncaught(std::exception_ptr error) {
     if (handler()) {

@@ -41,7 +41,8 @@ public:
 
     // App side: the first listener makes the platform side start sending, the last
     // one to cancel makes it stop. Events arrive through the event loop.
-    Subscription listen(OnEvent onEvent, OnError onError = {}, OnDone onDone = {}, Json arguments = nullptr) const;
+    Subscription listen(OnEvent onEvent, OnError onError = {}, OnDone onDone = {},
+                        Json arguments = nullptr) const;
 
     // Platform side.
     void setStreamHandler(StreamHandler handler) const;

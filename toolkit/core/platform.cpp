@@ -18,15 +18,22 @@ Platform native() {
 }
 }  // namespace
 
-Platform platform() { return overridden().value_or(native()); }
+Platform platform() {
+    return overridden().value_or(native());
+}
 
-void setPlatformForTesting(std::optional<Platform> p) { overridden() = p; }
+void setPlatformForTesting(std::optional<Platform> p) {
+    overridden() = p;
+}
 
 std::string platformName(Platform p) {
     switch (p) {
-        case Platform::macos: return "macos";
-        case Platform::windows: return "windows";
-        case Platform::linux: return "linux";
+        case Platform::macos:
+            return "macos";
+        case Platform::windows:
+            return "windows";
+        case Platform::linux:
+            return "linux";
     }
     return "linux";
 }

@@ -11,10 +11,18 @@ enum class Platform { macos, windows, linux };
 Platform platform();
 void setPlatformForTesting(std::optional<Platform> p);
 
-inline bool isMacOS() { return platform() == Platform::macos; }
-inline bool isWindows() { return platform() == Platform::windows; }
-inline bool isLinux() { return platform() == Platform::linux; }
-inline bool isDesktop() { return true; }
+inline bool isMacOS() {
+    return platform() == Platform::macos;
+}
+inline bool isWindows() {
+    return platform() == Platform::windows;
+}
+inline bool isLinux() {
+    return platform() == Platform::linux;
+}
+inline bool isDesktop() {
+    return true;
+}
 
 std::string platformName(Platform p);
 

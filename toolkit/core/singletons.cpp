@@ -8,7 +8,9 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void Singletons::add(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void Singletons::add(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void Singletons::resetAll() {
     // Take the list first: a destructor may create (and register) another instance.

@@ -35,7 +35,9 @@ public:
     std::optional<bool> getBool(const std::string& key) const;
     bool containsKey(const std::string& key) const { return get(key).has_value(); }
 
-    Task<bool> setString(const std::string& key, std::string value) { return set(key, Json(std::move(value))); }
+    Task<bool> setString(const std::string& key, std::string value) {
+        return set(key, Json(std::move(value)));
+    }
     Task<bool> setInt(const std::string& key, std::int64_t value) { return set(key, Json(value)); }
     Task<bool> setDouble(const std::string& key, double value) { return set(key, Json(value)); }
     Task<bool> setBool(const std::string& key, bool value) { return set(key, Json(value)); }

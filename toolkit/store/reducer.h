@@ -20,9 +20,8 @@ public:
     // Adds a handler for actions of type A: `handler(slice, action)` returns the new slice.
     template <class A, class Fn>
     SliceReducer& on(Fn handler) {
-        m_entries.emplace_back(std::type_index(typeid(A)), [handler](const S& s, const ActionRef& a) {
-            return handler(s, *a.as<A>());
-        });
+        m_entries.emplace_back(std::type_index(typeid(A)),
+                               [handler](const S& s, const ActionRef& a) { return handler(s, *a.as<A>()); });
         return *this;
     }
 

@@ -18,8 +18,8 @@ class Store;
 // A link of the middleware chain: it may look at the action, and passes it on by
 // calling `next` (or stops it by not calling it).
 template <class S, class Extra = std::monostate>
-using Middleware =
-    std::function<void(Store<S, Extra>&, const ActionRef&, const std::function<void(const ActionRef&)>& next)>;
+using Middleware = std::function<void(Store<S, Extra>&, const ActionRef&,
+                                      const std::function<void(const ActionRef&)>& next)>;
 
 // A middleware that hands every action on unchanged.
 template <class S, class Extra = std::monostate>
@@ -41,7 +41,8 @@ class Store {
 public:
     using Reducer = std::function<S(const S&, const ActionRef&)>;
 
-    Store(Reducer reducer, S initialState, std::vector<Middleware<S, Extra>> middleware = {}, Extra extra = {})
+    Store(Reducer reducer, S initialState, std::vector<Middleware<S, Extra>> middleware = {},
+          Extra extra = {})
         : m_reducer(std::move(reducer)),
           m_state(std::move(initialState)),
           m_middleware(std::move(middleware)),
@@ -58,7 +59,8 @@ public:
         using Act = std::remove_cvref_t<A>;
         if constexpr (std::is_invocable_v<Act&, Store&>) {
             return action(*this);
-        } else if constexpr (!std::is_same_v<Extra, std::monostate> && std::is_invocable_v<Act&, Store&, Extra&>) {
+        } else if constexpr (!std::is_same_v<Extra, std::monostate> &&
+                             std::is_invocable_v<Act&, Store&, Extra&>) {
             return action(*this, m_extra);
         } else {
             const Act& plain = action;
@@ -67,7 +69,9 @@ public:
     }
 
     // Each new state, after the dispatch that produced it.
-    Subscription onChange(std::function<void(const S&)> listener) { return m_changes.listen(std::move(listener)); }
+    Subscription onChange(std::function<void(const S&)> listener) {
+        return m_changes.listen(std::move(listener));
+    }
 
     // Replaces the state without an action; tests and the in-place resets use it.
     S& mutableState() { return m_state; }

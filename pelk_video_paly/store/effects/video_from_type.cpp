@@ -4,10 +4,14 @@ namespace pelk {
 
 std::string toString(VideoFromType type) {
     switch (type) {
-        case VideoFromType::main: return "VideoFromType.main";
-        case VideoFromType::seriesPanel: return "VideoFromType.seriesPanel";
-        case VideoFromType::toolbarNext: return "VideoFromType.toolbarNext";
-        case VideoFromType::nextDialogPlay: return "VideoFromType.nextDialogPlay";
+        case VideoFromType::main:
+            return "VideoFromType.main";
+        case VideoFromType::seriesPanel:
+            return "VideoFromType.seriesPanel";
+        case VideoFromType::toolbarNext:
+            return "VideoFromType.toolbarNext";
+        case VideoFromType::nextDialogPlay:
+            return "VideoFromType.nextDialogPlay";
     }
     return "VideoFromType.main";
 }

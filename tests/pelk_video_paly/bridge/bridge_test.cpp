@@ -88,11 +88,13 @@ TEST(Bridge, InboundRequestsAreAnsweredByTheirHandlerOrAsInvalid) {
     bool ran = false;
     bridge().setInboundHandlers({
         {"echo", [](Json data) -> toolkit::Task<Json> { co_return data; }},
-        {"nothing", [&ran](Json) -> toolkit::Task<Json> {
+        {"nothing",
+         [&ran](Json) -> toolkit::Task<Json> {
              ran = true;
              co_return Json();
          }},
-        {"fails", [](Json) -> toolkit::Task<Json> {
+        {"fails",
+         [](Json) -> toolkit::Task<Json> {
              throw std::runtime_error("bad request");
              co_return Json();
          }},
@@ -122,7 +124,8 @@ TEST(Bridge, BroadcastsRunTheHandlerWithoutReplying) {
                                       seen = data;
                                       co_return Json{{"ignored", true}};
                                   }}});
-    toolkit::waitFor(shell.call("base_broadcast", Json{{"event", "videoChanged"}, {"data", {{"fid", "f"}}}}.dump()));
+    toolkit::waitFor(
+        shell.call("base_broadcast", Json{{"event", "videoChanged"}, {"data", {{"fid", "f"}}}}.dump()));
     toolkit::waitFor(shell.call("base_broadcast", Json{{"event", "other"}, {"data", Json::object()}}.dump()));
     EXPECT_EQ(seen["fid"], "f");
     EXPECT_TRUE(shell.sent().empty());

@@ -32,9 +32,9 @@ TEST(EventBus, PassesTheArgumentOrNothing) {
     std::vector<bool> hadValue;
     std::string text;
     eventBus().on("e", pelk::EventBus::Callback([&](const std::any& a) {
-        hadValue.push_back(a.has_value());
-        if (a.has_value()) text = std::any_cast<std::string>(a);
-    }));
+                      hadValue.push_back(a.has_value());
+                      if (a.has_value()) text = std::any_cast<std::string>(a);
+                  }));
     eventBus().emit("e");
     eventBus().emit("e", std::string("x"));
     EXPECT_EQ(hadValue, (std::vector<bool>{false, true}));
@@ -46,10 +46,10 @@ TEST(EventBus, CallbacksAddedOrDroppedDuringAnEmissionDoNotChangeIt) {
     std::string order;
     eventBus().on("e", pelk::EventBus::Callback([&](const std::any&) { order += "A"; }));
     eventBus().on("e", pelk::EventBus::Callback([&](const std::any&) {
-        order += "B";
-        eventBus().off("e");
-        eventBus().on("e", pelk::EventBus::Callback([&](const std::any&) { order += "late"; }));
-    }));
+                      order += "B";
+                      eventBus().off("e");
+                      eventBus().on("e", pelk::EventBus::Callback([&](const std::any&) { order += "late"; }));
+                  }));
     eventBus().emit("e");
     EXPECT_EQ(order, "BA");
     eventBus().emit("e");
@@ -69,11 +69,11 @@ TEST(EventBus, AnAsynchronousCallbackRunsToItsFirstWaitAndItsFailureStopsNothing
     toolkit::Completer<void> gate;
     eventBus().on("e", pelk::EventBus::Callback([&](const std::any&) { order += "A"; }));
     eventBus().on("e", pelk::EventBus::AsyncCallback([&order, gate](std::any) -> toolkit::Task<void> {
-        order += "B1";
-        co_await gate.future();
-        order += "B2";
-        throw std::runtime_error("late failure");
-    }));
+                      order += "B1";
+                      co_await gate.future();
+                      order += "B2";
+                      throw std::runtime_error("late failure");
+                  }));
     eventBus().emit("e");
     EXPECT_EQ(order, "B1A");
     gate.complete();

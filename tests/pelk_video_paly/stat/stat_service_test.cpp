@@ -15,7 +15,11 @@ TEST(StatService, BizArgsOverrideCommonParametersButNeverCAndD) {
     ASSERT_EQ(sent.size(), 1u);
     const Json expected = {{"arg1", "share"},
                            {"data",
-                            {{"b_type", 9}, {"b_stype", 301}, {"b_module", 8}, {"fid", "f1"}, {"c", "function"},
+                            {{"b_type", 9},
+                             {"b_stype", 301},
+                             {"b_module", 8},
+                             {"fid", "f1"},
+                             {"c", "function"},
                              {"d", "share"}}}};
     EXPECT_EQ(sent[0]["data"].dump(), expected.dump());
 }
@@ -38,7 +42,8 @@ TEST(StatService, EachKindGoesToItsShellEvent) {
          Json{{"eventId", "19999"}, {"arg1", "function_hdr"}, {"data", data("function", "hdr")}}},
         {pelk::PlayerStat::hdrTipsExposure, "fact.exposure",
          Json{{"arg1", "hdr_intro_bubble"}, {"data", data("hdr", "intro_bubble")}}},
-        {pelk::PlayerStat::clickDown, "fact.click", Json{{"arg1", "download"}, {"data", data("function", "download")}}},
+        {pelk::PlayerStat::clickDown, "fact.click",
+         Json{{"arg1", "download"}, {"data", data("function", "download")}}},
     };
     for (const auto& c : cases) {
         testenv::FakeShell shell;

@@ -58,7 +58,8 @@ TEST(VideoSlice, LoadingStatusKeepsAbsentFieldsAndSetsTheCarriedError) {
     auto s = VideoState::initialState();
     s.fileName = "a.mp4";
     s.isTranscoding = true;
-    const auto next = videoReducer(s, ActionRef(UpdateVideoLoadingStatusAction{.code = 21002, .isLoading = false}));
+    const auto next =
+        videoReducer(s, ActionRef(UpdateVideoLoadingStatusAction{.code = 21002, .isLoading = false}));
     EXPECT_EQ(next.fileName, "a.mp4");
     EXPECT_TRUE(next.isTranscoding);
     ASSERT_TRUE(next.error.has_value());
@@ -67,9 +68,12 @@ TEST(VideoSlice, LoadingStatusKeepsAbsentFieldsAndSetsTheCarriedError) {
 
 TEST(VideoError, MessagesByWholeCode) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {-1, "该视频无法播放，换一个试试吧"}, {21002, "视频正在转码中，请稍后重试"},
-        {40200, "网路不给力，请稍后再试"},     {32008, "超级会员才可播放原画视频哦"},
-        {2100, "播放失败"},                    {210020, "播放失败"},
+        {-1, "该视频无法播放，换一个试试吧"},
+        {21002, "视频正在转码中，请稍后重试"},
+        {40200, "网路不给力，请稍后再试"},
+        {32008, "超级会员才可播放原画视频哦"},
+        {2100, "播放失败"},
+        {210020, "播放失败"},
         {0, "播放失败"},
     };
     for (const auto& [code, msg] : cases) EXPECT_EQ(VideoError{code}.showMsg(), msg) << code;
@@ -133,7 +137,8 @@ TEST(AudioSlice, IndexEndsAreJudgedAgainstTheStoredPlayList) {
     const std::vector<Case> cases = {{3, 0, true, false}, {3, 1, false, false}, {3, 2, false, true},
                                      {1, 0, true, true},  {0, 0, true, true},   {0, 4, false, true}};
     for (const auto& c : cases) {
-        auto s = audioReducer(AudioState::initialState(), ActionRef(UpdateAudioListAction{playList(c.listSize)}));
+        auto s =
+            audioReducer(AudioState::initialState(), ActionRef(UpdateAudioListAction{playList(c.listSize)}));
         s = audioReducer(s, ActionRef(UpdateCurAudioIndexAction{c.idx}));
         EXPECT_EQ(s.idx, c.idx);
         EXPECT_EQ(s.isPrev, c.isPrev) << c.listSize << "/" << c.idx;
@@ -178,8 +183,9 @@ TEST(UserSlice, MembershipTiersNeedASignedInUser) {
         {true, {{"member_type", "NORMAL"}}, false, false},
     };
     for (const auto& c : cases) {
-        const auto u = userReducer(UserState::initialState(),
-                                   ActionRef(UpdateUserInfoAction{{.isLogin = c.isLogin, .memberInfo = c.memberInfo}}));
+        const auto u =
+            userReducer(UserState::initialState(),
+                        ActionRef(UpdateUserInfoAction{{.isLogin = c.isLogin, .memberInfo = c.memberInfo}}));
         EXPECT_EQ(u.isSVip(), c.svip) << c.memberInfo.dump();
         EXPECT_EQ(u.isSVipPlus(), c.plus) << c.memberInfo.dump();
         EXPECT_EQ(u.isSVipOrPlus(), c.svip || c.plus);
@@ -188,7 +194,8 @@ TEST(UserSlice, MembershipTiersNeedASignedInUser) {
 
 TEST(WindowSlice, UpdateKeepsAbsentFieldsAndDerivesTheTab) {
     auto w = windowReducer(WindowState::initialState(),
-                           ActionRef(UpdateWindowStateAction{{.style = WindowStyle::panel, .panelState = PanelState::document}}));
+                           ActionRef(UpdateWindowStateAction{
+                               {.style = WindowStyle::panel, .panelState = PanelState::document}}));
     EXPECT_TRUE(w.isDocTab());
     EXPECT_FALSE(w.isNormalStyle());
     w = windowReducer(w, ActionRef(UpdateWindowStateAction{{.isPin = true}}));

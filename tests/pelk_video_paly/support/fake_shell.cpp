@@ -13,7 +13,9 @@ FakeShell::FakeShell() : m_channel("node2dart", toolkit::ChannelSide::platform) 
     });
 }
 
-FakeShell::~FakeShell() { m_channel.setMethodCallHandler({}); }
+FakeShell::~FakeShell() {
+    m_channel.setMethodCallHandler({});
+}
 
 const std::vector<FakeShell::Sent>& FakeShell::sent() {
     toolkit::drainPosted();
