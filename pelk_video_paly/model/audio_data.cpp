@@ -13,14 +13,8 @@ AudioData::Metadata AudioData::Metadata::fromJson(const Json& json) {
 
 AudioData AudioData::fromJson(const Json& json) {
     requireObject(json, "AudioData");
-    AudioData reply{
-        .status = integer(json, "status"),
-        .code = integer(json, "code"),
-        .message = text(json, "message"),
-        .timestamp = integer(json, "timestamp"),
-        .data = std::nullopt,
-        .metadata = std::nullopt,
-    };
+    AudioData reply;
+    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
     if (reply.code == 0) {
         reply.data = requiredRecord<AudioRequestData>(json, "data");
         reply.metadata = record<Metadata>(json, "metadata").value_or(Metadata{});
@@ -30,12 +24,10 @@ AudioData AudioData::fromJson(const Json& json) {
 
 Json AudioData::toJson() const {
     // A failed reply is written too (data and metadata as null) so that logging it cannot throw.
-    return Json{{"status", write(status)},
-                {"code", write(code)},
-                {"message", write(message)},
-                {"timestamp", write(timestamp)},
-                {"data", data ? data->toJson() : Json(nullptr)},
-                {"metadata", metadata ? metadata->toJson() : Json(nullptr)}};
+    Json json = ReplyEnvelope::toJson();
+    json["data"] = data ? data->toJson() : Json(nullptr);
+    json["metadata"] = metadata ? metadata->toJson() : Json(nullptr);
+    return json;
 }
 
 }  // namespace pelk

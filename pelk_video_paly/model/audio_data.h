@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pelk_video_paly/model/audio_request_data.h"
+#include "pelk_video_paly/model/reply_envelope.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -14,7 +15,7 @@ using toolkit::Json;
 // The reply envelope of the audio play-information request. A failed reply carries
 // whatever the service put beside its code, so data and metadata are read only on
 // success and have no value otherwise: check `code` before using them.
-struct AudioData {
+struct AudioData : ReplyEnvelope {
     // Its contents are not used; only its kind is checked.
     struct Metadata {
         static Metadata fromJson(const Json& json);
@@ -22,10 +23,6 @@ struct AudioData {
         bool operator==(const Metadata&) const = default;
     };
 
-    std::optional<std::int64_t> status;
-    std::optional<std::int64_t> code;  // 0 means success
-    std::optional<std::string> message;
-    std::optional<std::int64_t> timestamp;
     std::optional<AudioRequestData> data;  // required on success
     std::optional<Metadata> metadata;      // present on success, even when the key is absent
 

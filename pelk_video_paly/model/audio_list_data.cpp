@@ -17,14 +17,8 @@ Json AudioListData::Metadata::toJson() const {
 
 AudioListData AudioListData::fromJson(const Json& json) {
     requireObject(json, "AudioListData");
-    AudioListData reply{
-        .status = integer(json, "status"),
-        .code = integer(json, "code"),
-        .message = text(json, "message"),
-        .timestamp = integer(json, "timestamp"),
-        .data = std::nullopt,
-        .metadata = std::nullopt,
-    };
+    AudioListData reply;
+    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
     if (reply.code == 0) {
         reply.data = recordList<AudioRequestDataList>(json, "data");
         if (!reply.data) throwMissing("data", "array");
@@ -35,12 +29,10 @@ AudioListData AudioListData::fromJson(const Json& json) {
 
 Json AudioListData::toJson() const {
     // A failed reply is written too (data and metadata as null) so that logging it cannot throw.
-    return Json{{"status", write(status)},
-                {"code", write(code)},
-                {"message", write(message)},
-                {"timestamp", write(timestamp)},
-                {"data", data ? writeList(*data) : Json(nullptr)},
-                {"metadata", metadata ? metadata->toJson() : Json(nullptr)}};
+    Json json = ReplyEnvelope::toJson();
+    json["data"] = data ? writeList(*data) : Json(nullptr);
+    json["metadata"] = metadata ? metadata->toJson() : Json(nullptr);
+    return json;
 }
 
 }  // namespace pelk

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pelk_video_paly/model/audio_request_data_list.h"
+#include "pelk_video_paly/model/reply_envelope.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -14,7 +15,7 @@ using toolkit::Json;
 
 // The reply envelope of the audio play-list request. As with AudioData, data and
 // metadata are read only on success and have no value otherwise.
-struct AudioListData {
+struct AudioListData : ReplyEnvelope {
     struct Metadata {
         std::optional<std::int64_t> size;
         std::optional<std::int64_t> count;
@@ -24,10 +25,6 @@ struct AudioListData {
         bool operator==(const Metadata&) const = default;
     };
 
-    std::optional<std::int64_t> status;
-    std::optional<std::int64_t> code;  // 0 means success
-    std::optional<std::string> message;
-    std::optional<std::int64_t> timestamp;
     std::optional<std::vector<AudioRequestDataList>> data;  // required on success, in the service's order
     std::optional<Metadata> metadata;                       // required on success
 

@@ -56,24 +56,18 @@ Json V2PlayData::toJson() const {
 
 ClarityData ClarityData::fromJson(const Json& json) {
     requireObject(json, "ClarityData");
-    return ClarityData{
-        .status = integer(json, "status"),
-        .code = integer(json, "code"),
-        .message = text(json, "message"),
-        .timestamp = integer(json, "timestamp"),
-        .data = record<V2PlayData>(json, "data"),
-        .metaData = V2PlayMetaData::fromJson(Tools::parseJsonMap(ToolsExt::at(json, "metadata"))),
-        .respHeader = std::nullopt,
-    };
+    ClarityData reply;
+    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
+    reply.data = record<V2PlayData>(json, "data");
+    reply.metaData = V2PlayMetaData::fromJson(Tools::parseJsonMap(ToolsExt::at(json, "metadata")));
+    return reply;
 }
 
 Json ClarityData::toJson() const {
     // A reply without data is still written (as null) so that logging a failed reply cannot throw.
-    return Json{{"status", write(status)},
-                {"code", write(code)},
-                {"message", write(message)},
-                {"timestamp", write(timestamp)},
-                {"data", data ? data->toJson() : Json(nullptr)}};
+    Json json = ReplyEnvelope::toJson();
+    json["data"] = data ? data->toJson() : Json(nullptr);
+    return json;
 }
 
 }  // namespace pelk

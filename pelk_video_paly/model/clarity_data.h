@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pelk_video_paly/model/json_number.h"
+#include "pelk_video_paly/model/reply_envelope.h"
 #include "pelk_video_paly/model/seek_preview_data.h"
 #include "pelk_video_paly/model/video_info.h"
 #include "pelk_video_paly/model/video_list.h"
@@ -59,11 +60,7 @@ struct V2PlayData {
 };
 
 // The reply envelope of the play-information request.
-struct ClarityData {
-    std::optional<std::int64_t> status;
-    std::optional<std::int64_t> code;  // 0 means success
-    std::optional<std::string> message;
-    std::optional<std::int64_t> timestamp;
+struct ClarityData : ReplyEnvelope {
     std::optional<V2PlayData> data;
     V2PlayMetaData metaData;
     // Set by the request after reading; never written back.

@@ -8,22 +8,17 @@ using namespace json_field;
 
 FileInfoResult FileInfoResult::fromJson(const Json& json) {
     requireObject(json, "FileInfoResult");
-    return FileInfoResult{
-        .status = integer(json, "status"),
-        .code = integer(json, "code"),
-        .message = text(json, "message"),
-        .timestamp = integer(json, "timestamp"),
-        .data = record<FileInfo>(json, "data"),
-    };
+    FileInfoResult reply;
+    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
+    reply.data = record<FileInfo>(json, "data");
+    return reply;
 }
 
 Json FileInfoResult::toJson() const {
     // A reply without data is still written (as null) so that logging a failed reply cannot throw.
-    return Json{{"status", write(status)},
-                {"code", write(code)},
-                {"message", write(message)},
-                {"timestamp", write(timestamp)},
-                {"data", data ? data->toJson() : Json(nullptr)}};
+    Json json = ReplyEnvelope::toJson();
+    json["data"] = data ? data->toJson() : Json(nullptr);
+    return json;
 }
 
 }  // namespace pelk

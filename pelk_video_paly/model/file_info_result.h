@@ -5,6 +5,7 @@
 #include <string>
 
 #include "pelk_video_paly/model/file_info.h"
+#include "pelk_video_paly/model/reply_envelope.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -12,11 +13,7 @@ namespace pelk {
 using toolkit::Json;
 
 // The reply envelope of the file-information request.
-struct FileInfoResult {
-    std::optional<std::int64_t> status;
-    std::optional<std::int64_t> code;  // 0 means success
-    std::optional<std::string> message;
-    std::optional<std::int64_t> timestamp;
+struct FileInfoResult : ReplyEnvelope {
     std::optional<FileInfo> data;
 
     static FileInfoResult fromJson(const Json& json);

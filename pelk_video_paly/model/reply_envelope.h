@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "toolkit/json/json.h"
+
+namespace pelk {
+
+// The four keys every cloud reply starts with; the replies extend it with their data.
+struct ReplyEnvelope {
+    std::optional<std::int64_t> status;
+    std::optional<std::int64_t> code;  // 0 means success
+    std::optional<std::string> message;
+    std::optional<std::int64_t> timestamp;
+
+    static ReplyEnvelope fromJson(const toolkit::Json& json);
+    // A new JSON object holding the four keys, for the reply to add its own after them.
+    toolkit::Json toJson() const;
+    bool operator==(const ReplyEnvelope&) const = default;
+};
+
+}  // namespace pelk
