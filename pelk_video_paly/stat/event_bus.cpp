@@ -11,7 +11,7 @@ EventBus& EventBus::instance() {
 void EventBus::on(const std::string& name, Callback callback) {
     auto& list = m_listeners[name];
     if (!list) list.emplace();
-    list->push_back(std::move(callback));
+    list->push_back(std::make_shared<const Callback>(std::move(callback)));
 }
 
 void EventBus::on(const std::string& name, AsyncCallback callback) {
@@ -27,7 +27,7 @@ void EventBus::emit(const std::string& name, const std::any& argument) {
     // The callbacks are fixed when the emission starts: later `on` or `off` calls do
     // not change who this emission reaches.
     const auto callbacks = *it->second;
-    for (auto cb = callbacks.rbegin(); cb != callbacks.rend(); ++cb) (*cb)(argument);
+    for (auto cb = callbacks.rbegin(); cb != callbacks.rend(); ++cb) (**cb)(argument);
 }
 
 void EventBus::off(const std::string& name) {

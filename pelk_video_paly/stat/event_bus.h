@@ -3,6 +3,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,8 +35,10 @@ public:
     void off(const std::string& name);
 
 private:
-    // An absent entry and a dropped (null) one behave alike.
-    std::map<std::string, std::optional<std::vector<Callback>>> m_listeners;
+    // An absent entry and a dropped (null) one behave alike. Each callback is kept once
+    // and shared with the emissions under way, so that whatever state it carries lives
+    // on from one emission to the next.
+    std::map<std::string, std::optional<std::vector<std::shared_ptr<const Callback>>>> m_listeners;
 };
 
 inline EventBus& eventBus() {

@@ -42,6 +42,15 @@ TEST(EventBus, PassesTheArgumentOrNothing) {
     eventBus().emit("nobody-listens");
 }
 
+TEST(EventBus, ACallbackKeepsItsOwnStateFromOneEmissionToTheNext) {
+    std::vector<int> calls;
+    eventBus().on("e", pelk::EventBus::Callback(
+                           [&calls, count = 0](const std::any&) mutable { calls.push_back(++count); }));
+    eventBus().emit("e");
+    eventBus().emit("e");
+    EXPECT_EQ(calls, (std::vector<int>{1, 2})) << "each emission ran a fresh copy of the callback";
+}
+
 TEST(EventBus, CallbacksAddedOrDroppedDuringAnEmissionDoNotChangeIt) {
     std::string order;
     eventBus().on("e", pelk::EventBus::Callback([&](const std::any&) { order += "A"; }));
