@@ -27,6 +27,16 @@ TEST(Broadcast, ValuesReachListenersInSubscriptionOrderThroughTheEventLoop) {
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
 }
 
+TEST(Broadcast, AListenerKeepsItsOwnStateFromOneValueToTheNext) {
+    Broadcast<int> stream;
+    std::vector<int> calls;
+    auto sub = stream.listen([&calls, count = 0](int) mutable { calls.push_back(++count); });
+    stream.add(1);
+    stream.add(2);
+    testenv::clock().flush();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2})) << "each value reached a fresh copy of the listener";
+}
+
 TEST(Broadcast, ErrorsGoToOnErrorOnly) {
     Broadcast<int> stream;
     std::vector<std::string> log;

@@ -249,6 +249,18 @@ TEST(EventChannel, EventsReachEveryListenerInOrderThroughTheEventLoop) {
     EXPECT_EQ(log, (std::vector<std::string>{R"(A{"n":1})", R"(B{"n":1})", R"(A{"n":2})", R"(B{"n":2})"}));
 }
 
+TEST(EventChannel, AListenerKeepsItsOwnStateFromOneEventToTheNext) {
+    auto platform = fakeStream();
+    std::vector<int> calls;
+    auto sub =
+        EventChannel(kEvents).listen([&calls, count = 0](const Json&) mutable { calls.push_back(++count); });
+    testenv::clock().flush();
+    platform->sink.success(1);
+    platform->sink.success(2);
+    testenv::clock().flush();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2})) << "each event reached a fresh copy of the listener";
+}
+
 TEST(EventChannel, SinkErrorAndEndReachTheListenersCallbacks) {
     auto platform = fakeStream();
     Heard heard;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -29,10 +30,12 @@ public:
 
     Subscription listen(OnData onData, OnError onError = {}) {
         auto id = m_listeners->nextId++;
-        m_listeners->items.push_back({id, std::move(onData), std::move(onError)});
+        m_listeners->items.push_back(
+            std::make_shared<const Entry>(Entry{id, std::move(onData), std::move(onError)}));
         std::weak_ptr<Listeners> weak = m_listeners;
         return Subscription([weak, id] {
-            if (auto l = weak.lock()) std::erase_if(l->items, [id](const Entry& e) { return e.id == id; });
+            if (auto l = weak.lock())
+                std::erase_if(l->items, [id](const std::shared_ptr<const Entry>& e) { return e->id == id; });
         });
     }
 
@@ -67,27 +70,22 @@ private:
     };
     struct Listeners {
         std::uint64_t nextId = 1;
-        std::vector<Entry> items;
+        // Each listener is kept once: every delivery calls that same one, so whatever
+        // state it carries lives on from one value to the next.
+        std::vector<std::shared_ptr<const Entry>> items;
     };
 
     template <class Fn>
     static void deliver(Listeners& l, Fn&& fn) {
-        // A listener may cancel itself or others while being called: walk a snapshot
-        // of the ids and skip the ones gone by then.
-        std::vector<std::uint64_t> ids;
-        ids.reserve(l.items.size());
-        for (const auto& e : l.items) ids.push_back(e.id);
-        for (auto id : ids) {
-            for (const auto& e : l.items) {
-                if (e.id == id) {
-                    auto copy = e;
-                    try {
-                        fn(copy);
-                    } catch (...) {
-                        reportUncaught(std::current_exception());
-                    }
-                    break;
-                }
+        // A listener may cancel itself or others while being called: walk a snapshot,
+        // which also keeps the one running alive, and skip the ones gone by then.
+        const auto snapshot = l.items;
+        for (const auto& entry : snapshot) {
+            if (std::find(l.items.begin(), l.items.end(), entry) == l.items.end()) continue;
+            try {
+                fn(*entry);
+            } catch (...) {
+                reportUncaught(std::current_exception());
             }
         }
     }

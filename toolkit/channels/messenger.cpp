@@ -1,5 +1,7 @@
 #include "toolkit/channels/messenger.h"
 
+#include <algorithm>
+
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
@@ -60,9 +62,10 @@ Task<Json> Messenger::send(ChannelSide from, const std::string& channel, MethodC
 
 std::uint64_t Messenger::addListener(const std::string& channel, Listener listener, const Json& arguments) {
     listener.id = m_nextListener++;
+    const auto id = listener.id;
     auto& stream = m_streams[channel];
     const bool first = stream.listeners.empty();
-    stream.listeners.push_back(std::move(listener));
+    stream.listeners.push_back(std::make_shared<const Listener>(std::move(listener)));
     if (first) {
         stream.arguments = arguments;
         post([channel] {
@@ -76,14 +79,14 @@ std::uint64_t Messenger::addListener(const std::string& channel, Listener listen
             onListen(it->second.arguments, EventSink(channel));
         });
     }
-    return stream.listeners.back().id;
+    return id;
 }
 
 void Messenger::removeListener(const std::string& channel, std::uint64_t id) {
     auto it = m_streams.find(channel);
     if (it == m_streams.end()) return;
     auto& stream = it->second;
-    std::erase_if(stream.listeners, [id](const Listener& l) { return l.id == id; });
+    std::erase_if(stream.listeners, [id](const std::shared_ptr<const Listener>& l) { return l->id == id; });
     if (stream.listeners.empty() && stream.active) {
         stream.active = false;
         if (stream.handler.onCancel) {
@@ -111,18 +114,16 @@ template <class Fn>
 void Messenger::forEachListener(const std::string& channel, Fn&& fn) {
     auto it = m_streams.find(channel);
     if (it == m_streams.end()) return;
-    // Listeners may cancel while being called.
-    auto snapshot = it->second.listeners;
+    // Listeners may cancel while being called: the snapshot keeps the running one alive.
+    const auto snapshot = it->second.listeners;
     for (const auto& l : snapshot) {
         auto again = m_streams.find(channel);
         if (again == m_streams.end()) return;
         const auto& now = again->second.listeners;
-        const bool present =
-            std::any_of(now.begin(), now.end(), [&](const Listener& x) { return x.id == l.id; });
-        if (!present) continue;
+        if (std::find(now.begin(), now.end(), l) == now.end()) continue;
         // One failing listener must not keep the event from the others.
         try {
-            fn(l);
+            fn(*l);
         } catch (...) {
             reportUncaught(std::current_exception());
         }

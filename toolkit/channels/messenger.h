@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,9 @@ public:
 private:
     struct Stream {
         StreamHandler handler;
-        std::vector<Listener> listeners;
+        // Each listener is kept once and every event calls that same one, so whatever
+        // state it carries lives on from one event to the next.
+        std::vector<std::shared_ptr<const Listener>> listeners;
         Json arguments;
         bool active = false;
     };
