@@ -135,6 +135,17 @@ TEST(Timer, PostedWorkRunsBetweenFirings) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "posted by first", "second"}));
 }
 
+TEST(Timer, AdvanceFromInsideACallbackNeverTurnsTheClockBack) {
+    const auto start = Clock::nowMs();
+    std::vector<std::int64_t> seen;
+    Timer::singleShot(10, [&] { testenv::clock().advance(100); });
+    Timer::singleShot(200, [&] { seen.push_back(elapsed(start)); });
+    testenv::clock().advance(50);
+    EXPECT_EQ(elapsed(start), 110) << "the outer advance took the clock back to its own target";
+    testenv::clock().advance(90);
+    EXPECT_EQ(seen, std::vector<std::int64_t>{200});
+}
+
 TEST(Timer, ThrowingCallbackIsReportedAndTimeStillMoves) {
     const auto start = Clock::nowMs();
     int later = 0;

@@ -1,5 +1,7 @@
 #include "toolkit/time/fake_clock.h"
 
+#include <algorithm>
+
 #include "toolkit/async/event_loop.h"
 #include "toolkit/async/uncaught.h"
 
@@ -86,7 +88,9 @@ void FakeClock::advance(std::int64_t ms) {
         }
         drainPosted();
     }
-    m_now = target;
+    // A callback may have advanced the clock itself, past this call's target: time
+    // never goes back.
+    m_now = std::max(m_now, target);
     drainPosted();
 }
 
