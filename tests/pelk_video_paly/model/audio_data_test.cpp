@@ -121,6 +121,46 @@ TEST(AudioData, WritesBackWhatItRead) {
     EXPECT_TRUE(written.at("metadata").is_null());
 }
 
+std::vector<std::string> keysOf(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+TEST(AudioData, RecordsAreWrittenInTheServiceKeyOrder) {
+    const AudioRequestData audio = *AudioData::fromJson(audioReply()).data;
+    EXPECT_EQ(keysOf(audio.toJson()), keysOf(audioRecord()));
+    const std::vector<std::string> entryKeys = {"fid",
+                                                "file_name",
+                                                "pdir_fid",
+                                                "category",
+                                                "file_type",
+                                                "size",
+                                                "format_type",
+                                                "status",
+                                                "tags",
+                                                "l_created_at",
+                                                "l_updated_at",
+                                                "name_space",
+                                                "risk_type",
+                                                "backup_sign",
+                                                "obj_category",
+                                                "duration",
+                                                "last_play_info",
+                                                "file_source",
+                                                "ban",
+                                                "backup_source",
+                                                "offline_source",
+                                                "cur_version_or_default",
+                                                "raw_name_space",
+                                                "file",
+                                                "created_at",
+                                                "updated_at",
+                                                "_extra",
+                                                "_private_extra"};
+    EXPECT_EQ(keysOf(static_cast<const AudioRequestDataList&>(audio).toJson()), entryKeys);
+}
+
 TEST(AudioPlayListEntry, TheCurrentRecordBecomesAnEntryThroughItsJson) {
     const AudioRequestData audio = *AudioData::fromJson(audioReply()).data;
     const AudioRequestDataList entry = AudioRequestDataList::fromJson(audio.toJson());
