@@ -113,6 +113,38 @@ TEST(MethodChannel, HandlerErrorReachesCallerAsPlatformException) {
     }
 }
 
+TEST(MethodChannel, AnyOtherHandlerFailureReachesCallerAsPlatformExceptionWithCodeError) {
+    struct Case {
+        const char* name;
+        toolkit::MethodCallHandler handler;
+    };
+    const std::vector<Case> cases = {
+        {"a type error",
+         [](MethodCall) -> Task<Json> {
+             co_await toolkit::delay(1);
+             throw toolkit::TypeError("position must be a number");
+         }},
+        {"a runtime error thrown at once",
+         [](MethodCall) -> Task<Json> { throw std::runtime_error("position must be a number"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platformSide().setMethodCallHandler(c.handler);
+        auto reply = probe::observe(appSide().invokeMethod("seek"));
+        testenv::clock().advance(1);
+        ASSERT_TRUE(reply->failed());
+        ASSERT_TRUE(probe::holds<toolkit::PlatformException>(reply->error))
+            << toolkit::describeException(reply->error);
+        try {
+            std::rethrow_exception(reply->error);
+        } catch (const toolkit::PlatformException& e) {
+            EXPECT_EQ(e.code(), "error");
+            EXPECT_EQ(e.message(), "position must be a number");
+            EXPECT_TRUE(e.details().is_null());
+        }
+    }
+}
+
 TEST(MethodChannel, CallWithoutHandlerOnTheOtherSideFailsWithMissingPlugin) {
     struct Case {
         const char* name;

@@ -9,11 +9,26 @@
 namespace toolkit {
 namespace {
 
+// Only a reply crosses a channel, never the other side's own exception: a failure the
+// handler did not express as a PlatformException arrives as one with the code "error"
+// and its text, so callers need to catch one kind only.
+std::exception_ptr asChannelError(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const PlatformException&) {
+        return error;
+    } catch (const MissingPluginException&) {
+        return error;
+    } catch (...) {
+        return std::make_exception_ptr(PlatformException("error", describeException(error)));
+    }
+}
+
 Task<void> answer(MethodCallHandler handler, MethodCall call, Completer<Json> reply) {
     try {
         reply.complete(co_await handler(std::move(call)));
     } catch (...) {
-        reply.completeError(std::current_exception());
+        reply.completeError(asChannelError(std::current_exception()));
     }
 }
 
