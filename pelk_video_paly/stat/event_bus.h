@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/async/task.h"
@@ -26,6 +27,18 @@ public:
     // An asynchronous callback runs to its first wait before the next one is called;
     // its later failure goes to the uncaught-error handler and stops nothing.
     void on(const std::string& name, AsyncCallback callback);
+
+    // A plain lambda: one that yields a task is taken as asynchronous, so its task is
+    // never dropped unstarted or its failure lost.
+    template <class F>
+        requires std::is_invocable_v<F&, const std::any&>
+    void on(const std::string& name, F&& callback) {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::any&>>) {
+            on(name, Callback(std::forward<F>(callback)));
+        } else {
+            on(name, AsyncCallback(std::forward<F>(callback)));
+        }
+    }
 
     // Calls the name's callbacks, the last added first. A synchronous callback that
     // throws stops the emission and the error reaches the emitter.

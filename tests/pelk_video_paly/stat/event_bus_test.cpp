@@ -4,6 +4,7 @@
 
 #include "tests/support/test_env.h"
 #include "toolkit/async/completer.h"
+#include "toolkit/time/clock.h"
 
 using pelk::eventBus;
 
@@ -89,4 +90,18 @@ TEST(EventBus, AnAsynchronousCallbackRunsToItsFirstWaitAndItsFailureStopsNothing
     testenv::clock().flush();
     EXPECT_EQ(order, "B1AB2");
     EXPECT_EQ(testenv::takeUncaughtErrors(), std::vector<std::string>{"late failure"});
+}
+
+TEST(EventBus, APlainCoroutineLambdaIsTakenAsAsynchronous) {
+    std::string order;
+    eventBus().on("e", [&order](const std::any&) -> toolkit::Task<void> {
+        order += "async";
+        co_await toolkit::delay(5);
+        throw std::runtime_error("failed later");
+    });
+    eventBus().on("e", [&order](const std::any&) { order += "sync"; });
+    eventBus().emit("e");
+    EXPECT_EQ(order, "syncasync");
+    testenv::clock().advance(5);
+    EXPECT_EQ(testenv::takeUncaughtErrors(), std::vector<std::string>{"failed later"});
 }
