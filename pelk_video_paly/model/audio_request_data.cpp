@@ -25,38 +25,44 @@ AudioRequestData AudioRequestData::fromJson(const Json& json) {
 }
 
 Json AudioRequestData::toJson() const {
-    // Spelled out rather than built on the entry's JSON: the file record keeps the
-    // service's own key order, which differs from the entry's in more than the two extras.
-    return Json{{"fid", write(fid)},
-                {"file_name", write(fileName)},
-                {"pdir_fid", write(pdirFid)},
-                {"category", write(category)},
-                {"file_type", write(fileType)},
-                {"size", write(size)},
-                {"format_type", write(formatType)},
-                {"status", write(status)},
-                {"tags", write(tags)},
-                {"l_created_at", write(lCreatedAt)},
-                {"l_updated_at", write(lUpdatedAt)},
-                {"name_space", write(nameSpace)},
-                {"audio_url", write(audioUrl)},
-                {"risk_type", write(riskType)},
-                {"backup_sign", write(backupSign)},
-                {"obj_category", write(objCategory)},
-                {"duration", write(duration)},
-                {"last_play_info", lastPlayInfo.toJson()},
-                {"event_extra", eventExtra.toJson()},
-                {"file_source", write(fileSource)},
-                {"ban", write(ban)},
-                {"raw_name_space", write(rawNameSpace)},
-                {"cur_version_or_default", write(curVersionOrDefault)},
-                {"offline_source", write(offlineSource)},
-                {"backup_source", write(backupSource)},
-                {"file", write(file)},
-                {"created_at", write(createdAt)},
-                {"updated_at", write(updatedAt)},
-                {"_extra", extra.toJson()},
-                {"_private_extra", privateExtra.toJson()}};
+    // The file record keeps the service's own key order, which differs from the entry's
+    // in more than the two extras: the entry's fields are written once and reordered.
+    static const char* const keyOrder[] = {"fid",
+                                           "file_name",
+                                           "pdir_fid",
+                                           "category",
+                                           "file_type",
+                                           "size",
+                                           "format_type",
+                                           "status",
+                                           "tags",
+                                           "l_created_at",
+                                           "l_updated_at",
+                                           "name_space",
+                                           "audio_url",
+                                           "risk_type",
+                                           "backup_sign",
+                                           "obj_category",
+                                           "duration",
+                                           "last_play_info",
+                                           "event_extra",
+                                           "file_source",
+                                           "ban",
+                                           "raw_name_space",
+                                           "cur_version_or_default",
+                                           "offline_source",
+                                           "backup_source",
+                                           "file",
+                                           "created_at",
+                                           "updated_at",
+                                           "_extra",
+                                           "_private_extra"};
+    Json fields = AudioRequestDataList::toJson();
+    fields["audio_url"] = write(audioUrl);
+    fields["event_extra"] = eventExtra.toJson();
+    Json json = Json::object();
+    for (const char* key : keyOrder) json[key] = std::move(fields[key]);
+    return json;
 }
 
 }  // namespace pelk
