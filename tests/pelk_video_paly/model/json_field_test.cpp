@@ -28,17 +28,17 @@ const Reader kIntegerList = [](const Json& o) {
     return list ? Json(*list) : Json(nullptr);
 };
 
-struct Case {
+struct ReaderCase {
     const char* name;
     Reader reader;
     const char* value;     // JSON text; nullptr for an absent key
     const char* expected;  // JSON text of the result; nullptr for a TypeError
 };
 
-class JsonFieldReaders : public ::testing::TestWithParam<Case> {};
+class JsonFieldReaders : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(JsonFieldReaders, ReadsTheKindOrFailsNamingTheKey) {
-    const Case& c = GetParam();
+    const ReaderCase& c = GetParam();
     Json object = Json::object();
     if (c.value) object["k"] = Json::parse(c.value);
     if (!c.expected) {
@@ -59,28 +59,35 @@ TEST_P(JsonFieldReaders, ReadsTheKindOrFailsNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, JsonFieldReaders,
-    ::testing::Values(
-        Case{"TextReadsString", kText, R"("a")", R"("a")"}, Case{"TextAbsent", kText, nullptr, "null"},
-        Case{"TextNull", kText, "null", "null"}, Case{"TextRejectsNumber", kText, "1", nullptr},
-        Case{"TextRejectsBool", kText, "false", nullptr}, Case{"IntegerReadsInteger", kInteger, "-7", "-7"},
-        Case{"IntegerAbsent", kInteger, nullptr, "null"},
-        Case{"IntegerReadsSignedMinimum", kInteger, "-9223372036854775808", "-9223372036854775808"},
-        Case{"IntegerRejectsAboveSignedRange", kInteger, "9223372036854775808", nullptr},
-        Case{"IntegerRejectsReal", kInteger, "7.0", nullptr},
-        Case{"IntegerRejectsExponent", kInteger, "1e3", nullptr},
-        Case{"IntegerRejectsText", kInteger, R"("7")", nullptr},
-        Case{"IntegerRejectsBool", kInteger, "true", nullptr}, Case{"RealReadsReal", kReal, "2.5", "2.5"},
-        Case{"RealReadsExponent", kReal, "1e3", "1000.0"}, Case{"RealRejectsInteger", kReal, "2", nullptr},
-        Case{"RealRejectsText", kReal, R"("2.5")", nullptr}, Case{"NumberKeepsInteger", kNumber, "2", "2"},
-        Case{"NumberKeepsReal", kNumber, "2.0", "2.0"}, Case{"NumberNull", kNumber, "null", "null"},
-        Case{"NumberRejectsText", kNumber, R"("2")", nullptr},
-        Case{"BooleanReadsBool", kBoolean, "false", "false"},
-        Case{"BooleanRejectsOne", kBoolean, "1", nullptr},
-        Case{"BooleanRejectsText", kBoolean, R"("true")", nullptr},
-        Case{"ListReadsIntegers", kIntegerList, "[0, 1000, 2000]", "[0, 1000, 2000]"},
-        Case{"ListAbsent", kIntegerList, nullptr, "null"},
-        Case{"ListRejectsRealElement", kIntegerList, "[0, 1.5]", nullptr},
-        Case{"ListRejectsObject", kIntegerList, "{}", nullptr}),
+    ::testing::Values(ReaderCase{"TextReadsString", kText, R"("a")", R"("a")"},
+                      ReaderCase{"TextAbsent", kText, nullptr, "null"},
+                      ReaderCase{"TextNull", kText, "null", "null"},
+                      ReaderCase{"TextRejectsNumber", kText, "1", nullptr},
+                      ReaderCase{"TextRejectsBool", kText, "false", nullptr},
+                      ReaderCase{"IntegerReadsInteger", kInteger, "-7", "-7"},
+                      ReaderCase{"IntegerAbsent", kInteger, nullptr, "null"},
+                      ReaderCase{"IntegerReadsSignedMinimum", kInteger, "-9223372036854775808",
+                                 "-9223372036854775808"},
+                      ReaderCase{"IntegerRejectsAboveSignedRange", kInteger, "9223372036854775808", nullptr},
+                      ReaderCase{"IntegerRejectsReal", kInteger, "7.0", nullptr},
+                      ReaderCase{"IntegerRejectsExponent", kInteger, "1e3", nullptr},
+                      ReaderCase{"IntegerRejectsText", kInteger, R"("7")", nullptr},
+                      ReaderCase{"IntegerRejectsBool", kInteger, "true", nullptr},
+                      ReaderCase{"RealReadsReal", kReal, "2.5", "2.5"},
+                      ReaderCase{"RealReadsExponent", kReal, "1e3", "1000.0"},
+                      ReaderCase{"RealRejectsInteger", kReal, "2", nullptr},
+                      ReaderCase{"RealRejectsText", kReal, R"("2.5")", nullptr},
+                      ReaderCase{"NumberKeepsInteger", kNumber, "2", "2"},
+                      ReaderCase{"NumberKeepsReal", kNumber, "2.0", "2.0"},
+                      ReaderCase{"NumberNull", kNumber, "null", "null"},
+                      ReaderCase{"NumberRejectsText", kNumber, R"("2")", nullptr},
+                      ReaderCase{"BooleanReadsBool", kBoolean, "false", "false"},
+                      ReaderCase{"BooleanRejectsOne", kBoolean, "1", nullptr},
+                      ReaderCase{"BooleanRejectsText", kBoolean, R"("true")", nullptr},
+                      ReaderCase{"ListReadsIntegers", kIntegerList, "[0, 1000, 2000]", "[0, 1000, 2000]"},
+                      ReaderCase{"ListAbsent", kIntegerList, nullptr, "null"},
+                      ReaderCase{"ListRejectsRealElement", kIntegerList, "[0, 1.5]", nullptr},
+                      ReaderCase{"ListRejectsObject", kIntegerList, "{}", nullptr}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct Point {

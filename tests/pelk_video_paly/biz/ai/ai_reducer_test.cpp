@@ -7,7 +7,7 @@ namespace {
 
 using toolkit::Json;
 
-struct OtherAction {};
+struct NotAAIAction {};
 
 // A slice after a check reply, with every field off its default.
 class AIReducerTest : public ::testing::Test {
@@ -60,7 +60,7 @@ TEST_F(AIReducerTest, CleanDropsEvenAManuscriptItCarries) {
 }
 
 TEST_F(AIReducerTest, OtherActionsLeaveTheSliceAlone) {
-    EXPECT_EQ(aiReducer(checked, OtherAction{}), checked);
+    EXPECT_EQ(aiReducer(checked, NotAAIAction{}), checked);
 }
 
 TEST_F(AIReducerTest, AllowancesFromTheManuscript) {

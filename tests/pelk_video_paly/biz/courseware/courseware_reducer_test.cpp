@@ -5,7 +5,7 @@
 namespace pelk {
 namespace {
 
-struct OtherAction {};
+struct NotACoursewareAction {};
 
 TEST(CoursewareReducerTest, StartsLoadingWithFlagsOff) {
     const auto s = CourseState::initialState();
@@ -39,7 +39,7 @@ TEST(CoursewareReducerTest, ResetReturnsEverythingToItsStart) {
     s.loadStartTime = 1700000000000;
     s.loadFinish = true;
 
-    EXPECT_EQ(coursewareReducer(s, OtherAction{}), s);
+    EXPECT_EQ(coursewareReducer(s, NotACoursewareAction{}), s);
     EXPECT_EQ(coursewareReducer(s, CourseResetAction{}), CourseState::initialState());
 }
 

@@ -15,11 +15,11 @@ struct Counted {
     int n = 0;
 };
 
-struct OtherAction {};
+struct NotADocAction {};
 
 TEST(DocReducerTest, ResetGivesTheEmptySlice) {
     EXPECT_EQ(docReducer(DocState::initialState(), DocStateResetAction{}), DocState::initialState());
-    EXPECT_EQ(docReducer(DocState::initialState(), OtherAction{}), DocState::initialState());
+    EXPECT_EQ(docReducer(DocState::initialState(), NotADocAction{}), DocState::initialState());
 }
 
 TEST(DocMiddlewareTest, HandsEveryActionOnUnchanged) {
@@ -41,7 +41,7 @@ TEST(DocMiddlewareTest, HandsEveryActionOnUnchanged) {
 
     const Counted action{2};
     store.dispatch(action);
-    store.dispatch(OtherAction{});
+    store.dispatch(NotADocAction{});
 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], &action);  // the very action, not a copy

@@ -9,7 +9,7 @@ CloudEpisodeFileInfo entry(const std::string& fid) {
     return CloudEpisodeFileInfo::fromJson({{"fid", fid}, {"file_name", fid + ".mp4"}});
 }
 
-struct OtherAction {};
+struct NotAEpisodeListAction {};
 
 TEST(EpisodeListReducerTest, StartsEmptyWithAutoPlayOn) {
     const auto s = EpisodeListState::initialState();
@@ -44,7 +44,7 @@ TEST(EpisodeListReducerTest, UpdateReplacesListAndKeepsFidWhenAbsent) {
 
 TEST(EpisodeListReducerTest, OtherActionsLeaveTheSliceAlone) {
     EpisodeListState old{.fid = "f", .list = {entry("a")}, .enableAutoPlay = false};
-    EXPECT_EQ(episodeListReducer(old, OtherAction{}), old);
+    EXPECT_EQ(episodeListReducer(old, NotAEpisodeListAction{}), old);
 }
 
 }  // namespace

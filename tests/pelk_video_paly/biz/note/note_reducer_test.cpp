@@ -5,7 +5,7 @@
 namespace pelk {
 namespace {
 
-struct OtherAction {};
+struct NotANoteAction {};
 
 // A slice of a video whose note document is open, every field off its default.
 class NoteReducerTest : public ::testing::Test {
@@ -50,7 +50,7 @@ TEST_F(NoteReducerTest, UpdateReplacesOnlyWhatItCarries) {
 
 TEST_F(NoteReducerTest, ResetForgetsTheVideosNote) {
     EXPECT_TRUE(open.hasNote());
-    EXPECT_EQ(noteReducer(open, OtherAction{}), open);
+    EXPECT_EQ(noteReducer(open, NotANoteAction{}), open);
     const auto s = noteReducer(open, NoteResetAction{});
     EXPECT_EQ(s, NoteState::initialState());
     EXPECT_FALSE(s.hasNote());

@@ -16,7 +16,7 @@ SeriesTabPtr tab(const std::string& id, bool selected) {
     return t;
 }
 
-struct OtherAction {};
+struct NotASeriesPageAction {};
 
 class SeriesPageStateTest : public ::testing::Test {
 protected:
@@ -93,7 +93,7 @@ TEST_F(SeriesPageStateTest, UpdateStateReplacesTheWholeState) {
 }
 
 TEST_F(SeriesPageStateTest, OtherActionsLeaveTheStateAlone) {
-    EXPECT_EQ(cloudVideoSeriesPageReducers(filled, OtherAction{}), filled);
+    EXPECT_EQ(cloudVideoSeriesPageReducers(filled, NotASeriesPageAction{}), filled);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ SubtitleInfoPtr track(SubtitleType type, const std::string& title) {
     return t;
 }
 
-struct OtherAction {};
+struct NotASubtitleAction {};
 
 // Every action applied to a slice where some settings are already off their defaults,
 // so that a handler that touches more than its own fields shows.
@@ -87,7 +87,7 @@ TEST_F(VideoSubtitleReducerTest, EachActionChangesOnlyItsFields) {
         {"setting with nothing",
          [](const auto& s) { return videoSubtitleReducer(s, UpdateSubtitleSettingAction{}); },
          [](auto s) { return s; }},
-        {"unrelated action", [](const auto& s) { return videoSubtitleReducer(s, OtherAction{}); },
+        {"unrelated action", [](const auto& s) { return videoSubtitleReducer(s, NotASubtitleAction{}); },
          [](auto s) { return s; }},
     };
     for (const auto& c : cases) {
