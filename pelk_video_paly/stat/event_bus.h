@@ -31,7 +31,7 @@ public:
     // A plain lambda: one that yields a task is taken as asynchronous, so its task is
     // never dropped unstarted or its failure lost.
     template <class F>
-        requires std::is_invocable_v<F&, const std::any&>
+    requires std::is_invocable_v<F&, const std::any&>
     void on(const std::string& name, F&& callback) {
         if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::any&>>) {
             on(name, Callback(std::forward<F>(callback)));
