@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pelk_video_paly/store/effects/video_from_type.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

@@ -7,7 +7,7 @@
 
 #include "pelk_video_paly/model/audio_request_data_list.h"
 #include "pelk_video_paly/model/reply_envelope.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pelk_video_paly/model/audio_request_data_list.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

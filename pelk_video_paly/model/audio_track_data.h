@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

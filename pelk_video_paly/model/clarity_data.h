@@ -11,7 +11,7 @@
 #include "pelk_video_paly/model/seek_preview_data.h"
 #include "pelk_video_paly/model/video_info.h"
 #include "pelk_video_paly/model/video_list.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

@@ -7,7 +7,7 @@
 #include "pelk_video_paly/model/json_number.h"
 #include "pelk_video_paly/model/preview_play_info.h"
 #include "pelk_video_paly/model/video_list.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

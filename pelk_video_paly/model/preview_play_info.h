@@ -5,7 +5,7 @@
 
 #include "pelk_video_paly/model/json_number.h"
 #include "pelk_video_paly/model/video_info.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "toolkit/async/task.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

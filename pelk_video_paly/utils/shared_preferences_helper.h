@@ -4,7 +4,7 @@
 
 #include "pelk_video_paly/utils/tools.h"
 #include "toolkit/async/task.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "toolkit/async/task.h"
-#include "toolkit/json/json.h"
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 

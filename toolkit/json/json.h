@@ -2,10 +2,4 @@
 
 #include <nlohmann/json.hpp>
 
-namespace toolkit {
-
-// Ordered so that maps keep the key order they were written in (the shell and the
-// statistics sinks compare maps key by key), and integers stay apart from reals.
-using Json = nlohmann::ordered_json;
-
-}  // namespace toolkit
+#include "toolkit/json/json_fwd.h"
