@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/channels/messenger.h"
 #include "toolkit/channels/method_channel.h"

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/store/reducer.h"
 
 using toolkit::ActionRef;
@@ -124,7 +125,7 @@ TEST(Store, ThunkResultIsWhatDispatchReturnsAndItBypassesMiddlewareAndReducer) {
         s.dispatch(Add{3});
         co_return s.state().value * 10;
     });
-    EXPECT_EQ(toolkit::waitFor(std::move(task)), 30);
+    EXPECT_EQ(testenv::waitFor(std::move(task)), 30);
     EXPECT_EQ(*log, (std::vector<std::string>{"mw Add", "mw done"})) << "only the plain action went through";
     EXPECT_EQ(reducerCalls, 1);
 
@@ -146,7 +147,7 @@ TEST(Store, ThunkReceivesTheExtraArgument) {
         s.dispatch(Add{static_cast<int>(services.userName.size())});
         co_return std::string(services.userName);  // QCoro moves from a co_returned lvalue
     });
-    EXPECT_EQ(toolkit::waitFor(std::move(task)), "mia");
+    EXPECT_EQ(testenv::waitFor(std::move(task)), "mia");
     EXPECT_EQ(store.state().value, 3);
     EXPECT_EQ(store.extra().userName, "mia");
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
@@ -109,9 +109,10 @@ TEST(Timer, EqualDeadlinesFireInSchedulingOrder) {
 TEST(Timer, TimersScheduledByCallbacksFireWithinTheSameAdvance) {
     const auto start = Clock::nowMs();
     std::vector<std::int64_t> firedAt;
+    toolkit::Timer last;
     std::function<void()> chain = [&] {
         firedAt.push_back(elapsed(start));
-        Timer::singleShot(10, chain);
+        last = Timer::singleShot(10, chain);
     };
     Timer::singleShot(10, chain);
     Timer::singleShot(0, [&] { firedAt.push_back(-elapsed(start)); });
@@ -122,6 +123,7 @@ TEST(Timer, TimersScheduledByCallbacksFireWithinTheSameAdvance) {
     EXPECT_EQ(testenv::clock().pendingTimers(), 1u) << "the one due at 40 waits for the next advance";
     testenv::clock().advance(5);
     EXPECT_EQ(firedAt.back(), 40);
+    last.cancel();
 }
 
 TEST(Timer, PostedWorkRunsBetweenFirings) {

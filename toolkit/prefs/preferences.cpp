@@ -71,7 +71,7 @@ private:
 };
 
 struct Holder {
-    std::unique_ptr<Preferences> prefs;
+    std::shared_ptr<Preferences> prefs;
 };
 
 std::optional<std::string>& configuredPath() {
@@ -104,16 +104,18 @@ void Preferences::useFile(const std::string& path) {
     Singleton<Holder>::instance().prefs.reset();
 }
 
-Task<Preferences*> Preferences::getInstance() {
+Task<std::shared_ptr<Preferences>> Preferences::getInstance() {
     auto& holder = Singleton<Holder>::instance();
     if (!holder.prefs) {
         if (inMemory()) {
-            holder.prefs = std::make_unique<MemoryPreferences>();
+            holder.prefs = std::make_shared<MemoryPreferences>();
         } else {
-            holder.prefs = std::make_unique<FilePreferences>(configuredPath().value_or(defaultFilePath()));
+            holder.prefs = std::make_shared<FilePreferences>(configuredPath().value_or(defaultFilePath()));
         }
     }
-    co_return holder.prefs.get();
+    // A copy: returning the member itself would move it out of the holder.
+    std::shared_ptr<Preferences> shared = holder.prefs;
+    co_return shared;
 }
 
 std::optional<std::string> Preferences::getString(const std::string& key) const {

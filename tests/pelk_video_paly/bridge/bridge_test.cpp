@@ -4,6 +4,7 @@
 
 #include "tests/pelk_video_paly/support/fake_shell.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/async/completer.h"
 
 using pelk::bridge;
@@ -65,7 +66,7 @@ TEST(Bridge, ErrorTextDecidesBetweenResolveAndReject) {
     auto rejected = start("b");
     const auto sent = shell.sent();
     Json ok{{"id", sent[0].message["id"]}, {"data", {{"x", 1}}}, {"err_msg", ""}};
-    toolkit::waitFor(shell.call("base_res", ok.dump()));
+    testenv::waitFor(shell.call("base_res", ok.dump()));
     shell.reply(sent[1].message["id"], Json{{"x", 2}}, "no permission");
     toolkit::drainPosted();
     EXPECT_EQ(resolved->data["x"], 1);
@@ -101,7 +102,7 @@ TEST(Bridge, InboundRequestsAreAnsweredByTheirHandlerOrAsInvalid) {
     });
     auto send = [&](const std::string& id, const std::string& event) {
         Json req{{"id", id}, {"event", event}, {"data", {{"k", "v"}}}};
-        EXPECT_TRUE(toolkit::waitFor(shell.call("base_req", req.dump())).is_null());
+        EXPECT_TRUE(testenv::waitFor(shell.call("base_req", req.dump())).is_null());
     };
     send("1", "echo");
     send("2", "nothing");
@@ -124,22 +125,22 @@ TEST(Bridge, BroadcastsRunTheHandlerWithoutReplying) {
                                       seen = data;
                                       co_return Json{{"ignored", true}};
                                   }}});
-    toolkit::waitFor(
+    testenv::waitFor(
         shell.call("base_broadcast", Json{{"event", "videoChanged"}, {"data", {{"fid", "f"}}}}.dump()));
-    toolkit::waitFor(shell.call("base_broadcast", Json{{"event", "other"}, {"data", Json::object()}}.dump()));
+    testenv::waitFor(shell.call("base_broadcast", Json{{"event", "other"}, {"data", Json::object()}}.dump()));
     EXPECT_EQ(seen["fid"], "f");
     EXPECT_TRUE(shell.sent().empty());
 }
 
 TEST(Bridge, MalformedInboundCallsFailTheChannelCall) {
     testenv::FakeShell shell;
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", "not json")));
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", Json::array().dump())));
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", Json(5))));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", "not json")));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", Json::array().dump())));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", Json(5))));
     auto p = start("a");
     // A reply without an object data leaves the request waiting.
     const auto id = shell.sent()[0].message["id"];
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_res", Json{{"id", id}, {"data", 3}}.dump())));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_res", Json{{"id", id}, {"data", 3}}.dump())));
     EXPECT_FALSE(p->done);
     EXPECT_EQ(bridge().pendingRequests(), 1u);
     EXPECT_TRUE(shell.sent().size() == 1u);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
 
@@ -239,8 +240,8 @@ TEST(Tools, CostIsMillisecondsSinceAPoint) {
 }
 
 TEST(Tools, ConsoleWritesNothingAndCompletes) {
-    toolkit::waitFor(pelk::DovrConsole::info("x", std::string("tag")));
-    toolkit::waitFor(pelk::DovrConsole::error("x"));
+    testenv::waitFor(pelk::DovrConsole::info("x", std::string("tag")));
+    testenv::waitFor(pelk::DovrConsole::error("x"));
     EXPECT_EQ(pelk::milliSecond(5), 5);
     EXPECT_EQ(pelk::second(2), 2000);
 }

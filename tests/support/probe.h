@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "toolkit/async/completer.h"
 #include "toolkit/async/task.h"
 
 namespace probe {
