@@ -8,6 +8,7 @@
 
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
+#include "toolkit/core/singletons.h"
 
 using toolkit::Json;
 using toolkit::Preferences;
@@ -145,6 +146,17 @@ TEST(Preferences, MissingAndRemovedKeys) {
         EXPECT_EQ(prefs->getString("keep"), "k");
         EXPECT_EQ(prefs->keys(), std::vector<std::string>{"keep"});
     }
+}
+
+// A service that opened the store keeps using it across a switch of stores (tests
+// switch per case; a reset drops the instance): its handle must not dangle.
+TEST(Preferences, AHolderKeepsItsStoreAcrossASwitch) {
+    auto held = testenv::waitFor(Preferences::getInstance());
+    ASSERT_TRUE(testenv::waitFor(held->setInt("n", 1)));
+    Preferences::useInMemory();
+    toolkit::Singletons::resetAll();
+    EXPECT_EQ(held->getInt("n"), 1);
+    EXPECT_FALSE(testenv::waitFor(Preferences::getInstance())->containsKey("n"));
 }
 
 }  // namespace

@@ -26,6 +26,37 @@ Queue& queue() {
     return q;
 }
 
+// Set while drainPosted runs the queue itself: the loop's own turns then leave it
+// alone, or Qt's delivery of posted events would chase work that keeps posting.
+bool draining = false;
+
+void runQueued();
+
+// Asks the UI thread's loop for one run of the queue, unless one is asked already.
+// Queued invocation is Qt's thread-safe way to wake that loop.
+void scheduleRun() {
+    auto& q = queue();
+    {
+        std::lock_guard lock(q.mutex);
+        if (q.scheduled) return;
+        q.scheduled = true;
+    }
+    if (auto* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                if (!draining) runQueued();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+std::size_t countPending() {
+    auto& q = queue();
+    std::lock_guard lock(q.mutex);
+    return q.items.size();
+}
+
 std::function<void()> takeNext() {
     auto& q = queue();
     std::lock_guard lock(q.mutex);
@@ -35,13 +66,19 @@ std::function<void()> takeNext() {
     return fn;
 }
 
+// Runs the work that was queued when it started; what that work posts runs in the
+// next turn, so that work which keeps posting cannot hold the thread for ever.
 void runQueued() {
+    std::size_t batch = 0;
     {
         auto& q = queue();
         std::lock_guard lock(q.mutex);
         q.scheduled = false;
+        batch = q.items.size();
     }
-    while (auto fn = takeNext()) {
+    for (; batch > 0; --batch) {
+        auto fn = takeNext();
+        if (!fn) break;
         // A failure here would unwind through Qt's event loop (which cannot carry it) and
         // strand the rest of the queue: it goes to the uncaught-error handler instead.
         try {
@@ -50,36 +87,40 @@ void runQueued() {
             reportUncaught(std::current_exception());
         }
     }
+    if (countPending() > 0) scheduleRun();
 }
 
 }  // namespace
 
 void post(std::function<void()> fn) {
-    auto& q = queue();
-    bool wake = false;
     {
+        auto& q = queue();
         std::lock_guard lock(q.mutex);
         q.items.push_back(std::move(fn));
-        wake = !q.scheduled;
-        q.scheduled = true;
     }
-    // Queued invocation is Qt's thread-safe way to wake the UI thread's loop.
-    if (wake) {
-        if (auto* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                app, [] { runQueued(); }, Qt::QueuedConnection);
-        }
-    }
+    scheduleRun();
 }
 
 void drainPosted() {
     requireUiThread("drainPosted");
+    if (draining) return;  // from inside work it runs: the outer drain goes on
     constexpr int maxRounds = 1000;
-    for (int round = 0; round < maxRounds; ++round) {
+    draining = true;
+    bool settled = false;
+    for (int round = 0; round < maxRounds && !settled; ++round) {
         runQueued();
         if (QCoreApplication::instance() != nullptr) QCoreApplication::sendPostedEvents();
-        if (pendingPosted() == 0) return;
+        settled = countPending() == 0;
     }
+    draining = false;
+    if (settled) return;
+    // The loop's turns skipped during the drain: ask for a fresh one for what is left.
+    {
+        auto& q = queue();
+        std::lock_guard lock(q.mutex);
+        q.scheduled = false;
+    }
+    scheduleRun();
     reportUncaught(std::make_exception_ptr(
         std::runtime_error("drainPosted gave up after 1000 rounds: posted work keeps posting more work")));
 }
@@ -91,9 +132,7 @@ void runDeferredDeletes() {
 }
 
 std::size_t pendingPosted() {
-    auto& q = queue();
-    std::lock_guard lock(q.mutex);
-    return q.items.size();
+    return countPending();
 }
 
 bool isUiThread() {

@@ -99,6 +99,8 @@ void FakeClock::advance(std::int64_t ms) {
             reportUncaught(std::current_exception());
         }
         drainPosted();
+        // Back in the loop between two timers, as production would be.
+        if (m_advancing == 1) runDeferredDeletes();
     }
     // A callback may have advanced the clock itself, past this call's target: time
     // never goes back.
