@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "toolkit/async/task.h"
 #include "toolkit/prefs/preferences.h"
 
@@ -41,8 +43,27 @@ TEST(SharedPreferencesHelper, AbsentOrOtherKindReadsAsEmptyText) {
     EXPECT_EQ(toolkit::waitFor(sharedPreferences().get("t", JsonKind::integer)), Json(""));
 }
 
-TEST(SharedPreferencesHelper, OneProcessWideInstance) {
-    EXPECT_EQ(&sharedPreferences(), &sharedPreferences());
+TEST(SharedPreferencesHelper, FollowsTheStoreThatIsOpenNow) {
+    toolkit::waitFor(sharedPreferences().put("name", Json("old store")));
+    toolkit::Preferences::useInMemory();
+    EXPECT_EQ(toolkit::waitFor(sharedPreferences().get("name")), Json(""));
+    toolkit::waitFor(sharedPreferences().put("name", Json("new store")));
+    auto* prefs = toolkit::waitFor(toolkit::Preferences::getInstance());
+    EXPECT_EQ(prefs->getString("name"), "new store");
+}
+
+TEST(SharedPreferencesHelper, TextsSurviveReopeningTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto path = dir.filePath("prefs.ini").toStdString();
+    toolkit::Preferences::useFile(path);
+    toolkit::waitFor(sharedPreferences().put("name", Json("片名 a=b; \"quoted\"")));
+    toolkit::waitFor(sharedPreferences().put("count", Json(5)));
+
+    toolkit::Preferences::useFile(path);  // as at the next start
+    EXPECT_EQ(toolkit::waitFor(sharedPreferences().get("name", JsonKind::text)),
+              Json("片名 a=b; \"quoted\""));
+    EXPECT_EQ(toolkit::waitFor(sharedPreferences().get("count")), Json(""));
 }
 
 }  // namespace
