@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pelk_video_paly/biz/subtitle/video_subtitle_reducer.h"
-#include "pelk_video_paly/store/audio_actions.h"
+#include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
+#include "pelk_video_paly/store/app_reducer.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"

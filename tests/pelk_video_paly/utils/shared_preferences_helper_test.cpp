@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "tests/support/wait_for.h"
 #include "toolkit/async/task.h"
 #include "toolkit/prefs/preferences.h"
@@ -42,8 +44,27 @@ TEST(SharedPreferencesHelper, AbsentOrOtherKindReadsAsEmptyText) {
     EXPECT_EQ(testenv::waitFor(sharedPreferences().get("t", JsonKind::integer)), Json(""));
 }
 
-TEST(SharedPreferencesHelper, OneProcessWideInstance) {
-    EXPECT_EQ(&sharedPreferences(), &sharedPreferences());
+TEST(SharedPreferencesHelper, FollowsTheStoreThatIsOpenNow) {
+    testenv::waitFor(sharedPreferences().put("name", Json("old store")));
+    toolkit::Preferences::useInMemory();
+    EXPECT_EQ(testenv::waitFor(sharedPreferences().get("name")), Json(""));
+    testenv::waitFor(sharedPreferences().put("name", Json("new store")));
+    auto prefs = testenv::waitFor(toolkit::Preferences::getInstance());
+    EXPECT_EQ(prefs->getString("name"), "new store");
+}
+
+TEST(SharedPreferencesHelper, TextsSurviveReopeningTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto path = dir.filePath("prefs.ini").toStdString();
+    toolkit::Preferences::useFile(path);
+    testenv::waitFor(sharedPreferences().put("name", Json("片名 a=b; \"quoted\"")));
+    testenv::waitFor(sharedPreferences().put("count", Json(5)));
+
+    toolkit::Preferences::useFile(path);  // as at the next start
+    EXPECT_EQ(testenv::waitFor(sharedPreferences().get("name", JsonKind::text)),
+              Json("片名 a=b; \"quoted\""));
+    EXPECT_EQ(testenv::waitFor(sharedPreferences().get("count")), Json(""));
 }
 
 }  // namespace

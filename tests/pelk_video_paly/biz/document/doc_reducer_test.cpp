@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pelk_video_paly/biz/document/doc_actions.h"
 #include "pelk_video_paly/biz/document/doc_middleware.h"
 #include "toolkit/store/store.h"
 

@@ -1,6 +1,8 @@
-#include "pelk_video_paly/biz/courseware/courseware_reducer.h"
+#include "pelk_video_paly/biz/courseware/course_reducer.h"
 
 #include <gtest/gtest.h>
+
+#include "pelk_video_paly/biz/courseware/course_actions.h"
 
 namespace pelk {
 namespace {
@@ -15,29 +17,17 @@ TEST(CoursewareReducerTest, StartsLoadingWithFlagsOff) {
     EXPECT_EQ(s.loadStartTime, 0);
 }
 
-TEST(CoursewareReducerTest, CopyWithKeepsAbsentFieldsAndTheLoadBookkeeping) {
-    auto s = CourseState::initialState().copyWith(
-        {.panelState = CoursePanelState::taskError, .errorTips = "课件提取失败"});
-    s.loadStartTime = 1700000000000;
-    s.loadFinish = true;
-
-    const auto next = s.copyWith({.isRegenerating = true});
-    auto expected = s;
-    expected.isRegenerating = true;
-    EXPECT_EQ(next, expected);
-}
-
 TEST(CoursewareReducerTest, ResetReturnsEverythingToItsStart) {
     // The load statistic is sent once per video: only the reset may clear its flag.
-    auto s = CourseState::initialState().copyWith({
+    const CourseState s{
         .panelState = CoursePanelState::content,
         .forceShowEntry = true,
         .isRegenerating = true,
         .isEditing = true,
         .errorTips = "课件不存在或已删除",
-    });
-    s.loadStartTime = 1700000000000;
-    s.loadFinish = true;
+        .loadStartTime = 1700000000000,
+        .loadFinish = true,
+    };
 
     EXPECT_EQ(coursewareReducer(s, OtherAction{}), s);
     EXPECT_EQ(coursewareReducer(s, CourseResetAction{}), CourseState::initialState());

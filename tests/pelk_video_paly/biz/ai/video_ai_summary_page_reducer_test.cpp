@@ -1,6 +1,8 @@
-#include "pelk_video_paly/biz/ai/ai_reducer.h"
+#include "pelk_video_paly/biz/ai/video_ai_summary_page_reducer.h"
 
 #include <gtest/gtest.h>
+
+#include "pelk_video_paly/biz/ai/video_ai_summary_page_actions.h"
 
 namespace pelk {
 namespace {
@@ -13,13 +15,13 @@ struct OtherAction {};
 class AIReducerTest : public ::testing::Test {
 protected:
     Json manuscript = {{"user_right", "svip"}, {"right_product_detail", {{"svip", 20}, {"zvip", 100}}}};
-    VideoAISummaryPageState checked = VideoAISummaryPageState::initialState().copyWith({
+    VideoAISummaryPageState checked{
         .pageStatus = AISummaryPageStatus::success,
         .pageErr = AIPageErr::netErr(),
         .forceShowEntry = true,
         .isGrant = true,
         .manuscript = manuscript,
-    });
+    };
 };
 
 TEST_F(AIReducerTest, StartsIdleWithNothingHeld) {
@@ -32,8 +34,7 @@ TEST_F(AIReducerTest, StartsIdleWithNothingHeld) {
 }
 
 TEST_F(AIReducerTest, StatusUpdateKeepsEverythingElse) {
-    const auto s =
-        aiReducer(checked, AISummaryUpdateAction{.values = {.pageStatus = AISummaryPageStatus::generating}});
+    const auto s = aiReducer(checked, AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::generating});
     auto expected = checked;
     expected.pageStatus = AISummaryPageStatus::generating;
     EXPECT_EQ(s, expected);
@@ -41,11 +42,11 @@ TEST_F(AIReducerTest, StatusUpdateKeepsEverythingElse) {
 
 TEST_F(AIReducerTest, CleanDropsTheVideosResultsButNotTheUsers) {
     // The reset of a video change.
-    const auto s =
-        aiReducer(checked, AISummaryUpdateAction{
-                               .values = {.pageStatus = AISummaryPageStatus::idle, .forceShowEntry = false},
-                               .clean = true,
-                           });
+    const auto s = aiReducer(checked, AISummaryUpdateAction{
+                                          .pageStatus = AISummaryPageStatus::idle,
+                                          .forceShowEntry = false,
+                                          .clean = true,
+                                      });
     EXPECT_EQ(s.pageStatus, AISummaryPageStatus::idle);
     EXPECT_FALSE(s.forceShowEntry);
     EXPECT_FALSE(s.manuscript);
@@ -54,8 +55,7 @@ TEST_F(AIReducerTest, CleanDropsTheVideosResultsButNotTheUsers) {
 }
 
 TEST_F(AIReducerTest, CleanDropsEvenAManuscriptItCarries) {
-    const auto s =
-        aiReducer(checked, AISummaryUpdateAction{.values = {.manuscript = manuscript}, .clean = true});
+    const auto s = aiReducer(checked, AISummaryUpdateAction{.manuscript = manuscript, .clean = true});
     EXPECT_FALSE(s.manuscript);
 }
 

@@ -5,13 +5,6 @@
 
 namespace pelk {
 
-// Dispatched when the window switches to another video.
-struct CourseResetAction {
-    static CourseState handler(const CourseState&, const CourseResetAction&) {
-        return CourseState::initialState();
-    }
-};
-
 CourseState coursewareReducer(const CourseState& state, const toolkit::ActionRef& action);
 
 }  // namespace pelk

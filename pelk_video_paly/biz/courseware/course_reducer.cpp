@@ -1,5 +1,6 @@
-#include "pelk_video_paly/biz/courseware/courseware_reducer.h"
+#include "pelk_video_paly/biz/courseware/course_reducer.h"
 
+#include "pelk_video_paly/biz/courseware/course_actions.h"
 #include "toolkit/store/reducer.h"
 
 namespace pelk {
