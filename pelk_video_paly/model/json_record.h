@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "pelk_video_paly/model/json_field.h"
@@ -121,7 +122,7 @@ Json writeValue(const T& value) {
     else if constexpr (RecordList<T>)
         return json_field::writeList(value);
     else if constexpr (std::is_same_v<T, Number>)
-        return json_field::write(std::optional<Number>(value));
+        return std::visit([](auto number) { return Json(number); }, value);
     else
         return Json(value);
 }
