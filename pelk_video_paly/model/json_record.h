@@ -3,7 +3,6 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -21,7 +20,7 @@
 //   optional<text | integer | real | boolean | Number>  strict; absent or null is no value,
 //                                                       written back as null;
 //   optional<Record>, optional<vector<Record>>          strict; left out when absent;
-//   Record, vector<Record>, vector<int64_t>             strict and required;
+//   Record, vector<Record>, vector<int64_t>             strict and required (unless orDefault);
 // and `custom` entries read a key by a rule of their own (the lenient keys).
 namespace pelk::json_record {
 
@@ -37,7 +36,8 @@ template <class Record>
 struct Table {
     const char* name;  // names the record when the value is not an object
     std::vector<Field<Record>> fields;
-    // Set when the service's key order is not the order of the fields.
+    // Set when the service's key order is not the order of the fields; it then names
+    // every key written, in order.
     std::vector<std::string> keyOrder = {};
 };
 
@@ -148,6 +148,7 @@ public:
     FieldSpec orDefault() const { return with(&FieldSpec::m_orDefault); }
     // An absent record or list is written as null rather than left out.
     FieldSpec nullWhenAbsent() const { return with(&FieldSpec::m_nullWhenAbsent); }
+    // Read, but never written back.
     FieldSpec readOnly() const { return with(&FieldSpec::m_readOnly); }
     // Read only when the record read so far passes `condition`; otherwise left empty.
     FieldSpec onlyIf(std::function<bool(const Class&)> condition) const {
