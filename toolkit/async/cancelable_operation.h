@@ -86,7 +86,7 @@ private:
         if (s->canceled) s->result.completeError(CancelledError());
     }
 
-    static Task<T> awaitValue(std::shared_ptr<State> s) {
+    [[nodiscard]] static Task<T> awaitValue(std::shared_ptr<State> s) {
         if (s->canceled) throw CancelledError();
         co_return co_await s->result.future();
     }
