@@ -7,6 +7,7 @@
 #include <map>
 
 #include "toolkit/core/singletons.h"
+#include "toolkit/json/json_parse.h"
 
 namespace toolkit {
 namespace {
@@ -46,9 +47,7 @@ public:
     std::optional<Json> get(const std::string& key) const override {
         const auto raw = m_settings.value(QString::fromStdString(key));
         if (!raw.isValid()) return std::nullopt;
-        auto decoded = Json::parse(raw.toString().toStdString(), nullptr, false);
-        if (decoded.is_discarded()) return std::nullopt;
-        return decoded;
+        return tryParseJson(raw.toString().toStdString());
     }
     std::vector<std::string> keys() const override {
         std::vector<std::string> out;

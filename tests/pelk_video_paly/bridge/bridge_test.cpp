@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "tests/pelk_video_paly/support/fake_shell.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/async/completer.h"
+#include "toolkit/core/errors.h"
 
 using pelk::bridge;
 using toolkit::Json;
@@ -154,4 +159,45 @@ TEST(Bridge, BroadcastCarriesAnIdAndAnEmptyObject) {
     EXPECT_EQ(sent[0].method, "base_broadcast");
     EXPECT_EQ(sent[0].message["event"], "ON_FLUTTER_WINDOW_VIDEO_SHOW");
     EXPECT_TRUE(sent[0].message["data"].is_object() && sent[0].message["data"].empty());
+}
+
+TEST(Bridge, RequestsInTheSameMillisecondGetDistinctIdsAndTheirOwnReplies) {
+    testenv::FakeShell shell;
+    constexpr int kRequests = 1000;
+    std::vector<std::shared_ptr<Pending>> pending;
+    for (int i = 0; i < kRequests; ++i) pending.push_back(start("n" + std::to_string(i)));
+    const auto sent = shell.sent();
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(kRequests));
+    std::set<std::string> ids;
+    for (const auto& s : sent) ids.insert(s.message["id"].get<std::string>());
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kRequests));
+    EXPECT_EQ(bridge().pendingRequests(), static_cast<std::size_t>(kRequests));
+    // Answered last first, each with the number its request's event carries.
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+        shell.reply(it->message["id"], Json{{"event", it->message["event"]}});
+    }
+    for (int i = 0; i < kRequests; ++i) {
+        ASSERT_TRUE(pending[i]->done) << i;
+        EXPECT_EQ(pending[i]->data["event"], "n" + std::to_string(i));
+    }
+    EXPECT_EQ(bridge().pendingRequests(), 0u);
+}
+
+TEST(Bridge, FramesNestedTooDeepAreRefusedAndTheRequestKeepsWaiting) {
+    testenv::FakeShell shell;
+    auto p = start("a");
+    const auto id = shell.sent()[0].message["id"].get<std::string>();
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string deepReply = R"({"id":")" + id + R"(","data":{"v":)" + deep + "}}";
+    EXPECT_THROW(pelk::Bridge::deserialize(deepReply), toolkit::FormatError);
+    EXPECT_THROW(pelk::Bridge::deserialize(deep), toolkit::FormatError);
+    for (const char* method : {"base_res", "base_req", "base_broadcast"}) {
+        EXPECT_ANY_THROW(toolkit::waitFor(shell.call(method, deepReply))) << method;
+    }
+    EXPECT_FALSE(p->done);
+    EXPECT_EQ(bridge().pendingRequests(), 1u);
+    // A well-formed reply still settles it.
+    shell.reply(id, Json{{"v", 1}});
+    ASSERT_TRUE(p->done);
+    EXPECT_EQ(p->data["v"], 1);
 }
