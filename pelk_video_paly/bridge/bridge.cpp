@@ -4,6 +4,7 @@
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/json/json_parse.h"
 
 namespace pelk {
 namespace {
@@ -37,15 +38,21 @@ Bridge& Bridge::instance() {
 
 toolkit::Task<Json> Bridge::invoke(const std::string& event, Json args) {
     Json message = Json::object();
-    message["id"] = CommonUtil::uuid();
+    const std::string id = newRequestId();
+    message["id"] = id;
     message["event"] = event;
     message["data"] = args.is_null() ? Json::object() : std::move(args);
-    PendingTask task{message["id"].get<std::string>(), {}};
-    // Only the pending task holds the completer: dropping the bridge fails the wait.
-    auto reply = task.completer.future();
-    m_tasks.push_back(std::move(task));
+    auto reply = m_tasks[id].future();
     sendMessage(BridgeMethod::REQ, message);
     return reply;
+}
+
+std::string Bridge::newRequestId() const {
+    // An id is the millisecond and a random number below 100,000, so requests sent within
+    // one millisecond meet a taken id now and then; a reply must reach only its own caller.
+    std::string id = CommonUtil::uuid();
+    while (m_tasks.contains(id)) id = CommonUtil::uuid();
+    return id;
 }
 
 void Bridge::broadcast(const std::string& event) {
@@ -61,10 +68,8 @@ void Bridge::setInboundHandlers(std::map<std::string, InboundHandler> handlers) 
 }
 
 Json Bridge::deserialize(const std::string& text) {
-    auto decoded = Json::parse(text, nullptr, false);
-    if (decoded.is_discarded() || !decoded.is_object()) {
-        throw toolkit::FormatError("bridge message is not a JSON object");
-    }
+    auto decoded = toolkit::parseJson(text);
+    if (!decoded.is_object()) throw toolkit::FormatError("bridge message is not a JSON object");
     return decoded;
 }
 
@@ -122,10 +127,9 @@ void Bridge::handleReply(const Json& message) {
         throw toolkit::TypeError("bridge reply needs a text id and an object data");
     }
     const std::string errMsg = err != nullptr && err->is_string() ? err->get<std::string>() : "";
-    auto it = std::find_if(m_tasks.begin(), m_tasks.end(),
-                           [&](const PendingTask& t) { return t.id == id->get<std::string>(); });
+    auto it = m_tasks.find(id->get<std::string>());
     if (it == m_tasks.end()) return;
-    auto completer = it->completer;
+    auto completer = it->second;
     m_tasks.erase(it);
     if (!errMsg.empty()) {
         completer.completeError(BridgeError(errMsg));

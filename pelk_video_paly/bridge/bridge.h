@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "toolkit/async/completer.h"
 #include "toolkit/async/task.h"
@@ -52,11 +52,8 @@ public:
     std::size_t pendingRequests() const { return m_tasks.size(); }
 
 private:
-    struct PendingTask {
-        std::string id;
-        toolkit::Completer<Json> completer;
-    };
-
+    // An id no waiting request holds.
+    std::string newRequestId() const;
     void sendMessage(const char* method, const Json& message);
     toolkit::Task<Json> channelHandler(toolkit::MethodCall call);
     void handleReply(const Json& message);
@@ -65,7 +62,9 @@ private:
     static toolkit::Task<void> answer(InboundHandler handler, Json data, std::string id);
 
     toolkit::MethodChannel m_channel;
-    std::vector<PendingTask> m_tasks;
+    // The waiting requests by id. Only these completers settle them: dropping the bridge
+    // fails the waits.
+    std::unordered_map<std::string, toolkit::Completer<Json>> m_tasks;
     std::map<std::string, InboundHandler> m_handlers;
 };
 

@@ -1,33 +1,43 @@
 #include "pelk_video_paly/model/audio_data.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+// A failed reply is read for its envelope only, and written too (data and metadata as
+// null) so that logging it cannot throw.
+const Table<AudioData>& audioDataTable() {
+    static const Table<AudioData> table{
+        "AudioData",
+        {
+            base<ReplyEnvelope>(),
+            field("data", &AudioData::data).required().onlyIf(&ReplyEnvelope::succeeded).nullWhenAbsent(),
+            field("metadata", &AudioData::metadata)
+                .orDefault()
+                .onlyIf(&ReplyEnvelope::succeeded)
+                .nullWhenAbsent(),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 AudioData::Metadata AudioData::Metadata::fromJson(const Json& json) {
-    requireObject(json, "Metadata");
+    json_field::requireObject(json, "Metadata");
     return {};
 }
 
 AudioData AudioData::fromJson(const Json& json) {
-    requireObject(json, "AudioData");
-    AudioData reply;
-    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
-    if (reply.code == 0) {
-        reply.data = requiredRecord<AudioRequestData>(json, "data");
-        reply.metadata = record<Metadata>(json, "metadata").value_or(Metadata{});
-    }
-    return reply;
+    return readRecord(json, audioDataTable());
 }
 
 Json AudioData::toJson() const {
-    // A failed reply is written too (data and metadata as null) so that logging it cannot throw.
-    Json json = ReplyEnvelope::toJson();
-    json["data"] = data ? data->toJson() : Json(nullptr);
-    json["metadata"] = metadata ? metadata->toJson() : Json(nullptr);
-    return json;
+    return writeRecord(*this, audioDataTable());
 }
 
 }  // namespace pelk

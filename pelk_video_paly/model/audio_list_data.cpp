@@ -1,38 +1,58 @@
 #include "pelk_video_paly/model/audio_list_data.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+const Table<AudioListData::Metadata>& metadataTable() {
+    using Metadata = AudioListData::Metadata;
+    static const Table<Metadata> table{
+        "Metadata",
+        {
+            field("_size", &Metadata::size),
+            field("_count", &Metadata::count),
+        },
+    };
+    return table;
+}
+
+// A failed reply is read for its envelope only, and written too (data and metadata as
+// null) so that logging it cannot throw.
+const Table<AudioListData>& audioListDataTable() {
+    static const Table<AudioListData> table{
+        "AudioListData",
+        {
+            base<ReplyEnvelope>(),
+            field("data", &AudioListData::data).required().onlyIf(&ReplyEnvelope::succeeded).nullWhenAbsent(),
+            field("metadata", &AudioListData::metadata)
+                .required()
+                .onlyIf(&ReplyEnvelope::succeeded)
+                .nullWhenAbsent(),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 AudioListData::Metadata AudioListData::Metadata::fromJson(const Json& json) {
-    requireObject(json, "Metadata");
-    return {.size = integer(json, "_size"), .count = integer(json, "_count")};
+    return readRecord(json, metadataTable());
 }
 
 Json AudioListData::Metadata::toJson() const {
-    return Json{{"_size", write(size)}, {"_count", write(count)}};
+    return writeRecord(*this, metadataTable());
 }
 
 AudioListData AudioListData::fromJson(const Json& json) {
-    requireObject(json, "AudioListData");
-    AudioListData reply;
-    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
-    if (reply.code == 0) {
-        reply.data = recordList<AudioRequestDataList>(json, "data");
-        if (!reply.data) throwMissing("data", "array");
-        reply.metadata = requiredRecord<Metadata>(json, "metadata");
-    }
-    return reply;
+    return readRecord(json, audioListDataTable());
 }
 
 Json AudioListData::toJson() const {
-    // A failed reply is written too (data and metadata as null) so that logging it cannot throw.
-    Json json = ReplyEnvelope::toJson();
-    json["data"] = data ? writeList(*data) : Json(nullptr);
-    json["metadata"] = metadata ? metadata->toJson() : Json(nullptr);
-    return json;
+    return writeRecord(*this, audioListDataTable());
 }
 
 }  // namespace pelk

@@ -1,6 +1,7 @@
 #include "pelk_video_paly/model/audio_track_data.h"
 
 #include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
@@ -8,6 +9,19 @@ namespace pelk {
 using namespace json_field;
 
 namespace {
+
+const json_record::Table<AudioTrackInfo>& audioTrackInfoTable() {
+    using json_record::field;
+    static const json_record::Table<AudioTrackInfo> table{
+        "AudioTrackInfo",
+        {
+            field("track_index", &AudioTrackInfo::index),
+            field("track_title", &AudioTrackInfo::title),
+            field("track_language", &AudioTrackInfo::language),
+        },
+    };
+    return table;
+}
 
 constexpr double kAudioTrackType = 2;
 
@@ -17,19 +31,14 @@ bool isPlaceholderTitle(const std::optional<std::string>& title) {
            StringUtils::equalsIgnoreCase("und", title);
 }
 
-std::string orNull(const std::optional<std::string>& text) {
+std::string trackTextOrNull(const std::optional<std::string>& text) {
     return text.value_or("null");
 }
 
 }  // namespace
 
 AudioTrackInfo AudioTrackInfo::fromMetaJson(const Json& json) {
-    requireObject(json, "AudioTrackInfo");
-    AudioTrackInfo track{
-        .index = integer(json, "track_index"),
-        .title = text(json, "track_title"),
-        .language = text(json, "track_language"),
-    };
+    AudioTrackInfo track = json_record::readRecord(json, audioTrackInfoTable());
     if (isPlaceholderTitle(track.title)) track.title = track.language;
     return track;
 }
@@ -39,8 +48,8 @@ std::string AudioTrackInfo::displayName() const {
 }
 
 std::string AudioTrackInfo::toString() const {
-    return "[index:" + (index ? std::to_string(*index) : "null") + " " + orNull(language) + ":" +
-           orNull(title) + "]";
+    return "[index:" + (index ? std::to_string(*index) : "null") + " " + trackTextOrNull(language) + ":" +
+           trackTextOrNull(title) + "]";
 }
 
 AudioTrackData AudioTrackData::fromMetaJson(const Json& json) {

@@ -1,73 +1,95 @@
 #include "pelk_video_paly/model/clarity_data.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
 
+namespace {
+
+const Table<V2PlayMetaData>& v2PlayMetaDataTable() {
+    static const Table<V2PlayMetaData> table{"V2PlayMetaData",
+                                             {custom("tq_gap", &V2PlayMetaData::tqGap, Tools::parseInt)}};
+    return table;
+}
+
+const Table<VideoLastPlayInfo>& videoLastPlayInfoTable() {
+    static const Table<VideoLastPlayInfo> table{"VideoLastPlayInfo",
+                                                {custom("time", &VideoLastPlayInfo::time, Tools::parseInt)}};
+    return table;
+}
+
+// The sheets are fetched leniently (anything but a non-empty object is none), their keys strictly.
+std::optional<SeekPreviewData> seekPreviewOf(const Json& value) {
+    const Json& sheets = Tools::parseMap(value);
+    if (sheets.empty()) return std::nullopt;
+    return SeekPreviewData::fromJson(sheets);
+}
+
+const Table<V2PlayData>& v2PlayDataTable() {
+    static const Table<V2PlayData> table{
+        "V2PlayData",
+        {
+            field("default_resolution", &V2PlayData::defaultResolution),
+            field("origin_default_resolution", &V2PlayData::originDefaultResolution),
+            field("video_list", &V2PlayData::videoList),
+            field("file_name", &V2PlayData::fileName),
+            field("name_space", &V2PlayData::nameSpace),
+            field("size", &V2PlayData::size),
+            field("thumbnail", &V2PlayData::thumbnail),
+            field("obj_key", &V2PlayData::objKey),
+            field("meta", &V2PlayData::meta),
+            custom("last_play_info", &V2PlayData::lastPlayInfo, VideoLastPlayInfo::fromJson),
+            custom("seek_preview_data", &V2PlayData::seekPreviewData, seekPreviewOf),
+        },
+    };
+    return table;
+}
+
+// A reply without data is still written (as null) so that logging a failed reply cannot throw.
+const Table<ClarityData>& clarityDataTable() {
+    static const Table<ClarityData> table{
+        "ClarityData",
+        {
+            base<ReplyEnvelope>(),
+            field("data", &ClarityData::data).nullWhenAbsent(),
+            custom("metadata", &ClarityData::metaData, V2PlayMetaData::fromJson).readOnly(),
+        },
+    };
+    return table;
+}
+
+}  // namespace
+
+// Lenient records: whatever is not an object reads as one without keys.
 V2PlayMetaData V2PlayMetaData::fromJson(const Json& json) {
-    return {.tqGap = ToolsExt::getInt(json, "tq_gap")};
+    return readRecord(Tools::parseMap(json), v2PlayMetaDataTable());
 }
 
 VideoLastPlayInfo VideoLastPlayInfo::fromJson(const Json& json) {
-    return {.time = ToolsExt::getInt(json, "time")};
+    return readRecord(Tools::parseMap(json), videoLastPlayInfoTable());
 }
 
 Json VideoLastPlayInfo::toJson() const {
-    return Json{{"time", time}};
+    return writeRecord(*this, videoLastPlayInfoTable());
 }
 
 V2PlayData V2PlayData::fromJson(const Json& json) {
-    requireObject(json, "V2PlayData");
-    const Json seekPreview = ToolsExt::getJsonMap(json, "seek_preview_data");
-    return V2PlayData{
-        .defaultResolution = text(json, "default_resolution"),
-        .originDefaultResolution = text(json, "origin_default_resolution"),
-        .videoList = recordList<VideoList>(json, "video_list"),
-        .fileName = text(json, "file_name"),
-        .nameSpace = number(json, "name_space"),
-        .size = number(json, "size"),
-        .thumbnail = text(json, "thumbnail"),
-        .objKey = text(json, "obj_key"),
-        .meta = record<Meta>(json, "meta"),
-        .lastPlayInfo = VideoLastPlayInfo::fromJson(ToolsExt::getJsonMap(json, "last_play_info")),
-        .seekPreviewData =
-            seekPreview.empty() ? std::nullopt : std::optional(SeekPreviewData::fromJson(seekPreview)),
-        .cookies = std::nullopt,
-    };
+    return readRecord(json, v2PlayDataTable());
 }
 
 Json V2PlayData::toJson() const {
-    Json json{{"default_resolution", write(defaultResolution)},
-              {"origin_default_resolution", write(originDefaultResolution)}};
-    putIfPresent(json, "video_list", videoList);
-    json["file_name"] = write(fileName);
-    json["name_space"] = write(nameSpace);
-    json["size"] = write(size);
-    json["thumbnail"] = write(thumbnail);
-    json["obj_key"] = write(objKey);
-    putIfPresent(json, "meta", meta);
-    json["last_play_info"] = lastPlayInfo.toJson();
-    putIfPresent(json, "seek_preview_data", seekPreviewData);
-    return json;
+    return writeRecord(*this, v2PlayDataTable());
 }
 
 ClarityData ClarityData::fromJson(const Json& json) {
-    requireObject(json, "ClarityData");
-    ClarityData reply;
-    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
-    reply.data = record<V2PlayData>(json, "data");
-    reply.metaData = V2PlayMetaData::fromJson(Tools::parseJsonMap(ToolsExt::at(json, "metadata")));
-    return reply;
+    return readRecord(json, clarityDataTable());
 }
 
 Json ClarityData::toJson() const {
-    // A reply without data is still written (as null) so that logging a failed reply cannot throw.
-    Json json = ReplyEnvelope::toJson();
-    json["data"] = data ? data->toJson() : Json(nullptr);
-    return json;
+    return writeRecord(*this, clarityDataTable());
 }
 
 }  // namespace pelk

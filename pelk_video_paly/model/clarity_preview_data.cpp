@@ -1,67 +1,78 @@
 #include "pelk_video_paly/model/clarity_preview_data.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+const Table<PreviewMetadata>& previewMetadataTable() {
+    static const Table<PreviewMetadata> table{"PreviewMetadata",
+                                              {field("_t_group", &PreviewMetadata::tGroup)}};
+    return table;
+}
+
+const Table<PreviewVideoData>& previewVideoDataTable() {
+    static const Table<PreviewVideoData> table{
+        "PreviewVideoData",
+        {
+            field("duration", &PreviewVideoData::duration),
+            field("preview_url", &PreviewVideoData::previewUrl),
+            field("play_info", &PreviewVideoData::playInfo),
+            field("accessable", &PreviewVideoData::accessable),
+            field("right", &PreviewVideoData::right),
+            field("trans_status", &PreviewVideoData::transStatus),
+        },
+    };
+    return table;
+}
+
+const Table<ClarityPreviewData>& clarityPreviewDataTable() {
+    static const Table<ClarityPreviewData> table{
+        "ClarityPreviewData",
+        {
+            field("status", &ClarityPreviewData::status),
+            field("code", &ClarityPreviewData::code),
+            field("message", &ClarityPreviewData::message),
+            field("timestamp", &ClarityPreviewData::timestamp),
+            field("data", &ClarityPreviewData::data),
+            field("metadata", &ClarityPreviewData::metadata),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 PreviewMetadata PreviewMetadata::fromJson(const Json& json) {
-    requireObject(json, "PreviewMetadata");
-    return {.tGroup = text(json, "_t_group")};
+    return readRecord(json, previewMetadataTable());
 }
 
 Json PreviewMetadata::toJson() const {
-    return Json{{"_t_group", write(tGroup)}};
+    return writeRecord(*this, previewMetadataTable());
 }
 
 PreviewVideoData PreviewVideoData::fromJson(const Json& json) {
-    requireObject(json, "PreviewVideoData");
-    return PreviewVideoData{
-        .duration = number(json, "duration"),
-        .previewUrl = text(json, "preview_url"),
-        .playInfo = record<PreviewPlayInfo>(json, "play_info"),
-        .accessable = boolean(json, "accessable"),
-        .right = text(json, "right"),
-        .transStatus = text(json, "trans_status"),
-        .cookies = std::nullopt,
-    };
+    return readRecord(json, previewVideoDataTable());
 }
 
 Json PreviewVideoData::toJson() const {
-    Json json{{"duration", write(duration)}, {"preview_url", write(previewUrl)}};
-    putIfPresent(json, "play_info", playInfo);
-    json["accessable"] = write(accessable);
-    json["right"] = write(right);
-    json["trans_status"] = write(transStatus);
-    return json;
+    return writeRecord(*this, previewVideoDataTable());
 }
 
 ClarityPreviewData ClarityPreviewData::fromJson(const Json& json) {
-    requireObject(json, "ClarityPreviewData");
-    return ClarityPreviewData{
-        .status = number(json, "status"),
-        .code = integer(json, "code"),
-        .message = text(json, "message"),
-        .timestamp = number(json, "timestamp"),
-        .data = record<PreviewVideoData>(json, "data"),
-        .metadata = record<PreviewMetadata>(json, "metadata"),
-    };
+    return readRecord(json, clarityPreviewDataTable());
 }
 
 Json ClarityPreviewData::toJson() const {
-    Json json{{"status", write(status)},
-              {"code", write(code)},
-              {"message", write(message)},
-              {"timestamp", write(timestamp)}};
-    putIfPresent(json, "data", data);
-    putIfPresent(json, "metadata", metadata);
-    return json;
+    return writeRecord(*this, clarityPreviewDataTable());
 }
 
 std::optional<VideoList> ClarityPreviewData::getVideoList() const {
     if (!data || !data->playInfo) return std::nullopt;
-    if (!data->accessable) throwMissing("accessable", "boolean");
+    if (!data->accessable) json_field::throwMissing("accessable", "boolean");
     // Through the wire form, so the stream is read by the same rule as any clarity's.
     return VideoList{
         .resolution = data->playInfo->resolution,

@@ -1,81 +1,62 @@
 #include "pelk_video_paly/model/file_info.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+const Table<FileInfo>& fileInfoTable() {
+    static const Table<FileInfo> table{
+        "FileInfo",
+        {
+            field("fid", &FileInfo::fid),
+            field("file_name", &FileInfo::fileName),
+            field("pdir_fid", &FileInfo::pdirFid),
+            field("category", &FileInfo::category),
+            field("file_type", &FileInfo::fileType),
+            field("size", &FileInfo::size),
+            field("format_type", &FileInfo::formatType),
+            field("status", &FileInfo::status),
+            field("tags", &FileInfo::tags),
+            field("name_space", &FileInfo::nameSpace),
+            field("thumbnail", &FileInfo::thumbnail),
+            field("big_thumbnail", &FileInfo::bigThumbnail),
+            field("preview_url", &FileInfo::previewUrl),
+            field("video_max_resolution", &FileInfo::videoMaxResolution),
+            field("risk_type", &FileInfo::riskType),
+            field("backup_sign", &FileInfo::backupSign),
+            field("obj_category", &FileInfo::objCategory),
+            field("duration", &FileInfo::duration),
+            field("file_source", &FileInfo::fileSource),
+            field("ban", &FileInfo::ban),
+            field("backup_source", &FileInfo::backupSource),
+            field("cur_version_or_default", &FileInfo::curVersionOrDefault),
+            field("raw_name_space", &FileInfo::rawNameSpace),
+            field("offline_source", &FileInfo::offlineSource),
+            field("file", &FileInfo::file),
+            field("created_at", &FileInfo::createdAt),
+            field("updated_at", &FileInfo::updatedAt),
+            custom("l_shot_at", &FileInfo::lShotAt, Tools::parseInt),
+            field("_extra", &FileInfo::extra),
+            field("_private_extra", &FileInfo::privateExtra),
+            custom("file_struct", &FileInfo::fileStruct, Tools::parseJsonMap).readOnly(),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 FileInfo FileInfo::fromJson(const Json& json) {
-    requireObject(json, "FileInfo");
-    return FileInfo{
-        .fid = text(json, "fid"),
-        .fileName = text(json, "file_name"),
-        .pdirFid = text(json, "pdir_fid"),
-        .category = integer(json, "category"),
-        .fileType = integer(json, "file_type"),
-        .size = integer(json, "size"),
-        .formatType = text(json, "format_type"),
-        .status = integer(json, "status"),
-        .tags = text(json, "tags"),
-        .nameSpace = integer(json, "name_space"),
-        .thumbnail = text(json, "thumbnail"),
-        .bigThumbnail = text(json, "big_thumbnail"),
-        .previewUrl = text(json, "preview_url"),
-        .videoMaxResolution = text(json, "video_max_resolution"),
-        .riskType = integer(json, "risk_type"),
-        .backupSign = integer(json, "backup_sign"),
-        .objCategory = text(json, "obj_category"),
-        .duration = integer(json, "duration"),
-        .fileSource = text(json, "file_source"),
-        .ban = boolean(json, "ban"),
-        .backupSource = boolean(json, "backup_source"),
-        .curVersionOrDefault = integer(json, "cur_version_or_default"),
-        .rawNameSpace = integer(json, "raw_name_space"),
-        .offlineSource = boolean(json, "offline_source"),
-        .file = boolean(json, "file"),
-        .createdAt = integer(json, "created_at"),
-        .updatedAt = integer(json, "updated_at"),
-        .lShotAt = Tools::parseInt(ToolsExt::at(json, "l_shot_at")),
-        .extra = record<Extra>(json, "_extra"),
-        .privateExtra = record<Extra>(json, "_private_extra"),
-        .fileStruct = Tools::parseJsonMap(ToolsExt::at(json, "file_struct")),
-    };
+    return readRecord(json, fileInfoTable());
 }
 
 Json FileInfo::toJson() const {
-    Json json{{"fid", write(fid)},
-              {"file_name", write(fileName)},
-              {"pdir_fid", write(pdirFid)},
-              {"category", write(category)},
-              {"file_type", write(fileType)},
-              {"size", write(size)},
-              {"format_type", write(formatType)},
-              {"status", write(status)},
-              {"tags", write(tags)},
-              {"name_space", write(nameSpace)},
-              {"thumbnail", write(thumbnail)},
-              {"big_thumbnail", write(bigThumbnail)},
-              {"preview_url", write(previewUrl)},
-              {"video_max_resolution", write(videoMaxResolution)},
-              {"risk_type", write(riskType)},
-              {"backup_sign", write(backupSign)},
-              {"obj_category", write(objCategory)},
-              {"duration", write(duration)},
-              {"file_source", write(fileSource)},
-              {"ban", write(ban)},
-              {"backup_source", write(backupSource)},
-              {"cur_version_or_default", write(curVersionOrDefault)},
-              {"raw_name_space", write(rawNameSpace)},
-              {"offline_source", write(offlineSource)},
-              {"file", write(file)},
-              {"created_at", write(createdAt)},
-              {"updated_at", write(updatedAt)},
-              {"l_shot_at", lShotAt}};
-    putIfPresent(json, "_extra", extra);
-    putIfPresent(json, "_private_extra", privateExtra);
-    return json;
+    return writeRecord(*this, fileInfoTable());
 }
 
 }  // namespace pelk

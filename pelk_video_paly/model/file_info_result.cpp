@@ -1,24 +1,33 @@
 #include "pelk_video_paly/model/file_info_result.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+// A reply without data is still written (as null) so that logging a failed reply cannot throw.
+const Table<FileInfoResult>& fileInfoResultTable() {
+    static const Table<FileInfoResult> table{
+        "FileInfoResult",
+        {
+            base<ReplyEnvelope>(),
+            field("data", &FileInfoResult::data).nullWhenAbsent(),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 FileInfoResult FileInfoResult::fromJson(const Json& json) {
-    requireObject(json, "FileInfoResult");
-    FileInfoResult reply;
-    static_cast<ReplyEnvelope&>(reply) = ReplyEnvelope::fromJson(json);
-    reply.data = record<FileInfo>(json, "data");
-    return reply;
+    return readRecord(json, fileInfoResultTable());
 }
 
 Json FileInfoResult::toJson() const {
-    // A reply without data is still written (as null) so that logging a failed reply cannot throw.
-    Json json = ReplyEnvelope::toJson();
-    json["data"] = data ? data->toJson() : Json(nullptr);
-    return json;
+    return writeRecord(*this, fileInfoResultTable());
 }
 
 }  // namespace pelk

@@ -96,9 +96,4 @@ std::optional<std::vector<std::int64_t>> integerList(const Json& object, const s
     return values;
 }
 
-Json write(const std::optional<Number>& value) {
-    if (!value) return nullptr;
-    return std::visit([](auto number) { return Json(number); }, *value);
-}
-
 }  // namespace pelk::json_field

@@ -42,13 +42,6 @@ std::optional<Record> record(const Json& object, const std::string& key) {
     return std::nullopt;
 }
 
-// A record the reply cannot do without: absent or null is a TypeError as well.
-template <class Record>
-Record requiredRecord(const Json& object, const std::string& key) {
-    if (auto value = record<Record>(object, key)) return *std::move(value);
-    throwMissing(key, "object");
-}
-
 // Every element must be an object; the list keeps the array order.
 template <class Record>
 std::optional<std::vector<Record>> recordList(const Json& object, const std::string& key) {
@@ -61,36 +54,11 @@ std::optional<std::vector<Record>> recordList(const Json& object, const std::str
     return records;
 }
 
-// Writers: a field with no value is written as null.
-inline Json write(const std::optional<std::string>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-inline Json write(const std::optional<std::int64_t>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-inline Json write(const std::optional<double>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-inline Json write(const std::optional<bool>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-Json write(const std::optional<Number>& value);
-
 template <class Record>
 Json writeList(const std::vector<Record>& records) {
     Json array = Json::array();
     for (const Record& element : records) array.push_back(element.toJson());
     return array;
-}
-
-// Nested records and their lists are left out when absent rather than written as null.
-template <class Record>
-void putIfPresent(Json& object, const std::string& key, const std::optional<Record>& value) {
-    if (value) object[key] = value->toJson();
-}
-template <class Record>
-void putIfPresent(Json& object, const std::string& key, const std::optional<std::vector<Record>>& value) {
-    if (value) object[key] = writeList(*value);
 }
 
 }  // namespace pelk::json_field

@@ -1,35 +1,38 @@
 #include "pelk_video_paly/model/preview_play_info.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+const Table<PreviewPlayInfo>& previewPlayInfoTable() {
+    static const Table<PreviewPlayInfo> table{
+        "PreviewPlayInfo",
+        {
+            base<Meta>(),
+            field("audio", &PreviewPlayInfo::audio),
+            field("update_time", &PreviewPlayInfo::updateTime),
+            field("file_format", &PreviewPlayInfo::fileFormat),
+            field("url", &PreviewPlayInfo::url),
+            field("resolution", &PreviewPlayInfo::resolution),
+            field("finish", &PreviewPlayInfo::finish),
+            field("success", &PreviewPlayInfo::success),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 PreviewPlayInfo PreviewPlayInfo::fromJson(const Json& json) {
-    requireObject(json, "PreviewPlayInfo");
-    PreviewPlayInfo info;
-    static_cast<Meta&>(info) = Meta::fromJson(json);
-    info.audio = record<Audio>(json, "audio");
-    info.updateTime = number(json, "update_time");
-    info.fileFormat = text(json, "file_format");
-    info.url = text(json, "url");
-    info.resolution = text(json, "resolution");
-    info.finish = boolean(json, "finish");
-    info.success = boolean(json, "success");
-    return info;
+    return readRecord(json, previewPlayInfoTable());
 }
 
 Json PreviewPlayInfo::toJson() const {
-    Json json = Meta::toJson();
-    putIfPresent(json, "audio", audio);
-    json["update_time"] = write(updateTime);
-    json["file_format"] = write(fileFormat);
-    json["url"] = write(url);
-    json["resolution"] = write(resolution);
-    json["finish"] = write(finish);
-    json["success"] = write(success);
-    return json;
+    return writeRecord(*this, previewPlayInfoTable());
 }
 
 }  // namespace pelk

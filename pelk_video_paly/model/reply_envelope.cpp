@@ -1,25 +1,34 @@
 #include "pelk_video_paly/model/reply_envelope.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+const Table<ReplyEnvelope>& replyEnvelopeTable() {
+    static const Table<ReplyEnvelope> table{
+        "ReplyEnvelope",
+        {
+            field("status", &ReplyEnvelope::status),
+            field("code", &ReplyEnvelope::code),
+            field("message", &ReplyEnvelope::message),
+            field("timestamp", &ReplyEnvelope::timestamp),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 ReplyEnvelope ReplyEnvelope::fromJson(const toolkit::Json& json) {
-    return ReplyEnvelope{
-        .status = integer(json, "status"),
-        .code = integer(json, "code"),
-        .message = text(json, "message"),
-        .timestamp = integer(json, "timestamp"),
-    };
+    return readRecord(json, replyEnvelopeTable());
 }
 
 toolkit::Json ReplyEnvelope::toJson() const {
-    return toolkit::Json{{"status", write(status)},
-                         {"code", write(code)},
-                         {"message", write(message)},
-                         {"timestamp", write(timestamp)}};
+    return writeRecord(*this, replyEnvelopeTable());
 }
 
 }  // namespace pelk

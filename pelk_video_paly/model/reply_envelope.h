@@ -18,6 +18,8 @@ struct ReplyEnvelope {
     static ReplyEnvelope fromJson(const toolkit::Json& json);
     // A new JSON object holding the four keys, for the reply to add its own after them.
     toolkit::Json toJson() const;
+    // Only a successful reply carries its data; a failed one, whatever the service put beside.
+    bool succeeded() const { return code == 0; }
     bool operator==(const ReplyEnvelope&) const = default;
 };
 

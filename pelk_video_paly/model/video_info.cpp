@@ -1,73 +1,85 @@
 #include "pelk_video_paly/model/video_info.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+const Table<Audio>& audioTable() {
+    static const Table<Audio> table{
+        "Audio",
+        {
+            field("duration", &Audio::duration),
+            field("bitrate", &Audio::bitrate),
+            field("codec", &Audio::codec),
+            field("channels", &Audio::channels),
+        },
+    };
+    return table;
+}
+
+const Table<Meta>& metaTable() {
+    static const Table<Meta> table{
+        "Meta",
+        {
+            field("duration", &Meta::duration),
+            field("size", &Meta::size),
+            field("format", &Meta::format),
+            field("width", &Meta::width),
+            field("height", &Meta::height),
+            field("bitrate", &Meta::bitrate),
+            field("codec", &Meta::codec),
+            field("fps", &Meta::fps),
+            field("rotate", &Meta::rotate),
+        },
+    };
+    return table;
+}
+
+const Table<VideoInfo>& videoInfoTable() {
+    static const Table<VideoInfo> table{
+        "VideoInfo",
+        {
+            base<Meta>(),
+            field("audio", &VideoInfo::audio),
+            field("update_time", &VideoInfo::updateTime),
+            field("url", &VideoInfo::url),
+            field("resolution", &VideoInfo::resolution),
+            field("hls_type", &VideoInfo::hlsType),
+            field("success", &VideoInfo::success),
+            field("finish", &VideoInfo::finish),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 Audio Audio::fromJson(const Json& json) {
-    requireObject(json, "Audio");
-    return Audio{
-        .duration = number(json, "duration"),
-        .bitrate = real(json, "bitrate"),
-        .codec = text(json, "codec"),
-        .channels = number(json, "channels"),
-    };
+    return readRecord(json, audioTable());
 }
 
 Json Audio::toJson() const {
-    return Json{{"duration", write(duration)},
-                {"bitrate", write(bitrate)},
-                {"codec", write(codec)},
-                {"channels", write(channels)}};
+    return writeRecord(*this, audioTable());
 }
 
 Meta Meta::fromJson(const Json& json) {
-    requireObject(json, "Meta");
-    return Meta{
-        .duration = number(json, "duration"),
-        .size = number(json, "size"),
-        .format = text(json, "format"),
-        .width = number(json, "width"),
-        .height = number(json, "height"),
-        .bitrate = number(json, "bitrate"),
-        .codec = text(json, "codec"),
-        .fps = number(json, "fps"),
-        .rotate = number(json, "rotate"),
-    };
+    return readRecord(json, metaTable());
 }
 
 Json Meta::toJson() const {
-    return Json{{"duration", write(duration)}, {"size", write(size)},     {"format", write(format)},
-                {"width", write(width)},       {"height", write(height)}, {"bitrate", write(bitrate)},
-                {"codec", write(codec)},       {"fps", write(fps)},       {"rotate", write(rotate)}};
+    return writeRecord(*this, metaTable());
 }
 
 VideoInfo VideoInfo::fromJson(const Json& json) {
-    requireObject(json, "VideoInfo");
-    VideoInfo info;
-    static_cast<Meta&>(info) = Meta::fromJson(json);
-    info.audio = record<Audio>(json, "audio");
-    info.updateTime = number(json, "update_time");
-    info.url = text(json, "url");
-    info.resolution = text(json, "resolution");
-    info.hlsType = text(json, "hls_type");
-    info.success = boolean(json, "success");
-    info.finish = boolean(json, "finish");
-    return info;
+    return readRecord(json, videoInfoTable());
 }
 
 Json VideoInfo::toJson() const {
-    Json json = Meta::toJson();
-    putIfPresent(json, "audio", audio);
-    json["update_time"] = write(updateTime);
-    json["url"] = write(url);
-    json["resolution"] = write(resolution);
-    json["hls_type"] = write(hlsType);
-    json["success"] = write(success);
-    json["finish"] = write(finish);
-    return json;
+    return writeRecord(*this, videoInfoTable());
 }
 
 }  // namespace pelk

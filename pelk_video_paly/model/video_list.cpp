@@ -1,33 +1,37 @@
 #include "pelk_video_paly/model/video_list.h"
 
-#include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/json_record.h"
 
 namespace pelk {
 
-using namespace json_field;
+using namespace json_record;
+
+namespace {
+
+const Table<VideoList>& videoListTable() {
+    static const Table<VideoList> table{
+        "VideoList",
+        {
+            field("resolution", &VideoList::resolution),
+            field("video_info", &VideoList::videoInfo),
+            field("right", &VideoList::right),
+            field("member_right", &VideoList::memberRight),
+            field("trans_status", &VideoList::transStatus),
+            field("accessable", &VideoList::accessable),
+            field("supports_format", &VideoList::supportsFormat),
+        },
+    };
+    return table;
+}
+
+}  // namespace
 
 VideoList VideoList::fromJson(const Json& json) {
-    requireObject(json, "VideoList");
-    return VideoList{
-        .resolution = text(json, "resolution"),
-        .videoInfo = record<VideoInfo>(json, "video_info"),
-        .right = text(json, "right"),
-        .memberRight = text(json, "member_right"),
-        .transStatus = text(json, "trans_status"),
-        .accessable = boolean(json, "accessable"),
-        .supportsFormat = text(json, "supports_format"),
-    };
+    return readRecord(json, videoListTable());
 }
 
 Json VideoList::toJson() const {
-    Json json{{"resolution", write(resolution)}};
-    putIfPresent(json, "video_info", videoInfo);
-    json["right"] = write(right);
-    json["member_right"] = write(memberRight);
-    json["trans_status"] = write(transStatus);
-    json["accessable"] = write(accessable);
-    json["supports_format"] = write(supportsFormat);
-    return json;
+    return writeRecord(*this, videoListTable());
 }
 
 }  // namespace pelk

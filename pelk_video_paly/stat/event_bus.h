@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,20 +24,26 @@ public:
 
     static EventBus& instance();
 
-    void on(const std::string& name, Callback callback);
+    // Names one registered callback. Dropping it keeps the callback registered (most
+    // live as long as the window), so callers that never remove one ignore it.
+    struct Registration {
+        std::string name;
+        std::uint64_t id = 0;
+    };
+
+    Registration on(const std::string& name, Callback callback);
     // An asynchronous callback runs to its first wait before the next one is called;
     // its later failure goes to the uncaught-error handler and stops nothing.
-    void on(const std::string& name, AsyncCallback callback);
+    Registration on(const std::string& name, AsyncCallback callback);
 
     // A plain lambda: one that yields a task is taken as asynchronous, so its task is
     // never dropped unstarted or its failure lost.
     template <class F>
-    requires std::is_invocable_v<F&, const std::any&>
-    void on(const std::string& name, F&& callback) {
+    requires std::is_invocable_v<F&, const std::any&> Registration on(const std::string& name, F&& callback) {
         if constexpr (std::is_void_v<std::invoke_result_t<F&, const std::any&>>) {
-            on(name, Callback(std::forward<F>(callback)));
+            return on(name, Callback(std::forward<F>(callback)));
         } else {
-            on(name, AsyncCallback(std::forward<F>(callback)));
+            return on(name, AsyncCallback(std::forward<F>(callback)));
         }
     }
 
@@ -46,12 +53,18 @@ public:
 
     // Drops every callback of the name.
     void off(const std::string& name);
+    // Drops the one callback; the others of its name stay.
+    void remove(const Registration& registration);
 
 private:
     // An absent entry and a dropped (null) one behave alike. Each callback is kept once
     // and shared with the emissions under way, so that whatever state it carries lives
     // on from one emission to the next.
-    std::map<std::string, std::optional<std::vector<std::shared_ptr<const Callback>>>> m_listeners;
+    struct Entry {
+        std::uint64_t id;
+        std::shared_ptr<const Callback> callback;
+    };
+    std::map<std::string, std::optional<std::vector<Entry>>> m_listeners;
 };
 
 inline EventBus& eventBus() {

@@ -11,7 +11,6 @@
 #include "pelk_video_paly/store/user_state.h"
 #include "pelk_video_paly/store/video_state.h"
 #include "pelk_video_paly/store/window_state.h"
-#include "toolkit/store/action.h"
 
 namespace pelk {
 
@@ -33,8 +32,5 @@ struct AppState {
 
     bool operator==(const AppState&) const = default;
 };
-
-// The root reducer: every slice reducer sees every plain action, in a fixed order.
-AppState appReducer(const AppState& state, const toolkit::ActionRef& action);
 
 }  // namespace pelk

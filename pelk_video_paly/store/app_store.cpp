@@ -1,6 +1,7 @@
 #include "pelk_video_paly/store/app_store.h"
 
 #include "pelk_video_paly/biz/document/doc_middleware.h"
+#include "pelk_video_paly/store/app_reducer.h"
 #include "toolkit/core/singletons.h"
 
 namespace pelk {

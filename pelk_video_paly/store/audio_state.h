@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,22 +28,6 @@ struct AudioState {
     std::vector<AudioRequestDataList> playList;
 
     static AudioState initialState() { return {}; }
-
-    struct Changes {
-        std::optional<std::string> playerId;
-        std::optional<bool> requestPlaylist;
-        std::optional<std::string> audioMode;
-        std::optional<std::int64_t> playPos;
-        std::optional<std::int64_t> duration;
-        std::optional<std::int64_t> curPos;
-        std::optional<int> idx;
-        std::optional<bool> isNext;
-        std::optional<bool> isPrev;
-        std::optional<double> speed;
-        std::optional<PlayState> playState;
-        std::optional<std::vector<AudioRequestDataList>> playList;
-    };
-    AudioState copyWith(const Changes& c) const;
 
     bool operator==(const AudioState&) const = default;
 };

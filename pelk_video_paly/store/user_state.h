@@ -1,10 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "toolkit/json/json.h"
-#include "toolkit/store/reducer.h"
 
 namespace pelk {
 
@@ -18,15 +16,6 @@ struct UserState {
 
     static UserState initialState() { return {}; }
 
-    struct Changes {
-        std::optional<bool> isLogin;
-        std::optional<std::string> uid;
-        std::optional<std::string> cookie;
-        std::optional<toolkit::Json> userInfo;
-        std::optional<toolkit::Json> memberInfo;
-    };
-    UserState copyWith(const Changes& c) const;
-
     // "SUPER_VIP" is the super member, "Z_VIP" the super member plus.
     bool isSVip() const;
     bool isSVipPlus() const;
@@ -34,14 +23,5 @@ struct UserState {
 
     bool operator==(const UserState&) const = default;
 };
-
-struct UpdateUserInfoAction {
-    UserState::Changes values;
-    static UserState handler(const UserState& state, const UpdateUserInfoAction& action) {
-        return state.copyWith(action.values);
-    }
-};
-
-UserState userReducer(const UserState& state, const toolkit::ActionRef& action);
 
 }  // namespace pelk

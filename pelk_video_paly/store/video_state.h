@@ -37,31 +37,6 @@ struct VideoState {
 
     static VideoState initialState() { return {}; }
 
-    // Every field but `error`; an absent value keeps the current one.
-    struct Changes {
-        std::optional<std::string> playerId;
-        std::optional<bool> hoverOff;
-        std::optional<std::vector<VideoList>> data;
-        std::optional<AudioTrackData> audioTrackData;
-        std::optional<bool> isLoading;
-        std::optional<bool> isTranscoding;
-        std::optional<int> defaultIdx;
-        std::optional<double> volume;
-        std::optional<double> speed;
-        std::optional<bool> isFullScreen;
-        std::optional<bool> isPlaying;
-        std::optional<std::string> fileName;
-        std::optional<bool> sdrMode;
-        std::optional<std::string> fid;
-        std::optional<std::string> pdirFid;
-        std::optional<std::int64_t> lastPlayTime;
-        std::optional<std::string> fileSource;
-        std::optional<bool> hdrMode;
-        std::optional<std::string> playCookies;
-        std::optional<std::string> objKey;
-    };
-    VideoState copyWith(const Changes& c) const;
-
     // Progress goes to the cloud only for a cloud file that is neither a backup nor local.
     bool canReportPlayProgress() const;
     // The file name without its last extension, or "未知文件".

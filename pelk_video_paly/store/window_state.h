@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "toolkit/store/reducer.h"
 
 namespace pelk {
 
@@ -24,30 +21,10 @@ struct WindowState {
 
     static WindowState initialState() { return {}; }
 
-    struct Changes {
-        std::optional<bool> isPin;
-        std::optional<bool> isMaximize;
-        std::optional<WindowStyle> style;
-        std::optional<PanelState> panelState;
-        std::optional<SubPanelState> subPanelState;
-    };
-    WindowState copyWith(const Changes& c) const;
-
     bool isDocTab() const { return style == WindowStyle::panel && panelState == PanelState::document; }
     bool isNormalStyle() const { return style == WindowStyle::normal; }
 
     bool operator==(const WindowState&) const = default;
 };
-
-// The only change of the window slice. Only the window-state thunk dispatches it, as
-// it must also resize the native window and report the panel statistics.
-struct UpdateWindowStateAction {
-    WindowState::Changes values;
-    static WindowState handler(const WindowState& state, const UpdateWindowStateAction& action) {
-        return state.copyWith(action.values);
-    }
-};
-
-WindowState windowReducer(const WindowState& state, const toolkit::ActionRef& action);
 
 }  // namespace pelk

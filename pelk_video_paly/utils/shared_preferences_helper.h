@@ -12,9 +12,9 @@ namespace pelk {
 class SharedPreferencesHelper {
 public:
     // Stores a text under the key; a value of any other kind is ignored.
-    toolkit::Task<void> put(std::string key, Json value);
+    [[nodiscard]] toolkit::Task<void> put(std::string key, Json value);
     // The stored value; the empty text "" when absent or not of the expected kind.
-    toolkit::Task<Json> get(std::string key, JsonKind expected = JsonKind::any);
+    [[nodiscard]] toolkit::Task<Json> get(std::string key, JsonKind expected = JsonKind::any);
 };
 
 // The process-wide helper.

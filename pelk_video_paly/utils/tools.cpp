@@ -8,10 +8,14 @@
 #include <limits>
 
 #include "toolkit/core/errors.h"
+#include "toolkit/json/json_parse.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
 namespace {
+
+constexpr auto kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr auto kInt64Min = std::numeric_limits<std::int64_t>::min();
 
 const Json& nothing() {
     static const Json value = nullptr;
@@ -146,6 +150,13 @@ std::string realText(double v) {
     return Json(v).dump();
 }
 
+// Copies, dumps and walks of a value recurse once per level. Text read from outside is
+// bounded at parsing already; values built in the process are held to the same bound
+// before such a walk, and read as the lenient fallback past it.
+bool tooDeep(const Json& value) {
+    return toolkit::nestsDeeperThan(value, toolkit::JsonLimits{}.maxDepth);
+}
+
 bool isFiniteEverywhere(const Json& value) {
     if (value.is_number_float()) return std::isfinite(value.get<double>());
     if (value.is_structured()) {
@@ -210,6 +221,7 @@ std::string Tools::parseString(const Json& value) {
         case Json::value_t::boolean:
             return value.get<bool>() ? "true" : "false";
         default:
+            if (tooDeep(value)) return {};
             try {
                 return value.dump(-1, ' ', false, Json::error_handler_t::replace);
             } catch (...) {
@@ -223,7 +235,7 @@ std::int64_t Tools::parseInt(const Json& value) {
         if (value.is_number_unsigned()) {
             const auto u = value.get<std::uint64_t>();
             constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-            return u > kMax ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(u);
+            return u > kMax ? kInt64Max : static_cast<std::int64_t>(u);
         }
         return value.get<std::int64_t>();
     }
@@ -232,8 +244,8 @@ std::int64_t Tools::parseInt(const Json& value) {
         const double d = value.get<double>();
         if (std::isnan(d)) return 0;
         // Beyond the 64-bit range the value saturates.
-        if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-        if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+        if (d >= 9223372036854775807.0) return kInt64Max;
+        if (d <= -9223372036854775808.0) return kInt64Min;
         return static_cast<std::int64_t>(std::trunc(d));
     }
     return 0;
@@ -277,7 +289,7 @@ const Json& Tools::parseMap(const Json& value) {
 Json Tools::parseJsonMap(const Json& value) {
     // Decoded maps have text keys already, so the conversion is a copy in key order.
     Json result = Json::object();
-    if (!value.is_object()) return result;
+    if (!value.is_object() || tooDeep(value)) return result;
     try {
         for (const auto& [key, item] : value.items()) result[key] = item;
     } catch (...) {
@@ -351,7 +363,7 @@ bool isJsonKind(const Json& value, JsonKind kind) {
 std::optional<Json> tryJSONDecode(const std::string& text, JsonKind expected) {
     Json decoded;
     try {
-        decoded = Json::parse(text);
+        decoded = toolkit::parseJson(text);
     } catch (const std::exception& e) {
         toolkit::detach(
             DovrConsole::error(std::string("json decode err: ") + e.what() + "\njsonstr:" + text));
@@ -363,6 +375,7 @@ std::optional<Json> tryJSONDecode(const std::string& text, JsonKind expected) {
 
 std::optional<std::string> tryJSONEncode(const Json& value) {
     try {
+        if (tooDeep(value)) throw toolkit::FormatError("value nested too deep");
         // JSON has no text for NaN or the infinities: such a value cannot be encoded.
         if (!isFiniteEverywhere(value)) throw toolkit::FormatError("non-finite number");
         return value.dump();
@@ -403,8 +416,18 @@ toolkit::Task<void> DovrConsole::error(const std::string&, bool, const std::opti
     co_return;
 }
 
+std::int64_t second(std::int64_t n) {
+    std::int64_t ms = 0;
+    if (__builtin_mul_overflow(n, 1000, &ms)) return n < 0 ? kInt64Min : kInt64Max;
+    return ms;
+}
+
 std::int64_t cost(std::int64_t startMs) {
-    return toolkit::Clock::nowMs() - startMs;
+    std::int64_t elapsed = 0;
+    if (__builtin_sub_overflow(toolkit::Clock::nowMs(), startMs, &elapsed)) {
+        return startMs < 0 ? kInt64Max : kInt64Min;
+    }
+    return elapsed;
 }
 
 }  // namespace pelk

@@ -74,10 +74,10 @@ struct DovrConsole {
 inline std::int64_t milliSecond(std::int64_t n) {
     return n;
 }
-inline std::int64_t second(std::int64_t n) {
-    return n * 1000;
-}
+// Counts of seconds often come from replies: one past the range saturates.
+std::int64_t second(std::int64_t n);
 // Milliseconds from `startMs` (epoch ms) to now; negative for a point in the future.
+// Saturates for a point outside the range.
 std::int64_t cost(std::int64_t startMs);
 
 }  // namespace pelk

@@ -109,6 +109,24 @@ TEST(MediaSourceFromMap, ReadsTextsNullsAndLenientIds) {
     EXPECT_EQ(m.audioMode, "simple");
 }
 
+TEST(MediaSourceFromMap, LenientIdsNestedTooDeepReadAsEmpty) {
+    // Built in place: a copy of such a value would itself overflow the stack.
+    auto deepMap = [] {
+        Json deep = Json::object();
+        Json* inner = &deep;
+        for (int i = 0; i < 100'000; ++i) inner = &(*inner)["k"];
+        return deep;
+    };
+    auto map = minimal();
+    map["seriesId"] = deepMap();
+    map["course_id"] = Json::array({deepMap()});
+    map["noteId"] = Json{{"n", 1}};
+    const auto m = MediaSource::fromMap(map);
+    EXPECT_EQ(m.seriesId, "");
+    EXPECT_EQ(m.courseId, "");
+    EXPECT_EQ(m.noteId, R"({"n":1})");
+}
+
 TEST(MediaSourceFromMap, LocalVideoNeedsANonEmptyPath) {
     EXPECT_FALSE(MediaSource::fromMap(with(minimal(), "filePath", "")).isLocalVideo());
     EXPECT_TRUE(MediaSource::fromMap(with(minimal(), "filePath", "/m/a.mp4")).isLocalVideo());

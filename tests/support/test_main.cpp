@@ -21,6 +21,15 @@ std::vector<std::string>& uncaught() {
     static std::vector<std::string> errors;
     return errors;
 }
+bool& pendingExpected() {
+    static bool value = false;
+    return value;
+}
+
+void collectUncaught() {
+    toolkit::setUncaughtErrorHandler(
+        [](std::exception_ptr e) { uncaught().push_back(toolkit::describeException(e)); });
+}
 }  // namespace
 
 toolkit::FakeClock& clock() {
@@ -32,29 +41,49 @@ std::vector<std::string> takeUncaughtErrors() {
     return std::exchange(uncaught(), {});
 }
 
+void expectPendingAtEnd() {
+    pendingExpected() = true;
+}
+
 class Environment : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         uncaught().clear();
+        pendingExpected() = false;
         toolkit::setPlatformForTesting(std::nullopt);
         toolkit::Preferences::useInMemory();
-        toolkit::setUncaughtErrorHandler(
-            [](std::exception_ptr e) { uncaught().push_back(toolkit::describeException(e)); });
+        collectUncaught();
         fakeClock() = std::make_unique<toolkit::FakeClock>();
     }
 
+    // Runs before the result printer (listeners end in reverse order), so what it
+    // adds shows in the test's own result.
     void OnTestEnd(const ::testing::TestInfo&) override {
-        toolkit::drainPosted();
-        auto left = std::exchange(uncaught(), {});
-        // Work failed by the teardown itself (dropped timers and completers) is expected.
-        toolkit::setUncaughtErrorHandler([](std::exception_ptr) {});
+        fakeClock()->flush();
+        for (const auto& e : std::exchange(uncaught(), {}))
+            ADD_FAILURE() << "uncaught asynchronous error: " << e;
+
+        const bool strict = !pendingExpected();
+        if (strict) {
+            for (const auto& timer : fakeClock()->pendingTimerOrigins())
+                ADD_FAILURE() << "the test ended with a " << timer;
+            if (const auto posted = toolkit::pendingPosted())
+                ADD_FAILURE() << "the test ended with " << posted << " posted functions not run";
+        }
+
+        // Teardown: dropping the instances and the clock fails whatever still waits on
+        // them. Those failures are the test's leftovers, and reported as such.
         toolkit::Singletons::resetAll();
         fakeClock().reset();
         toolkit::drainPosted();
         toolkit::Singletons::resetAll();
         toolkit::drainPosted();
+        toolkit::runDeferredDeletes();
+        const auto teardown = std::exchange(uncaught(), {});
+        if (strict) {
+            for (const auto& e : teardown) ADD_FAILURE() << "work left waiting failed at teardown: " << e;
+        }
         toolkit::setUncaughtErrorHandler({});
         toolkit::setPlatformForTesting(std::nullopt);
-        for (const auto& e : left) ADD_FAILURE() << "uncaught asynchronous error: " << e;
     }
 };
 
@@ -64,6 +93,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    // Declared after the application object, so it ends before it.
+    toolkit::SingletonsGuard singletons;
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testenv::Environment);
     const int rc = RUN_ALL_TESTS();

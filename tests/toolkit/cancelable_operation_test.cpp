@@ -1,11 +1,14 @@
+#include "toolkit/async/cancelable_operation.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/async/task.h"
 #include "toolkit/core/errors.h"
@@ -96,8 +99,8 @@ TEST_F(CancelableOperationTest, CancelAfterCompletionChangesNothing) {
     op.cancel();
     EXPECT_FALSE(op.isCanceled());
     EXPECT_EQ(*cancels, 0);
-    EXPECT_EQ(toolkit::waitFor(op.value()), 42);
-    EXPECT_EQ(toolkit::waitFor(op.valueOrCancellation(-1)), std::optional<int>(42));
+    EXPECT_EQ(testenv::waitFor(op.value()), 42);
+    EXPECT_EQ(testenv::waitFor(op.valueOrCancellation(-1)), std::optional<int>(42));
 }
 
 TEST(CancelableOperationVoid, CompletesAndCancels) {

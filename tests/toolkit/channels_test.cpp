@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/channels/messenger.h"
 #include "toolkit/channels/method_channel.h"
@@ -387,6 +387,56 @@ TEST(EventChannel, ThrowingListenerIsReportedAndOthersStillHearTheEvent) {
     testenv::clock().flush();
     EXPECT_EQ(log, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(testenv::takeUncaughtErrors(), (std::vector<std::string>{"view failed", "view failed"}));
+}
+
+}  // namespace
+
+namespace {
+
+// With one event channel per player, a producer that outlives its activation would
+// otherwise feed the next player's listeners.
+TEST(EventChannel, LateEventsOfAnEndedActivationNeverReachTheNextListener) {
+    std::vector<EventSink> sinks;
+    EventChannel(kEvents).setStreamHandler({[&](const Json&, EventSink s) { sinks.push_back(s); }, {}});
+    Heard first, second;
+    auto subFirst = first.listen();
+    testenv::clock().flush();
+    ASSERT_EQ(sinks.size(), 1u);
+    subFirst.cancel();
+    auto subSecond = second.listen();
+    testenv::clock().flush();
+    ASSERT_EQ(sinks.size(), 2u);
+
+    sinks[0].success("late");
+    sinks[0].error("E_OLD");
+    sinks[0].endOfStream();
+    sinks[1].success("fresh");
+    testenv::clock().flush();
+
+    EXPECT_EQ(second.log, std::vector<std::string>{R"("fresh")"});
+    EXPECT_TRUE(first.log.empty());
+    EXPECT_FALSE(sinks[0].isCurrent());
+    EXPECT_TRUE(sinks[1].isCurrent());
+}
+
+// A subscription kept across a reset of the process-wide instances must not cancel
+// a listener of the new messenger that happens to get the same number.
+TEST(EventChannel, SubscriptionFromBeforeAResetCancelsNothingOfTheNewMessenger) {
+    Heard before, after;
+    auto old = before.listen();
+    testenv::clock().flush();
+    toolkit::Singletons::resetAll();
+
+    auto platform = fakeStream();
+    auto current = after.listen();
+    testenv::clock().flush();
+    old.cancel();
+    testenv::clock().flush();
+    platform->sink.success(1);
+    testenv::clock().flush();
+
+    EXPECT_EQ(after.log, std::vector<std::string>{"1"});
+    EXPECT_TRUE(platform->cancels.empty());
 }
 
 }  // namespace

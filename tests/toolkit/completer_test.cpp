@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/async/task.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
@@ -42,7 +43,7 @@ TEST(Completer, ErrorReachesTheWaiter) {
     testenv::clock().flush();
     ASSERT_TRUE(waiter->failed());
     EXPECT_TRUE(probe::holds<DiskFull>(waiter->error));
-    EXPECT_THROW(toolkit::waitFor(c.future()), DiskFull) << "a late waiter sees the same failure";
+    EXPECT_THROW(testenv::waitFor(c.future()), DiskFull) << "a late waiter sees the same failure";
 }
 
 TEST(Completer, EveryWaiterGetsTheValueAndLateWaitersToo) {
@@ -54,7 +55,7 @@ TEST(Completer, EveryWaiterGetsTheValueAndLateWaitersToo) {
     testenv::clock().flush();
     EXPECT_EQ(first->value, std::string(40, 'x'));
     EXPECT_EQ(second->value, std::string(40, 'x'));
-    EXPECT_EQ(toolkit::waitFor(c.future()), std::string(40, 'x'));
+    EXPECT_EQ(testenv::waitFor(c.future()), std::string(40, 'x'));
 }
 
 TEST(Completer, OnlyTheFirstCompletionCounts) {
@@ -189,8 +190,8 @@ TEST(Detach, InvokedLambdaKeepsItsCapturesAcrossSuspensions) {
 }
 
 TEST(WaitFor, RethrowsTheTasksFailureAndReturnsItsValue) {
-    EXPECT_THROW(toolkit::waitFor(failNow()), DiskFull);
-    EXPECT_EQ(toolkit::waitFor(toolkit::ready(std::string("v"))), "v");
+    EXPECT_THROW(testenv::waitFor(failNow()), DiskFull);
+    EXPECT_EQ(testenv::waitFor(toolkit::ready(std::string("v"))), "v");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
+#include "toolkit/core/singletons.h"
 
 using toolkit::Json;
 using toolkit::Preferences;
@@ -14,7 +16,7 @@ using toolkit::Preferences;
 namespace {
 
 Preferences& open() {
-    return *toolkit::waitFor(Preferences::getInstance());
+    return *testenv::waitFor(Preferences::getInstance());
 }
 
 // Values of every kind the app keeps, including texts that look like other kinds or
@@ -56,7 +58,7 @@ std::string kind(const Json& v) {
 }
 
 void writeAll(Preferences& prefs) {
-    for (const auto& v : keptValues()) ASSERT_TRUE(toolkit::waitFor(prefs.set(v.key, v.value))) << v.key;
+    for (const auto& v : keptValues()) ASSERT_TRUE(testenv::waitFor(prefs.set(v.key, v.value))) << v.key;
 }
 
 void expectAll(const Preferences& prefs) {
@@ -97,10 +99,10 @@ TEST(Preferences, FileKeepsKindsAcrossReopening) {
 
 TEST(Preferences, TypedGettersAnswerOnlyForTheirKind) {
     auto& prefs = open();
-    ASSERT_TRUE(toolkit::waitFor(prefs.setInt("n", 3)));
-    ASSERT_TRUE(toolkit::waitFor(prefs.setDouble("r", 0.5)));
-    ASSERT_TRUE(toolkit::waitFor(prefs.setString("s", "3")));
-    ASSERT_TRUE(toolkit::waitFor(prefs.setBool("b", false)));
+    ASSERT_TRUE(testenv::waitFor(prefs.setInt("n", 3)));
+    ASSERT_TRUE(testenv::waitFor(prefs.setDouble("r", 0.5)));
+    ASSERT_TRUE(testenv::waitFor(prefs.setString("s", "3")));
+    ASSERT_TRUE(testenv::waitFor(prefs.setBool("b", false)));
 
     EXPECT_EQ(prefs.getInt("n"), 3);
     EXPECT_EQ(prefs.getString("n"), std::nullopt);
@@ -129,21 +131,32 @@ TEST(Preferences, MissingAndRemovedKeys) {
         } else {
             Preferences::useFile(c.file);
         }
-        auto* prefs = &open();
+        auto prefs = &open();
         EXPECT_EQ(prefs->get("never"), std::nullopt);
         EXPECT_FALSE(prefs->containsKey("never"));
         EXPECT_EQ(prefs->getString("never"), std::nullopt);
 
-        ASSERT_TRUE(toolkit::waitFor(prefs->setString("keep", "k")));
-        ASSERT_TRUE(toolkit::waitFor(prefs->setString("drop", "d")));
-        ASSERT_TRUE(toolkit::waitFor(prefs->remove("drop")));
-        ASSERT_TRUE(toolkit::waitFor(prefs->remove("never")));
+        ASSERT_TRUE(testenv::waitFor(prefs->setString("keep", "k")));
+        ASSERT_TRUE(testenv::waitFor(prefs->setString("drop", "d")));
+        ASSERT_TRUE(testenv::waitFor(prefs->remove("drop")));
+        ASSERT_TRUE(testenv::waitFor(prefs->remove("never")));
         reopen();
         prefs = &open();
         EXPECT_FALSE(prefs->containsKey("drop"));
         EXPECT_EQ(prefs->getString("keep"), "k");
         EXPECT_EQ(prefs->keys(), std::vector<std::string>{"keep"});
     }
+}
+
+// A service that opened the store keeps using it across a switch of stores (tests
+// switch per case; a reset drops the instance): its handle must not dangle.
+TEST(Preferences, AHolderKeepsItsStoreAcrossASwitch) {
+    auto held = testenv::waitFor(Preferences::getInstance());
+    ASSERT_TRUE(testenv::waitFor(held->setInt("n", 1)));
+    Preferences::useInMemory();
+    toolkit::Singletons::resetAll();
+    EXPECT_EQ(held->getInt("n"), 1);
+    EXPECT_FALSE(testenv::waitFor(Preferences::getInstance())->containsKey("n"));
 }
 
 }  // namespace

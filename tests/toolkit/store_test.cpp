@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/store/reducer.h"
+#include "toolkit/time/clock.h"
 
 using toolkit::ActionRef;
 using toolkit::Middleware;
@@ -124,7 +126,7 @@ TEST(Store, ThunkResultIsWhatDispatchReturnsAndItBypassesMiddlewareAndReducer) {
         s.dispatch(Add{3});
         co_return s.state().value * 10;
     });
-    EXPECT_EQ(toolkit::waitFor(std::move(task)), 30);
+    EXPECT_EQ(testenv::waitFor(std::move(task)), 30);
     EXPECT_EQ(*log, (std::vector<std::string>{"mw Add", "mw done"})) << "only the plain action went through";
     EXPECT_EQ(reducerCalls, 1);
 
@@ -146,7 +148,7 @@ TEST(Store, ThunkReceivesTheExtraArgument) {
         s.dispatch(Add{static_cast<int>(services.userName.size())});
         co_return std::string(services.userName);  // QCoro moves from a co_returned lvalue
     });
-    EXPECT_EQ(toolkit::waitFor(std::move(task)), "mia");
+    EXPECT_EQ(testenv::waitFor(std::move(task)), "mia");
     EXPECT_EQ(store.state().value, 3);
     EXPECT_EQ(store.extra().userName, "mia");
 }
@@ -281,6 +283,40 @@ TEST(Store, StoreGoneBeforeItsNotificationIsDelivered) {
     testenv::clock().flush();
     EXPECT_TRUE(seen.empty());
     sub.cancel();
+}
+
+// A thunk is often written inline and its task awaited later: the store must keep
+// the closure, whose captures the coroutine reads after each suspension.
+TEST(Store, ThunkCapturesLiveUntilItsTaskEndsEvenWhenAwaitedLater) {
+    CounterStore store(counterReducer(), Counter{});
+    auto task = store.dispatch(
+        [by = std::vector<int>(64, 7), label = std::string(100, 'x')](CounterStore& s) -> Task<std::string> {
+            co_await toolkit::delay(10);
+            s.dispatch(Add{by[63]});
+            co_return label.substr(0, 3);
+        });
+    auto out = probe::observe(std::move(task));
+    testenv::clock().advance(10);
+    ASSERT_TRUE(out->succeeded());
+    EXPECT_EQ(*out->value, "xxx");
+    EXPECT_EQ(store.state().value, 7);
+}
+
+// A middleware may hold an action back (a debounce, a wait for a reply) and pass it on
+// after the dispatch that carried it has returned.
+TEST(Store, MiddlewareMayPassAnActionOnAfterTheDispatchReturned) {
+    std::vector<std::function<void()>> heldBack;
+    Middleware<Counter> deferring = [&](CounterStore&, const ActionRef& a, toolkit::NextDispatcher next) {
+        heldBack.push_back([a, next] { next(a); });
+    };
+    CounterStore store(counterReducer(), Counter{}, {deferring});
+    store.dispatch(Add{std::string("forty-two").size() == 9 ? 42 : 0});
+    { store.dispatch(Times{2}); }
+    EXPECT_EQ(store.state().value, 0);
+
+    for (auto& release : heldBack) release();
+    EXPECT_EQ(store.state().value, 84);
+    EXPECT_EQ(store.state().log, (std::vector<std::string>{"add 42", "times 2"}));
 }
 
 }  // namespace

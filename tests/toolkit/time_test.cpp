@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support/probe.h"
 #include "tests/support/test_env.h"
-#include "tests/toolkit/probe.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
@@ -109,9 +113,10 @@ TEST(Timer, EqualDeadlinesFireInSchedulingOrder) {
 TEST(Timer, TimersScheduledByCallbacksFireWithinTheSameAdvance) {
     const auto start = Clock::nowMs();
     std::vector<std::int64_t> firedAt;
+    toolkit::Timer last;
     std::function<void()> chain = [&] {
         firedAt.push_back(elapsed(start));
-        Timer::singleShot(10, chain);
+        last = Timer::singleShot(10, chain);
     };
     Timer::singleShot(10, chain);
     Timer::singleShot(0, [&] { firedAt.push_back(-elapsed(start)); });
@@ -122,6 +127,7 @@ TEST(Timer, TimersScheduledByCallbacksFireWithinTheSameAdvance) {
     EXPECT_EQ(testenv::clock().pendingTimers(), 1u) << "the one due at 40 waits for the next advance";
     testenv::clock().advance(5);
     EXPECT_EQ(firedAt.back(), 40);
+    last.cancel();
 }
 
 TEST(Timer, PostedWorkRunsBetweenFirings) {
@@ -200,6 +206,99 @@ TEST(Delay, WaiterEndsWithCancelledWhenItsClockGoesAway) {
     toolkit::drainPosted();
     ASSERT_TRUE(run->failed()) << "the delay's frame would never end";
     EXPECT_TRUE(probe::holds<toolkit::CancelledError>(run->error));
+}
+
+// In production a deleteLater runs once control is back in the event loop; a test
+// moving time by hand must see the same, or a QPointer checked after a wait would
+// find the object alive in the test and gone in the field.
+class Worker : public QObject {
+public:
+    Task<std::string> waitThenLook() {
+        QPointer<Worker> self(this);
+        co_await toolkit::delay(10);
+        co_return self ? std::string("alive") : std::string("gone");
+    }
+};
+
+TEST(FakeClock, AdvanceRunsDeferredDeletesAsTheEventLoopWould) {
+    auto* worker = new Worker;
+    auto out = probe::observe(worker->waitThenLook());
+    Timer::singleShot(5, [worker] { worker->deleteLater(); });
+    testenv::clock().advance(10);
+    ASSERT_TRUE(out->succeeded());
+    EXPECT_EQ(*out->value, "gone");
+}
+
+TEST(FakeClock, DeferredDeleteWaitsForTheOutermostAdvance) {
+    QPointer<QObject> object(new QObject);
+    bool aliveAfterNestedAdvance = false;
+    Timer::singleShot(1, [&] {
+        object->deleteLater();
+        testenv::clock().advance(1);  // a callback that moves time itself
+        aliveAfterNestedAdvance = !object.isNull();
+    });
+    testenv::clock().advance(5);
+    EXPECT_TRUE(aliveAfterNestedAdvance) << "deleted under the callback still using it";
+    EXPECT_TRUE(object.isNull());
+}
+
+TEST(Timer, ContextGoneBeforeTheTimerFiresCancelsIt) {
+    struct Case {
+        const char* name;
+        bool periodic;
+    };
+    for (const auto& c : {Case{"single shot", false}, Case{"periodic", true}}) {
+        SCOPED_TRACE(c.name);
+        int fired = 0;
+        auto* context = new QObject;
+        auto timer = c.periodic ? Timer::periodic(10, context, [&] { ++fired; })
+                                : Timer::singleShot(10, context, [&] { ++fired; });
+        testenv::clock().advance(10);
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(timer.tick(), 1);
+        delete context;
+        EXPECT_FALSE(timer.isActive());
+        EXPECT_EQ(testenv::clock().pendingTimers(), 0u);
+        testenv::clock().advance(50);
+        EXPECT_EQ(fired, 1);
+    }
+}
+
+TEST(Timer, ScopedTimerStopsWithItsHolder) {
+    int fired = 0;
+    {
+        toolkit::ScopedTimer held = Timer::periodic(10, [&] { ++fired; });
+        testenv::clock().advance(25);
+        EXPECT_EQ(held.tick(), 2);
+    }
+    testenv::clock().advance(100);
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(testenv::clock().pendingTimers(), 0u);
+}
+
+TEST(Timer, SystemArmingsNeverWrapPastTheIntRange) {
+    struct Case {
+        std::int64_t remaining;
+        int arming;
+    };
+    const std::int64_t big = std::int64_t{1} << 32;
+    for (const auto& c :
+         {Case{-5, 0}, Case{0, 0}, Case{1500, 1500}, Case{INT_MAX, INT_MAX},
+          Case{std::int64_t{INT_MAX} + 1, INT_MAX}, Case{big, INT_MAX}, Case{big + 10, INT_MAX}}) {
+        EXPECT_EQ(toolkit::nextSystemArming(c.remaining), c.arming) << c.remaining;
+    }
+}
+
+// 2^32 ms cut to an int is 0: the wait would end on the next loop turn, not in 49 days.
+TEST(Timer, SystemTimerLongerThanTheIntRangeDoesNotFireEarly) {
+    auto* fake = Clock::install(nullptr);
+    bool fired = false;
+    auto timer = Timer::singleShot(std::int64_t{1} << 32, [&] { fired = true; });
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(timer.isActive());
+    timer.cancel();
+    Clock::install(fake);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ public:
 
     bool isCompleted() const { return m_state->done; }
 
-    QCoro::Task<T> future() const { return wait(m_state); }
+    [[nodiscard]] QCoro::Task<T> future() const { return wait(m_state); }
 
 private:
     static QCoro::Task<T> wait(std::shared_ptr<detail::CompleterState<T>> state) {

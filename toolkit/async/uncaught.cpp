@@ -1,6 +1,6 @@
 #include "toolkit/async/uncaught.h"
 
-#include <QtGlobal>
+#include "toolkit/core/log.h"
 
 namespace toolkit {
 namespace {
@@ -19,7 +19,7 @@ void reportUncaught(std::exception_ptr error) {
         handler()(error);
         return;
     }
-    qWarning("uncaught asynchronous error: %s", describeException(error).c_str());
+    qCWarning(lcAsync, "uncaught asynchronous error: %s", describeException(error).c_str());
 }
 
 std::string describeException(std::exception_ptr error) {

@@ -2,27 +2,13 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "toolkit/async/subscription.h"
+#include "toolkit/channels/event_sink.h"
 #include "toolkit/json/json.h"
 
 namespace toolkit {
-
-// The platform side's handle for sending events to the app's listeners.
-class EventSink {
-public:
-    EventSink() = default;
-    explicit EventSink(std::string channel) : m_channel(std::move(channel)) {}
-    void success(Json event) const;
-    void error(std::string code, std::string message = {}, Json details = nullptr) const;
-    void endOfStream() const;
-    bool isValid() const { return !m_channel.empty(); }
-
-private:
-    std::string m_channel;
-};
 
 struct StreamHandler {
     std::function<void(const Json& arguments, EventSink sink)> onListen;

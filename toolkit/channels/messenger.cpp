@@ -1,7 +1,9 @@
 #include "toolkit/channels/messenger.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "toolkit/async/completer.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
@@ -36,6 +38,11 @@ Task<void> answer(MethodCallHandler handler, MethodCall call, Completer<Json> re
 
 Messenger& Messenger::instance() {
     return Singleton<Messenger>::instance();
+}
+
+std::uint64_t Messenger::newIdentity() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Messenger::setHandler(ChannelSide side, const std::string& channel, MethodCallHandler handler) {
@@ -75,24 +82,30 @@ Task<Json> Messenger::send(ChannelSide from, const std::string& channel, MethodC
     return reply.future();
 }
 
+void Messenger::activateLater(const std::string& channel) {
+    post([channel] {
+        if (!Singleton<Messenger>::exists()) return;
+        auto& streams = instance().m_streams;
+        auto it = streams.find(channel);
+        // Listeners gone meanwhile, or already started: nothing to do.
+        if (it == streams.end() || it->second.listeners.empty() || it->second.activation != 0) return;
+        auto& stream = it->second;
+        if (!stream.handler.onListen) return;
+        stream.activation = newIdentity();
+        auto onListen = stream.handler.onListen;
+        onListen(stream.arguments, EventSink(channel, stream.activation));
+    });
+}
+
 std::uint64_t Messenger::addListener(const std::string& channel, Listener listener, const Json& arguments) {
-    listener.id = m_nextListener++;
+    listener.id = newIdentity();
     const auto id = listener.id;
     auto& stream = m_streams[channel];
     const bool first = stream.listeners.empty();
     stream.listeners.push_back(std::make_shared<const Listener>(std::move(listener)));
     if (first) {
         stream.arguments = arguments;
-        post([channel] {
-            if (!Singleton<Messenger>::exists()) return;
-            auto& streams = instance().m_streams;
-            auto it = streams.find(channel);
-            if (it == streams.end() || it->second.listeners.empty() || it->second.active) return;
-            if (!it->second.handler.onListen) return;
-            it->second.active = true;
-            auto onListen = it->second.handler.onListen;
-            onListen(it->second.arguments, EventSink(channel));
-        });
+        activateLater(channel);
     }
     return id;
 }
@@ -102,8 +115,9 @@ void Messenger::removeListener(const std::string& channel, std::uint64_t id) {
     if (it == m_streams.end()) return;
     auto& stream = it->second;
     std::erase_if(stream.listeners, [id](const std::shared_ptr<const Listener>& l) { return l->id == id; });
-    if (stream.listeners.empty() && stream.active) {
-        stream.active = false;
+    if (stream.listeners.empty() && stream.activation != 0) {
+        // From here on, whatever the ended activation's sink still sends is dropped.
+        stream.activation = 0;
         if (stream.handler.onCancel) {
             auto onCancel = stream.handler.onCancel;
             auto args = stream.arguments;
@@ -115,22 +129,23 @@ void Messenger::removeListener(const std::string& channel, std::uint64_t id) {
 void Messenger::setStreamHandler(const std::string& channel, StreamHandler handler) {
     auto& stream = m_streams[channel];
     stream.handler = std::move(handler);
-    stream.active = false;
+    stream.activation = 0;
     // Listeners that came before the platform side was ready start it now.
     if (!stream.listeners.empty() && stream.handler.onListen) {
-        stream.active = true;
-        auto onListen = stream.handler.onListen;
-        auto args = stream.arguments;
-        post([onListen, args, channel] { onListen(args, EventSink(channel)); });
+        activateLater(channel);
     }
 }
 
-template <class Fn>
-void Messenger::forEachListener(const std::string& channel, Fn&& fn) {
+bool Messenger::isCurrentActivation(const std::string& channel, std::uint64_t activation) const {
     auto it = m_streams.find(channel);
-    if (it == m_streams.end()) return;
+    return it != m_streams.end() && activation != 0 && it->second.activation == activation;
+}
+
+template <class Fn>
+void Messenger::forEachListener(const std::string& channel, std::uint64_t activation, Fn&& fn) {
+    if (!isCurrentActivation(channel, activation)) return;
     // Listeners may cancel while being called: the snapshot keeps the running one alive.
-    const auto snapshot = it->second.listeners;
+    const auto snapshot = m_streams.find(channel)->second.listeners;
     for (const auto& l : snapshot) {
         auto again = m_streams.find(channel);
         if (again == m_streams.end()) return;
@@ -145,66 +160,22 @@ void Messenger::forEachListener(const std::string& channel, Fn&& fn) {
     }
 }
 
-void Messenger::deliverEvent(const std::string& channel, const Json& event) {
-    forEachListener(channel, [&](const Listener& l) {
+void Messenger::deliverEvent(const std::string& channel, std::uint64_t activation, const Json& event) {
+    forEachListener(channel, activation, [&](const Listener& l) {
         if (l.onEvent) l.onEvent(event);
     });
 }
 
-void Messenger::deliverError(const std::string& channel, std::exception_ptr error) {
-    forEachListener(channel, [&](const Listener& l) {
+void Messenger::deliverError(const std::string& channel, std::uint64_t activation, std::exception_ptr error) {
+    forEachListener(channel, activation, [&](const Listener& l) {
         if (l.onError) l.onError(error);
     });
 }
 
-void Messenger::deliverDone(const std::string& channel) {
-    forEachListener(channel, [&](const Listener& l) {
+void Messenger::deliverDone(const std::string& channel, std::uint64_t activation) {
+    forEachListener(channel, activation, [&](const Listener& l) {
         if (l.onDone) l.onDone();
     });
-}
-
-MethodChannel::MethodChannel(std::string name, ChannelSide side) : m_name(std::move(name)), m_side(side) {}
-
-Task<Json> MethodChannel::invokeMethod(std::string method, Json arguments) const {
-    return Messenger::instance().send(m_side, m_name, MethodCall{std::move(method), std::move(arguments)});
-}
-
-void MethodChannel::setMethodCallHandler(MethodCallHandler handler) const {
-    Messenger::instance().setHandler(m_side, m_name, std::move(handler));
-}
-
-void EventSink::success(Json event) const {
-    post([channel = m_channel, event = std::move(event)] {
-        if (Singleton<Messenger>::exists()) Messenger::instance().deliverEvent(channel, event);
-    });
-}
-
-void EventSink::error(std::string code, std::string message, Json details) const {
-    auto error =
-        std::make_exception_ptr(PlatformException(std::move(code), std::move(message), std::move(details)));
-    post([channel = m_channel, error] {
-        if (Singleton<Messenger>::exists()) Messenger::instance().deliverError(channel, error);
-    });
-}
-
-void EventSink::endOfStream() const {
-    post([channel = m_channel] {
-        if (Singleton<Messenger>::exists()) Messenger::instance().deliverDone(channel);
-    });
-}
-
-EventChannel::EventChannel(std::string name) : m_name(std::move(name)) {}
-
-Subscription EventChannel::listen(OnEvent onEvent, OnError onError, OnDone onDone, Json arguments) const {
-    auto id = Messenger::instance().addListener(
-        m_name, Messenger::Listener{0, std::move(onEvent), std::move(onError), std::move(onDone)}, arguments);
-    return Subscription([channel = m_name, id] {
-        if (Singleton<Messenger>::exists()) Messenger::instance().removeListener(channel, id);
-    });
-}
-
-void EventChannel::setStreamHandler(StreamHandler handler) const {
-    Messenger::instance().setStreamHandler(m_name, std::move(handler));
 }
 
 }  // namespace toolkit

@@ -28,7 +28,7 @@ public:
 
     // Delivered through the event loop, never inside this call. Fails with
     // MissingPluginException when the other side has no handler.
-    Task<Json> invokeMethod(std::string method, Json arguments = nullptr) const;
+    [[nodiscard]] Task<Json> invokeMethod(std::string method, Json arguments = nullptr) const;
 
     // Handles calls from the other side; an empty handler removes it.
     void setMethodCallHandler(MethodCallHandler handler) const;

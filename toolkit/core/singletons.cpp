@@ -1,5 +1,7 @@
 #include "toolkit/core/singletons.h"
 
+#include "toolkit/async/event_loop.h"
+
 namespace toolkit {
 namespace {
 std::vector<std::function<void()>>& resets() {
@@ -13,10 +15,22 @@ void Singletons::add(std::function<void()> reset) {
 }
 
 void Singletons::resetAll() {
-    // Take the list first: a destructor may create (and register) another instance.
-    auto list = std::move(resets());
-    resets().clear();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
+    requireUiThread("Singletons::resetAll");
+    // Take the list first: a destructor may create (and register) another instance,
+    // which the next round drops.
+    // Bounded: instances that keep recreating one another in their destructors would
+    // otherwise never let the process end.
+    for (int round = 0; round < 100 && !resets().empty(); ++round) {
+        auto list = std::move(resets());
+        resets().clear();
+        for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)();
+    }
 }
+
+namespace detail {
+void requireSingletonThread() {
+    requireUiThread("a process-wide instance");
+}
+}  // namespace detail
 
 }  // namespace toolkit

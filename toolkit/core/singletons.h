@@ -2,35 +2,57 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
 
 // Process-wide instances register here when first created, so that tests can drop
-// every one of them between cases and start from a fresh process state.
+// every one of them between cases and start from a fresh process state, and so that
+// the process can drop them at exit in an order that is safe (see SingletonsGuard).
 class Singletons {
 public:
     static void add(std::function<void()> reset);
-    // Resets in reverse creation order: later instances may refer to earlier ones.
+    // Resets in reverse creation order: later instances may refer to earlier ones. An
+    // instance created by a destructor on the way is reset too.
     static void resetAll();
 };
 
-// Lazily created process-wide instance of T.
+// Held by `main` for the life of the application object: drops every process-wide
+// instance, newest first, before the application object and the static destructors.
+// Left to the static destructors, an instance whose constructor reached another
+// would outlive it (the other's storage is built later, so it is destroyed first).
+class SingletonsGuard {
+public:
+    SingletonsGuard() = default;
+    SingletonsGuard(const SingletonsGuard&) = delete;
+    SingletonsGuard& operator=(const SingletonsGuard&) = delete;
+    ~SingletonsGuard() { Singletons::resetAll(); }
+};
+
+namespace detail {
+void requireSingletonThread();
+}
+
+// Lazily created process-wide instance of T, used on the UI thread only.
 template <class T>
 class Singleton {
 public:
     static T& instance() {
+        detail::requireSingletonThread();
         if (!slot()) {
-            slot() = std::make_unique<T>();
-            Singletons::add([] { slot().reset(); });
+            // Not a unique_ptr: its static destructor would run in storage order, not in
+            // the order that is safe; the instance goes only through Singletons.
+            slot() = new T();
+            Singletons::add([] { delete std::exchange(slot(), nullptr); });
         }
         return *slot();
     }
     static bool exists() { return slot() != nullptr; }
 
 private:
-    static std::unique_ptr<T>& slot() {
-        static std::unique_ptr<T> p;
+    static T*& slot() {
+        static T* p = nullptr;
         return p;
     }
 };

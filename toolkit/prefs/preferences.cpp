@@ -7,6 +7,7 @@
 #include <map>
 
 #include "toolkit/core/singletons.h"
+#include "toolkit/json/json_parse.h"
 
 namespace toolkit {
 namespace {
@@ -46,9 +47,7 @@ public:
     std::optional<Json> get(const std::string& key) const override {
         const auto raw = m_settings.value(QString::fromStdString(key));
         if (!raw.isValid()) return std::nullopt;
-        auto decoded = Json::parse(raw.toString().toStdString(), nullptr, false);
-        if (decoded.is_discarded()) return std::nullopt;
-        return decoded;
+        return tryParseJson(raw.toString().toStdString());
     }
     std::vector<std::string> keys() const override {
         std::vector<std::string> out;
@@ -71,7 +70,7 @@ private:
 };
 
 struct Holder {
-    std::unique_ptr<Preferences> prefs;
+    std::shared_ptr<Preferences> prefs;
 };
 
 std::optional<std::string>& configuredPath() {
@@ -104,16 +103,18 @@ void Preferences::useFile(const std::string& path) {
     Singleton<Holder>::instance().prefs.reset();
 }
 
-Task<Preferences*> Preferences::getInstance() {
+Task<std::shared_ptr<Preferences>> Preferences::getInstance() {
     auto& holder = Singleton<Holder>::instance();
     if (!holder.prefs) {
         if (inMemory()) {
-            holder.prefs = std::make_unique<MemoryPreferences>();
+            holder.prefs = std::make_shared<MemoryPreferences>();
         } else {
-            holder.prefs = std::make_unique<FilePreferences>(configuredPath().value_or(defaultFilePath()));
+            holder.prefs = std::make_shared<FilePreferences>(configuredPath().value_or(defaultFilePath()));
         }
     }
-    co_return holder.prefs.get();
+    // A copy: returning the member itself would move it out of the holder.
+    std::shared_ptr<Preferences> shared = holder.prefs;
+    co_return shared;
 }
 
 std::optional<std::string> Preferences::getString(const std::string& key) const {

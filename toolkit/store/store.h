@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/async/broadcast.h"
+#include "toolkit/async/task.h"
 #include "toolkit/store/action.h"
 
 namespace toolkit {
@@ -15,19 +16,41 @@ namespace toolkit {
 template <class S, class Extra = std::monostate>
 class Store;
 
+// Passes an action on to the rest of the middleware chain and the reducer.
+using NextDispatcher = std::function<void(const ActionRef&)>;
+
 // A link of the middleware chain: it may look at the action, and passes it on by
-// calling `next` (or stops it by not calling it).
+// calling `next` (or stops it by not calling it). Both the action and `next` may be
+// kept and used later, as long as the store lives.
 template <class S, class Extra = std::monostate>
-using Middleware = std::function<void(Store<S, Extra>&, const ActionRef&,
-                                      const std::function<void(const ActionRef&)>& next)>;
+using Middleware = std::function<void(Store<S, Extra>&, const ActionRef&, NextDispatcher next)>;
 
 // A middleware that hands every action on unchanged.
 template <class S, class Extra = std::monostate>
 Middleware<S, Extra> passThroughMiddleware() {
-    return [](Store<S, Extra>&, const ActionRef& action, const std::function<void(const ActionRef&)>& next) {
-        next(action);
-    };
+    return [](Store<S, Extra>&, const ActionRef& action, NextDispatcher next) { next(action); };
 }
+
+namespace detail {
+template <class T>
+struct IsTask : std::false_type {};
+template <class T>
+struct IsTask<QCoro::Task<T>> : std::true_type {};
+
+// Runs a thunk that yields a task while holding the thunk itself: a capturing lambda
+// coroutine reads its captures from the closure after every suspension, and the
+// caller's temporary is gone by then.
+template <class R, class F, class... Args>
+R runHeld(std::shared_ptr<F> thunk, Args&... args) {
+    if constexpr (std::is_void_v<typename R::value_type>) {
+        return
+            [](std::shared_ptr<F> fn, Args&... a) -> R { co_await (*fn)(a...); }(std::move(thunk), args...);
+    } else {
+        return [](std::shared_ptr<F> fn, Args&... a) -> R { co_return co_await (*fn)(a...); }(
+                                                         std::move(thunk), args...);
+    }
+}
+}  // namespace detail
 
 // The single source of truth of a screen or of the whole window.
 //
@@ -58,13 +81,12 @@ public:
     decltype(auto) dispatch(A&& action) {
         using Act = std::remove_cvref_t<A>;
         if constexpr (std::is_invocable_v<Act&, Store&>) {
-            return action(*this);
+            return callThunk(std::forward<A>(action), *this);
         } else if constexpr (!std::is_same_v<Extra, std::monostate> &&
                              std::is_invocable_v<Act&, Store&, Extra&>) {
-            return action(*this, m_extra);
+            return callThunk(std::forward<A>(action), *this, m_extra);
         } else {
-            const Act& plain = action;
-            runChain(0, ActionRef(plain));
+            runChain(0, ActionRef(std::forward<A>(action)));
         }
     }
 
@@ -77,6 +99,17 @@ public:
     S& mutableState() { return m_state; }
 
 private:
+    template <class A, class... Args>
+    decltype(auto) callThunk(A&& action, Args&... args) {
+        using Act = std::remove_cvref_t<A>;
+        using R = std::invoke_result_t<Act&, Args&...>;
+        if constexpr (detail::IsTask<R>::value) {
+            return detail::runHeld<R>(std::make_shared<Act>(std::forward<A>(action)), args...);
+        } else {
+            return action(args...);
+        }
+    }
+
     void runChain(std::size_t index, const ActionRef& action) {
         if (index < m_middleware.size()) {
             m_middleware[index](*this, action, [this, index](const ActionRef& a) { runChain(index + 1, a); });

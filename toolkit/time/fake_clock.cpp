@@ -14,6 +14,7 @@ struct FakeClock::Entry : TimerState {
     std::int64_t interval = 0;
     std::pair<std::int64_t, std::uint64_t> key{};
     std::function<void()> callback;
+    std::string origin;
 
     void cancel() override {
         if (!active) return;
@@ -42,8 +43,10 @@ FakeClock::~FakeClock() {
 }
 
 std::shared_ptr<TimerState> FakeClock::startTimer(std::int64_t delayMs, bool periodic,
-                                                  std::function<void()> callback) {
+                                                  std::function<void()> callback,
+                                                  const std::source_location& where) {
     auto entry = std::make_shared<Entry>();
+    entry->origin = describeOrigin(where);
     entry->clock = this;
     entry->periodic = periodic;
     entry->interval = std::max<std::int64_t>(0, delayMs);
@@ -62,6 +65,15 @@ void FakeClock::unschedule(Entry* entry) {
 }
 
 void FakeClock::advance(std::int64_t ms) {
+    ++m_advancing;
+    struct Leave {
+        int& depth;
+        ~Leave() {
+            // Deferred deletes wait for the outermost advance: a callback that advances
+            // the clock itself may still be using an object someone asked to delete.
+            if (--depth == 0) runDeferredDeletes();
+        }
+    } leave{m_advancing};
     const std::int64_t target = m_now + std::max<std::int64_t>(0, ms);
     drainPosted();
     while (!m_queue.empty()) {
@@ -87,6 +99,8 @@ void FakeClock::advance(std::int64_t ms) {
             reportUncaught(std::current_exception());
         }
         drainPosted();
+        // Back in the loop between two timers, as production would be.
+        if (m_advancing == 1) runDeferredDeletes();
     }
     // A callback may have advanced the clock itself, past this call's target: time
     // never goes back.
@@ -96,10 +110,20 @@ void FakeClock::advance(std::int64_t ms) {
 
 void FakeClock::flush() {
     drainPosted();
+    if (m_advancing == 0) runDeferredDeletes();
 }
 
 std::size_t FakeClock::pendingTimers() const {
     return m_queue.size();
+}
+
+std::vector<std::string> FakeClock::pendingTimerOrigins() const {
+    std::vector<std::string> out;
+    for (const auto& [key, entry] : m_queue) {
+        out.push_back((entry->periodic ? "periodic timer started at " : "timer started at ") + entry->origin +
+                      ", due in " + std::to_string(key.first - m_now) + " ms");
+    }
+    return out;
 }
 
 }  // namespace toolkit

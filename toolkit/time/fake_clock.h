@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolkit/time/clock.h"
 
@@ -18,15 +20,20 @@ public:
 
     std::int64_t nowMs() const override { return m_now; }
     std::shared_ptr<TimerState> startTimer(std::int64_t delayMs, bool periodic,
-                                           std::function<void()> callback) override;
+                                           std::function<void()> callback,
+                                           const std::source_location& where) override;
 
     // Moves time forward, firing every timer that falls due on the way in deadline
     // order (equal deadlines in the order they were scheduled), and running posted
-    // work after each firing so that resumed coroutines progress.
+    // work after each firing so that resumed coroutines progress. When the outermost
+    // advance ends, objects' pending deleteLater run, as they would once control
+    // returns to a real event loop.
     void advance(std::int64_t ms);
     // Runs posted work without moving time.
     void flush();
     std::size_t pendingTimers() const;
+    // Where each pending timer was started and when it is due, soonest first.
+    std::vector<std::string> pendingTimerOrigins() const;
 
 private:
     struct Entry;
@@ -38,6 +45,7 @@ private:
     std::uint64_t m_seq = 0;
     std::map<std::pair<std::int64_t, std::uint64_t>, std::shared_ptr<Entry>> m_queue;
     TimeSource* m_previous = nullptr;
+    int m_advancing = 0;
 };
 
 }  // namespace toolkit

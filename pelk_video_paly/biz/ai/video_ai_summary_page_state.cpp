@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "pelk_video_paly/store/copy_with.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
@@ -13,16 +12,6 @@ std::int64_t rightCount(const std::optional<toolkit::Json>& manuscript, const st
     return ToolsExt::getInt(ToolsExt::at(*manuscript, "right_product_detail"), tier);
 }
 }  // namespace
-
-VideoAISummaryPageState VideoAISummaryPageState::copyWith(const Changes& c) const {
-    VideoAISummaryPageState s = *this;
-    takeIfGiven(s.pageStatus, c.pageStatus);
-    takeIfGiven(s.pageErr, c.pageErr);
-    takeIfGiven(s.forceShowEntry, c.forceShowEntry);
-    takeIfGiven(s.isGrant, c.isGrant);
-    takeIfGiven(s.manuscript, c.manuscript);
-    return s;
-}
 
 bool VideoAISummaryPageState::isFreeLimit() const {
     return manuscript && ToolsExt::getString(*manuscript, "user_right") == "free_limit";

@@ -21,16 +21,6 @@ struct VideoAISummaryPageState {
 
     static VideoAISummaryPageState initialState() { return {}; }
 
-    struct Changes {
-        std::optional<AISummaryPageStatus> pageStatus;
-        std::optional<AIPageErr> pageErr;
-        std::optional<bool> forceShowEntry;
-        std::optional<bool> isGrant;
-        std::optional<toolkit::Json> manuscript;
-    };
-    // An absent value keeps the current one.
-    VideoAISummaryPageState copyWith(const Changes& c) const;
-
     bool isFreeLimit() const;
     // The monthly allowances of the purchase guide; before any check reply the guide
     // shows the usual figures.

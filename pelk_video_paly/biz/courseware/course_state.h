@@ -23,17 +23,6 @@ struct CourseState {
 
     static CourseState initialState() { return {}; }
 
-    // The loading bookkeeping is not among the changes on purpose.
-    struct Changes {
-        std::optional<CoursePanelState> panelState;
-        std::optional<bool> forceShowEntry;
-        std::optional<bool> isRegenerating;
-        std::optional<bool> isEditing;
-        std::optional<std::string> errorTips;
-    };
-    // An absent value keeps the current one.
-    CourseState copyWith(const Changes& c) const;
-
     bool operator==(const CourseState&) const = default;
 };
 

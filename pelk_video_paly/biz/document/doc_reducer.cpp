@@ -1,5 +1,6 @@
 #include "pelk_video_paly/biz/document/doc_reducer.h"
 
+#include "pelk_video_paly/biz/document/doc_actions.h"
 #include "toolkit/store/reducer.h"
 
 namespace pelk {

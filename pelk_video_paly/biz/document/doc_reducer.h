@@ -5,11 +5,6 @@
 
 namespace pelk {
 
-// Dispatched when the video changes.
-struct DocStateResetAction {
-    static DocState handler(const DocState&, const DocStateResetAction&) { return DocState::initialState(); }
-};
-
 DocState docReducer(const DocState& state, const toolkit::ActionRef& action);
 
 }  // namespace pelk

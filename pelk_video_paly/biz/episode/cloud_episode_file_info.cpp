@@ -1,5 +1,6 @@
 #include "pelk_video_paly/biz/episode/cloud_episode_file_info.h"
 
+#include "pelk_video_paly/utils/saturating.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
@@ -12,7 +13,7 @@ CloudEpisodeFileInfo CloudEpisodeFileInfo::fromJson(const toolkit::Json& json) {
     // Some listings only fill in the total size.
     if (info.size == 0) info.size = ToolsExt::getInt(json, "total_size");
     // The listing counts in seconds; the player everywhere in milliseconds.
-    info.duration = ToolsExt::getInt(json, "duration") * 1000;
+    info.duration = saturatingMultiply(ToolsExt::getInt(json, "duration"), 1000);
     info.big_thumbnail = ToolsExt::getString(json, "big_thumbnail");
     info.created_at = ToolsExt::getInt(json, "created_at");
     info.updated_at = ToolsExt::getInt(json, "updated_at");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,6 @@ struct EpisodeListState {
     bool enableAutoPlay = true;
 
     static EpisodeListState initialState() { return {}; }
-
-    struct Changes {
-        std::optional<std::string> fid;
-        std::optional<std::vector<CloudEpisodeFileInfo>> list;
-        std::optional<bool> enableAutoPlay;
-    };
-    // An absent value keeps the current one.
-    EpisodeListState copyWith(const Changes& c) const;
 
     bool operator==(const EpisodeListState&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "pelk_video_paly/biz/note/note_reducer.h"
 
+#include "pelk_video_paly/biz/note/note_actions.h"
 #include "toolkit/store/reducer.h"
 
 namespace pelk {

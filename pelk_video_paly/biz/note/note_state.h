@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,21 +23,6 @@ struct NoteState {
     std::vector<NoteTimeBlock> timeBlocks;
 
     static NoteState initialState() { return {}; }
-
-    struct Changes {
-        std::optional<std::string> fid;
-        std::optional<bool> checked;
-        std::optional<bool> supportContent;
-        std::optional<bool> active;
-        std::optional<std::string> noteId;
-        std::optional<LoadState> loadState;
-        std::optional<std::string> tips;
-        std::optional<bool> newCreate;
-        std::optional<bool> firstLoad;
-        std::optional<std::vector<NoteTimeBlock>> timeBlocks;
-    };
-    // An absent value keeps the current one.
-    NoteState copyWith(const Changes& c) const;
 
     bool hasNote() const { return !noteId.empty(); }
 

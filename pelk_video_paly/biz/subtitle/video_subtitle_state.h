@@ -25,18 +25,6 @@ struct VideoSubtitleState {
 
     static VideoSubtitleState initialState() { return {}; }
 
-    struct Changes {
-        std::optional<bool> subtitleEnable;
-        std::optional<std::int64_t> subtitleIndex;
-        std::optional<std::string> subtitleFontSize;
-        std::optional<std::int64_t> subtitleTimeOffset;
-        std::optional<std::int64_t> extenalSubtitlePage;
-        std::optional<SubtitleList> inlineSubtitleList;
-        std::optional<SubtitleList> extenalSubtitleList;
-    };
-    // An absent value keeps the current one, so no list can be set back to none here.
-    VideoSubtitleState copyWith(const Changes& c) const;
-
     bool hasInlineSubtitle() const { return inlineSubtitleList && !inlineSubtitleList->empty(); }
     bool hasExtenalSubtitle() const { return extenalSubtitleList && !extenalSubtitleList->empty(); }
 

@@ -51,6 +51,7 @@ TEST(Bridge4app, EachCallSendsItsEventWithTheExactData) {
         EXPECT_EQ(sent[0].method, "base_req");
         EXPECT_EQ(sent[0].message["event"], c.event);
         EXPECT_EQ(sent[0].message["data"].dump(), c.data.dump());
+        shell.answerAll();
     }
 }
 

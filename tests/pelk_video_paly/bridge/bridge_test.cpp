@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "tests/pelk_video_paly/support/fake_shell.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/async/completer.h"
+#include "toolkit/core/errors.h"
 
 using pelk::bridge;
 using toolkit::Json;
@@ -65,7 +71,7 @@ TEST(Bridge, ErrorTextDecidesBetweenResolveAndReject) {
     auto rejected = start("b");
     const auto sent = shell.sent();
     Json ok{{"id", sent[0].message["id"]}, {"data", {{"x", 1}}}, {"err_msg", ""}};
-    toolkit::waitFor(shell.call("base_res", ok.dump()));
+    testenv::waitFor(shell.call("base_res", ok.dump()));
     shell.reply(sent[1].message["id"], Json{{"x", 2}}, "no permission");
     toolkit::drainPosted();
     EXPECT_EQ(resolved->data["x"], 1);
@@ -101,7 +107,7 @@ TEST(Bridge, InboundRequestsAreAnsweredByTheirHandlerOrAsInvalid) {
     });
     auto send = [&](const std::string& id, const std::string& event) {
         Json req{{"id", id}, {"event", event}, {"data", {{"k", "v"}}}};
-        EXPECT_TRUE(toolkit::waitFor(shell.call("base_req", req.dump())).is_null());
+        EXPECT_TRUE(testenv::waitFor(shell.call("base_req", req.dump())).is_null());
     };
     send("1", "echo");
     send("2", "nothing");
@@ -124,22 +130,22 @@ TEST(Bridge, BroadcastsRunTheHandlerWithoutReplying) {
                                       seen = data;
                                       co_return Json{{"ignored", true}};
                                   }}});
-    toolkit::waitFor(
+    testenv::waitFor(
         shell.call("base_broadcast", Json{{"event", "videoChanged"}, {"data", {{"fid", "f"}}}}.dump()));
-    toolkit::waitFor(shell.call("base_broadcast", Json{{"event", "other"}, {"data", Json::object()}}.dump()));
+    testenv::waitFor(shell.call("base_broadcast", Json{{"event", "other"}, {"data", Json::object()}}.dump()));
     EXPECT_EQ(seen["fid"], "f");
     EXPECT_TRUE(shell.sent().empty());
 }
 
 TEST(Bridge, MalformedInboundCallsFailTheChannelCall) {
     testenv::FakeShell shell;
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", "not json")));
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", Json::array().dump())));
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_req", Json(5))));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", "not json")));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", Json::array().dump())));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", Json(5))));
     auto p = start("a");
     // A reply without an object data leaves the request waiting.
     const auto id = shell.sent()[0].message["id"];
-    EXPECT_ANY_THROW(toolkit::waitFor(shell.call("base_res", Json{{"id", id}, {"data", 3}}.dump())));
+    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_res", Json{{"id", id}, {"data", 3}}.dump())));
     EXPECT_FALSE(p->done);
     EXPECT_EQ(bridge().pendingRequests(), 1u);
     EXPECT_TRUE(shell.sent().size() == 1u);
@@ -153,4 +159,45 @@ TEST(Bridge, BroadcastCarriesAnIdAndAnEmptyObject) {
     EXPECT_EQ(sent[0].method, "base_broadcast");
     EXPECT_EQ(sent[0].message["event"], "ON_FLUTTER_WINDOW_VIDEO_SHOW");
     EXPECT_TRUE(sent[0].message["data"].is_object() && sent[0].message["data"].empty());
+}
+
+TEST(Bridge, RequestsInTheSameMillisecondGetDistinctIdsAndTheirOwnReplies) {
+    testenv::FakeShell shell;
+    constexpr int kRequests = 1000;
+    std::vector<std::shared_ptr<Pending>> pending;
+    for (int i = 0; i < kRequests; ++i) pending.push_back(start("n" + std::to_string(i)));
+    const auto sent = shell.sent();
+    ASSERT_EQ(sent.size(), static_cast<std::size_t>(kRequests));
+    std::set<std::string> ids;
+    for (const auto& s : sent) ids.insert(s.message["id"].get<std::string>());
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kRequests));
+    EXPECT_EQ(bridge().pendingRequests(), static_cast<std::size_t>(kRequests));
+    // Answered last first, each with the number its request's event carries.
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+        shell.reply(it->message["id"], Json{{"event", it->message["event"]}});
+    }
+    for (int i = 0; i < kRequests; ++i) {
+        ASSERT_TRUE(pending[i]->done) << i;
+        EXPECT_EQ(pending[i]->data["event"], "n" + std::to_string(i));
+    }
+    EXPECT_EQ(bridge().pendingRequests(), 0u);
+}
+
+TEST(Bridge, FramesNestedTooDeepAreRefusedAndTheRequestKeepsWaiting) {
+    testenv::FakeShell shell;
+    auto p = start("a");
+    const auto id = shell.sent()[0].message["id"].get<std::string>();
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string deepReply = R"({"id":")" + id + R"(","data":{"v":)" + deep + "}}";
+    EXPECT_THROW(pelk::Bridge::deserialize(deepReply), toolkit::FormatError);
+    EXPECT_THROW(pelk::Bridge::deserialize(deep), toolkit::FormatError);
+    for (const char* method : {"base_res", "base_req", "base_broadcast"}) {
+        EXPECT_ANY_THROW(toolkit::waitFor(shell.call(method, deepReply))) << method;
+    }
+    EXPECT_FALSE(p->done);
+    EXPECT_EQ(bridge().pendingRequests(), 1u);
+    // A well-formed reply still settles it.
+    shell.reply(id, Json{{"v", 1}});
+    ASSERT_TRUE(p->done);
+    EXPECT_EQ(p->data["v"], 1);
 }

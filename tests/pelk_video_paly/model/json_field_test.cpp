@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "toolkit/core/errors.h"
@@ -11,8 +13,16 @@
 namespace pelk {
 namespace {
 
-using json_field::write;
 using toolkit::Json;
+
+template <class T>
+Json write(const std::optional<T>& value) {
+    if (!value) return nullptr;
+    if constexpr (std::is_same_v<T, Number>)
+        return std::visit([](auto number) { return Json(number); }, *value);
+    else
+        return Json(*value);
+}
 
 // Reads key "k" of {"k": value} (or of {} when the value is absent) with one reader and
 // writes the result back as JSON, so that every reader fits one table.
@@ -115,7 +125,6 @@ TEST(JsonFieldRecords, WrongKindsOfRecordsFail) {
     EXPECT_THROW(json_field::recordList<Point>(reply, "text"), toolkit::TypeError);
     EXPECT_THROW(json_field::recordList<Point>(reply, "list"), toolkit::TypeError);
     EXPECT_THROW(json_field::record<Point>(reply, "one"), toolkit::TypeError);
-    EXPECT_THROW(json_field::requiredRecord<Point>(reply, "absent"), toolkit::TypeError);
     EXPECT_THROW(Point::fromJson(Json::array()), toolkit::TypeError);
 }
 

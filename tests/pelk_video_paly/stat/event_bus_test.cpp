@@ -4,6 +4,7 @@
 
 #include "tests/support/test_env.h"
 #include "toolkit/async/completer.h"
+#include "toolkit/core/singletons.h"
 #include "toolkit/time/clock.h"
 
 using pelk::eventBus;
@@ -104,4 +105,24 @@ TEST(EventBus, APlainCoroutineLambdaIsTakenAsAsynchronous) {
     EXPECT_EQ(order, "syncasync");
     testenv::clock().advance(5);
     EXPECT_EQ(testenv::takeUncaughtErrors(), std::vector<std::string>{"failed later"});
+}
+
+TEST(EventBus, RemovingOneRegistrationKeepsTheOthersOfItsName) {
+    std::string order;
+    auto first = eventBus().on("e", [&order](const std::any&) { order += "1"; });
+    eventBus().on("e", [&order](const std::any&) { order += "2"; });
+    eventBus().remove(first);
+    eventBus().remove(first);  // twice is harmless
+    eventBus().emit("e");
+    EXPECT_EQ(order, "2");
+}
+
+TEST(EventBus, ARegistrationFromBeforeAResetRemovesNothingNew) {
+    auto old = eventBus().on("e", [](const std::any&) {});
+    toolkit::Singletons::resetAll();
+    int calls = 0;
+    eventBus().on("e", [&calls](const std::any&) { ++calls; });
+    eventBus().remove(old);
+    eventBus().emit("e");
+    EXPECT_EQ(calls, 1);
 }

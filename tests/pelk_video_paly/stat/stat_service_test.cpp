@@ -22,6 +22,7 @@ TEST(StatService, BizArgsOverrideCommonParametersButNeverCAndD) {
                              {"c", "function"},
                              {"d", "share"}}}};
     EXPECT_EQ(sent[0]["data"].dump(), expected.dump());
+    shell.answerAll();
 }
 
 TEST(StatService, EachKindGoesToItsShellEvent) {
@@ -52,5 +53,6 @@ TEST(StatService, EachKindGoesToItsShellEvent) {
         ASSERT_EQ(sent.size(), 1u) << c.event;
         EXPECT_EQ(sent[0]["data"].dump(), c.expected.dump());
         EXPECT_EQ(shell.sent().size(), 1u);
+        shell.answerAll();
     }
 }

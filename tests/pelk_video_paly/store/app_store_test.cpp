@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "pelk_video_paly/biz/subtitle/video_subtitle_reducer.h"
-#include "pelk_video_paly/store/audio_actions.h"
+#include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
+#include "pelk_video_paly/store/app_reducer.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
 
 using pelk::store;
 
@@ -54,7 +55,7 @@ TEST(AppStore, ThunkResultIsWhatDispatchReturnsAndReachesNoReducer) {
         s.dispatch(pelk::UpdateVideoStateAction{.volume = 80.0});
         co_return 42;
     });
-    EXPECT_EQ(toolkit::waitFor(std::move(result)), 42);
+    EXPECT_EQ(testenv::waitFor(std::move(result)), 42);
     testenv::clock().flush();
     EXPECT_EQ(store().state().video.volume, 80.0);
     EXPECT_EQ(notified, 1) << "only the inner plain action changes state";
@@ -65,7 +66,7 @@ TEST(AppStore, ThunkFailureSurfacesThroughItsCompletion) {
         throw std::runtime_error("thunk failed");
         co_return;
     });
-    EXPECT_THROW(toolkit::waitFor(std::move(result)), std::runtime_error);
+    EXPECT_THROW(testenv::waitFor(std::move(result)), std::runtime_error);
 }
 
 TEST(AppStoreRootReducer, EverySliceReducerSeesEveryActionAndKeepsTheOtherSlices) {

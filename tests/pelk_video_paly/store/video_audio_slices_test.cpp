@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "pelk_video_paly/store/audio_actions.h"
-#include "pelk_video_paly/store/user_state.h"
+#include "pelk_video_paly/store/audio_reducer.h"
+#include "pelk_video_paly/store/user_actions.h"
+#include "pelk_video_paly/store/user_reducer.h"
 #include "pelk_video_paly/store/video_actions.h"
-#include "pelk_video_paly/store/window_state.h"
+#include "pelk_video_paly/store/video_reducer.h"
+#include "pelk_video_paly/store/window_actions.h"
+#include "pelk_video_paly/store/window_reducer.h"
 
 using namespace pelk;
 using toolkit::ActionRef;
@@ -27,9 +31,28 @@ std::vector<AudioRequestDataList> playList(int n) {
 
 }  // namespace
 
-TEST(VideoSlice, CopyWithNothingGivenIsAnEqualCopy) {
-    const auto s = withError(21004);
-    EXPECT_EQ(s.copyWith({}), s);
+TEST(VideoSlice, UpdatesCarryingNothingKeepEveryField) {
+    auto s = withError(21004);
+    s.playerId = "p1";
+    s.data = std::vector<VideoList>(1);
+    s.volume = 70.0;
+    s.speed = 1.5;
+    s.isPlaying = false;
+    s.fileName = "a.mp4";
+    s.fid = "f1";
+    s.pdirFid = "d1";
+    s.fileSource = "cloud";
+    s.sdrMode = true;
+    s.hdrMode = true;
+    s.playCookies = "c";
+    s.objKey = "k";
+    const std::vector<std::pair<const char*, VideoState>> reduced = {
+        {"fileInfo", videoReducer(s, ActionRef(UpdateFileInfoAction{}))},
+        {"videoState", videoReducer(s, ActionRef(UpdateVideoStateAction{}))},
+        {"playerInfo", videoReducer(s, ActionRef(UpdateVideoPlayerInfoAction{}))},
+        {"hdr", videoReducer(s, ActionRef(UpdateHDRModeAction{}))},
+    };
+    for (const auto& [name, next] : reduced) EXPECT_EQ(next, s) << name;
 }
 
 TEST(VideoSlice, ErrorSurvivesEveryActionButLoadingStatus) {
@@ -185,22 +208,41 @@ TEST(UserSlice, MembershipTiersNeedASignedInUser) {
     for (const auto& c : cases) {
         const auto u =
             userReducer(UserState::initialState(),
-                        ActionRef(UpdateUserInfoAction{{.isLogin = c.isLogin, .memberInfo = c.memberInfo}}));
+                        ActionRef(UpdateUserInfoAction{.isLogin = c.isLogin, .memberInfo = c.memberInfo}));
         EXPECT_EQ(u.isSVip(), c.svip) << c.memberInfo.dump();
         EXPECT_EQ(u.isSVipPlus(), c.plus) << c.memberInfo.dump();
         EXPECT_EQ(u.isSVipOrPlus(), c.svip || c.plus);
     }
 }
 
+TEST(UserSlice, UpdateSetsWhatItCarriesAndKeepsTheRest) {
+    const auto signedIn = userReducer(
+        UserState::initialState(), ActionRef(UpdateUserInfoAction{.isLogin = false,
+                                                                  .uid = "u1",
+                                                                  .cookie = "c1",
+                                                                  .userInfo = toolkit::Json{{"name", "n"}},
+                                                                  .memberInfo = toolkit::Json{{"k", "v"}}}));
+    EXPECT_FALSE(signedIn.isLogin);
+    EXPECT_EQ(signedIn.uid, "u1");
+    EXPECT_EQ(signedIn.cookie, "c1");
+    EXPECT_EQ(signedIn.userInfo, (toolkit::Json{{"name", "n"}}));
+    EXPECT_EQ(signedIn.memberInfo, (toolkit::Json{{"k", "v"}}));
+
+    auto expected = signedIn;
+    expected.cookie = "c2";
+    EXPECT_EQ(userReducer(signedIn, ActionRef(UpdateUserInfoAction{.cookie = "c2"})), expected);
+}
+
 TEST(WindowSlice, UpdateKeepsAbsentFieldsAndDerivesTheTab) {
-    auto w = windowReducer(WindowState::initialState(),
-                           ActionRef(UpdateWindowStateAction{
-                               {.style = WindowStyle::panel, .panelState = PanelState::document}}));
+    auto w = windowReducer(
+        WindowState::initialState(),
+        ActionRef(UpdateWindowStateAction{.style = WindowStyle::panel, .panelState = PanelState::document}));
     EXPECT_TRUE(w.isDocTab());
     EXPECT_FALSE(w.isNormalStyle());
-    w = windowReducer(w, ActionRef(UpdateWindowStateAction{{.isPin = true}}));
+    w = windowReducer(w, ActionRef(UpdateWindowStateAction{.isPin = true}));
     EXPECT_TRUE(w.isPin);
     EXPECT_EQ(w.panelState, PanelState::document);
+    EXPECT_EQ(windowReducer(w, ActionRef(UpdateWindowStateAction{})), w);
     EXPECT_EQ(statStr(PanelState::course), "ppt");
     EXPECT_EQ(statStr(PanelState::document), "summary");
 }

@@ -1,5 +1,7 @@
 #include "tests/pelk_video_paly/support/fake_shell.h"
 
+#include <algorithm>
+
 #include "toolkit/async/event_loop.h"
 
 namespace testenv {
@@ -34,7 +36,17 @@ toolkit::Task<Json> FakeShell::call(const std::string& method, Json argument) {
     return m_channel.invokeMethod(method, std::move(argument));
 }
 
+void FakeShell::answerAll() {
+    for (const auto& s : sent()) {
+        if (s.method != "base_req") continue;
+        const auto id = s.message.value("id", "");
+        if (std::find(m_answered.begin(), m_answered.end(), id) == m_answered.end())
+            reply(id, Json::object());
+    }
+}
+
 void FakeShell::reply(const std::string& id, Json data, const std::string& errMsg) {
+    m_answered.push_back(id);
     Json message{{"id", id}, {"data", std::move(data)}};
     if (!errMsg.empty()) message["err_msg"] = errMsg;
     toolkit::detach(call("base_res", message.dump()));

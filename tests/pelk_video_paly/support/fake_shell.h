@@ -28,10 +28,14 @@ public:
     // Calls the window with a method and a JSON text (or any raw argument).
     toolkit::Task<toolkit::Json> call(const std::string& method, toolkit::Json argument);
     void reply(const std::string& id, toolkit::Json data, const std::string& errMsg = "");
+    // Answers every request not answered yet with empty data, as the real shell
+    // acknowledges calls whose answer carries nothing.
+    void answerAll();
 
 private:
     toolkit::MethodChannel m_channel;
     std::vector<Sent> m_sent;
+    std::vector<std::string> m_answered;
 };
 
 }  // namespace testenv

@@ -29,7 +29,9 @@ TEST(CommonUtil, UuidIsEpochMillisFollowedByHex) {
 }
 
 TEST(CommonUtil, CurrentTimeMillisFollowsTheClock) {
-    EXPECT_EQ(CommonUtil::currentTimeMillis(), static_cast<double>(toolkit::Clock::nowMs()));
+    const double before = CommonUtil::currentTimeMillis();
+    testenv::clock().advance(1500);
+    EXPECT_EQ(CommonUtil::currentTimeMillis() - before, 1500.0);
 }
 
 TEST(CommonUtil, Md5AndCacheKey) {

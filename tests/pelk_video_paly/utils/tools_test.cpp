@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
 
@@ -239,10 +240,90 @@ TEST(Tools, CostIsMillisecondsSinceAPoint) {
 }
 
 TEST(Tools, ConsoleWritesNothingAndCompletes) {
-    toolkit::waitFor(pelk::DovrConsole::info("x", std::string("tag")));
-    toolkit::waitFor(pelk::DovrConsole::error("x"));
+    testenv::waitFor(pelk::DovrConsole::info("x", std::string("tag")));
+    testenv::waitFor(pelk::DovrConsole::error("x"));
     EXPECT_EQ(pelk::milliSecond(5), 5);
     EXPECT_EQ(pelk::second(2), 2000);
+}
+
+TEST(Tools, IntegersFromHostileValuesStayInRange) {
+    const std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    const double two63 = 9223372036854775808.0;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* label;
+        Json value;
+        std::int64_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"1e30", Json(1e30), kMax},
+        {"-1e30", Json(-1e30), kMin},
+        {"infinity", Json(inf), kMax},
+        {"-infinity", Json(-inf), kMin},
+        {"NaN", Json(std::nan("")), 0},
+        {"2^63", Json(two63), kMax},
+        {"-2^63", Json(-two63), kMin},
+        {"the real below 2^63", Json(std::nextafter(two63, 0.0)), 9223372036854774784},
+        {"the real above -2^63", Json(std::nextafter(-two63, 0.0)), -9223372036854774784},
+        {"largest unsigned", Json(std::numeric_limits<std::uint64_t>::max()), kMax},
+        {"digits past the range", Json("9223372036854775808"), 0},
+        {"digits of the minimum", Json("-9223372036854775808"), kMin},
+        {"forty digits", Json(std::string(40, '9')), 0},
+        {"exponent text", Json("1e30"), 0},
+        {"infinity text", Json("-Infinity"), 0},
+        {"NaN text", Json("NaN"), 0},
+        {"sixteen hex digits", Json("0xFFFFFFFFFFFFFFFF"), -1},
+        {"seventeen hex digits", Json("0x1FFFFFFFFFFFFFFFF"), 0},
+        {"negative hex of the minimum", Json("-0x8000000000000000"), kMin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Tools::parseInt(c.value), c.expected);
+        EXPECT_EQ(ToolsExt::getInt(Json{{"k", c.value}}, "k"), c.expected);
+    }
+}
+
+TEST(Tools, DurationsFromHostileIntegersSaturate) {
+    const std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(pelk::second(kMax / 1000 + 1), kMax);
+    EXPECT_EQ(pelk::second(kMax), kMax);
+    EXPECT_EQ(pelk::second(kMin / 1000 - 1), kMin);
+    EXPECT_EQ(pelk::second(-3), -3000);
+    testenv::clock().advance(1000);
+    EXPECT_EQ(pelk::cost(kMin), kMax);
+    EXPECT_EQ(pelk::cost(kMax), toolkit::Clock::nowMs() - kMax);
+}
+
+// A value nested far deeper than any text the app accepts, built in the process (in
+// place: a copy of it would itself overflow the stack).
+Json deepList(int depth) {
+    Json value = Json::array();
+    Json* inner = &value;
+    for (int i = 1; i < depth; ++i) inner = &inner->emplace_back(Json::array());
+    return value;
+}
+
+TEST(Tools, ReadersGiveTheFallbackForValuesNestedTooDeep) {
+    const Json deep = deepList(100'000);
+    EXPECT_EQ(Tools::parseString(deep), "");
+    EXPECT_FALSE(pelk::tryJSONEncode(deep).has_value());
+    const Json list = Json::array({deepList(100'000), 1});
+    EXPECT_EQ(Tools::parseStringList(list), (std::vector<std::string>{"", "1"}));
+    const Json map = Json{{"a", 1}, {"deep", deepList(100'000)}};
+    EXPECT_EQ(Tools::parseJsonMap(map), Json::object());
+    EXPECT_EQ(ToolsExt::getString(map, "deep"), "");
+    // Up to the bound the readers work as before.
+    const Json fine = deepList(64);
+    EXPECT_EQ(Tools::parseString(fine), std::string(64, '[') + std::string(64, ']'));
+    EXPECT_EQ(Tools::parseJsonMap(Json{{"k", deepList(63)}}).at("k"), deepList(63));
+}
+
+TEST(Tools, TryJsonDecodeRefusesTextPastTheLimits) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    EXPECT_FALSE(pelk::tryJSONDecode(deep).has_value());
+    EXPECT_FALSE(pelk::tryJSONDecode("{\"a\":" + deep + "}", JsonKind::map).has_value());
+    const std::string deepest = std::string(64, '[') + std::string(64, ']');
+    EXPECT_EQ(pelk::tryJSONDecode(deepest, JsonKind::list), deepList(64));
 }
 
 }  // namespace

@@ -16,8 +16,18 @@ using SeriesTabPtr = std::shared_ptr<CloudVideoSeriesTab>;
 
 // One tab of a series tree of up to three levels. The data service, its cache and the
 // panel store share the same tab objects and change them in place (selection, loading,
-// loaded entries and children).
+// loaded entries and children). The tree exists once: a tab holds its children by
+// pointer and its own record without them.
 struct CloudVideoSeriesTab {
+    CloudVideoSeriesTab() = default;
+    CloudVideoSeriesTab(const CloudVideoSeriesTab&) = default;
+    CloudVideoSeriesTab(CloudVideoSeriesTab&&) = default;
+    CloudVideoSeriesTab& operator=(const CloudVideoSeriesTab&) = default;
+    CloudVideoSeriesTab& operator=(CloudVideoSeriesTab&&) = default;
+    // Frees the subtrees held only here one tab at a time, so that a deep tree from the
+    // server cannot exhaust the stack through nested destructors.
+    ~CloudVideoSeriesTab();
+
     std::string tabId;
     std::vector<std::string> fids;  // folders whose videos the tab lists
     bool selected = false;          // on the selected path
@@ -32,10 +42,12 @@ struct CloudVideoSeriesTab {
     // Weak: the parent owns its children, and a strong link back would keep every
     // tree alive for ever.
     std::weak_ptr<CloudVideoSeriesTab> parentTab;
-    // The record the tab was read from, sent back when its children are requested.
+    // The record the tab was read from, without "sub_tabs" (the children are `subTabs`);
+    // sent back when its children are requested.
     toolkit::Json json;
     bool isLoading = false;  // a request for the children is running
 
+    // Reads the tab and, however deep, its children.
     static SeriesTabPtr fromJson(const toolkit::Json& json);
 };
 

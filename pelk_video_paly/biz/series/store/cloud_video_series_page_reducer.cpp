@@ -1,5 +1,6 @@
 #include "pelk_video_paly/biz/series/store/cloud_video_series_page_reducer.h"
 
+#include "pelk_video_paly/biz/series/store/cloud_video_series_page_actions.h"
 #include "toolkit/store/reducer.h"
 
 namespace pelk {

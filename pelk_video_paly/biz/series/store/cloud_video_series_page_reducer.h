@@ -5,25 +5,6 @@
 
 namespace pelk {
 
-// Replaces the whole panel state; the panel's thunks build it from the current one.
-struct UpdateStateAction {
-    CloudVideoSeriesPageState state;
-    static CloudVideoSeriesPageState handler(const CloudVideoSeriesPageState&,
-                                             const UpdateStateAction& action) {
-        return action.state;
-    }
-};
-
-// Marks an entry as playing; dispatched again for the same entry so that the list
-// redraws the progress written into it.
-struct PlaySeriesVideoAction {
-    SeriesVideoPtr item;
-    static CloudVideoSeriesPageState handler(const CloudVideoSeriesPageState& state,
-                                             const PlaySeriesVideoAction& action) {
-        return state.copyWith({.playingVideo = action.item});
-    }
-};
-
 CloudVideoSeriesPageState cloudVideoSeriesPageReducers(const CloudVideoSeriesPageState& state,
                                                        const toolkit::ActionRef& action);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pelk_video_paly/store/copy_with.h"
-
 namespace pelk {
 namespace {
 SeriesTabPtr firstSelected(const std::vector<SeriesTabPtr>& tabs) {
@@ -12,17 +10,6 @@ SeriesTabPtr firstSelected(const std::vector<SeriesTabPtr>& tabs) {
     return it == tabs.end() ? nullptr : *it;
 }
 }  // namespace
-
-CloudVideoSeriesPageState CloudVideoSeriesPageState::copyWith(const Changes& c) const {
-    CloudVideoSeriesPageState s = *this;
-    takeIfGiven(s.series, c.series);
-    if (c.playingVideo) s.playingVideo = c.playingVideo;
-    takeIfGiven(s.oneTabList, c.oneTabList);
-    takeIfGiven(s.twoTabList, c.twoTabList);
-    takeIfGiven(s.threeTabList, c.threeTabList);
-    takeIfGiven(s.videoList, c.videoList);
-    return s;
-}
 
 SeriesTabPtr CloudVideoSeriesPageState::oneSelectTab() const {
     return firstSelected(oneTabList);

@@ -21,19 +21,6 @@ struct CloudVideoSeriesPageState {
 
     static CloudVideoSeriesPageState initialState() { return {}; }
 
-    // A value not given, or given as none (a null entry), keeps the old one: no field
-    // can be cleared this way, which is why "nothing playing" is marked with an entry
-    // made from an empty record.
-    struct Changes {
-        std::optional<SeriesInfo> series;
-        SeriesVideoPtr playingVideo;
-        std::optional<std::vector<SeriesTabPtr>> oneTabList;
-        std::optional<std::vector<SeriesTabPtr>> twoTabList;
-        std::optional<std::vector<SeriesTabPtr>> threeTabList;
-        std::optional<std::vector<SeriesVideoPtr>> videoList;
-    };
-    CloudVideoSeriesPageState copyWith(const Changes& c) const;
-
     SeriesTabPtr oneSelectTab() const;
     SeriesTabPtr twoSelectTab() const;
     SeriesTabPtr threeSelectTab() const;

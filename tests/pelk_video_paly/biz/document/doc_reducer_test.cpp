@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pelk_video_paly/biz/document/doc_actions.h"
 #include "pelk_video_paly/biz/document/doc_middleware.h"
 #include "toolkit/store/store.h"
 
@@ -27,7 +28,7 @@ TEST(DocMiddlewareTest, HandsEveryActionOnUnchanged) {
         int count = 0;
     };
     std::vector<const void*> seen;
-    // Records what reaches the link after it.
+    // Records what reaches the links before and after it.
     toolkit::Middleware<State> recorder = [&](auto&, const toolkit::ActionRef& a, const auto& next) {
         if (const auto* c = a.as<Counted>()) seen.push_back(c);
         next(a);
@@ -37,14 +38,14 @@ TEST(DocMiddlewareTest, HandsEveryActionOnUnchanged) {
             const auto* c = a.as<Counted>();
             return c ? State{s.count + c->n} : s;
         },
-        State{}, {docMiddlware<State>(), recorder});
+        State{}, {recorder, docMiddlware<State>(), recorder});
 
     const Counted action{2};
     store.dispatch(action);
     store.dispatch(NotADocAction{});
 
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], &action);  // the very action, not a copy
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], seen[0]);  // the very action it was given, not a copy
     EXPECT_EQ(store.state().count, 2);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace pelk {
 namespace {
 
@@ -45,6 +47,30 @@ TEST(CloudEpisodeFileInfoTest, ZeroSizeFallsBackToTotalSize) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw.dump());
         EXPECT_EQ(CloudEpisodeFileInfo::fromJson(c.raw).size, c.size);
+    }
+}
+
+// A listing may carry any number; the milliseconds clamp to the 64-bit range instead of overflowing.
+TEST(CloudEpisodeFileInfoTest, DurationSaturatesAtTheIntegerRange) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        Json duration;
+        std::int64_t ms;
+    };
+    const Case cases[] = {
+        {95, 95000},
+        {95.9, 95000},
+        {1e30, kMax},
+        {-1e30, kMin},
+        {9223372036854776, kMax},  // the first whole second past the range
+        {-9223372036854776, kMin},
+        {9223372036854775, 9223372036854775000},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.duration.dump());
+        EXPECT_EQ(CloudEpisodeFileInfo::fromJson({{"duration", c.duration}}).duration, c.ms);
     }
 }
 

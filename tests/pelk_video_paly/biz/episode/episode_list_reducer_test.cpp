@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pelk_video_paly/biz/episode/episode_list_actions.h"
+
 namespace pelk {
 namespace {
 

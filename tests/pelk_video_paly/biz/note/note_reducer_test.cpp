@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pelk_video_paly/biz/note/note_actions.h"
+
 namespace pelk {
 namespace {
 
@@ -10,7 +12,7 @@ struct NotANoteAction {};
 // A slice of a video whose note document is open, every field off its default.
 class NoteReducerTest : public ::testing::Test {
 protected:
-    NoteState open = NoteState::initialState().copyWith({
+    NoteState open{
         .fid = "f1",
         .checked = true,
         .supportContent = true,
@@ -20,8 +22,8 @@ protected:
         .tips = "笔记创建失败，请稍后重试",
         .newCreate = true,
         .firstLoad = true,
-        .timeBlocks = std::vector<NoteTimeBlock>{{12, "第一段"}},
-    });
+        .timeBlocks = {{12, "第一段"}},
+    };
 };
 
 TEST_F(NoteReducerTest, StartsIdleAndEmpty) {
@@ -38,12 +40,12 @@ TEST_F(NoteReducerTest, StartsIdleAndEmpty) {
 TEST_F(NoteReducerTest, UpdateReplacesOnlyWhatItCarries) {
     EXPECT_EQ(noteReducer(open, NoteUpdateAction{}), open);
 
-    const auto closed = noteReducer(open, NoteUpdateAction{{.active = false}});
+    const auto closed = noteReducer(open, NoteUpdateAction{.active = false});
     auto expected = open;
     expected.active = false;
     EXPECT_EQ(closed, expected);
 
-    const auto marks = noteReducer(open, NoteUpdateAction{{.timeBlocks = std::vector<NoteTimeBlock>{}}});
+    const auto marks = noteReducer(open, NoteUpdateAction{.timeBlocks = std::vector<NoteTimeBlock>{}});
     EXPECT_TRUE(marks.timeBlocks.empty());
     EXPECT_EQ(marks.noteId, "n1");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pelk_video_paly/biz/series/store/cloud_video_series_page_actions.h"
+
 namespace pelk {
 namespace {
 
@@ -21,12 +23,12 @@ struct NotASeriesPageAction {};
 class SeriesPageStateTest : public ::testing::Test {
 protected:
     SeriesVideoPtr playing = video("p");
-    CloudVideoSeriesPageState filled = CloudVideoSeriesPageState::initialState().copyWith({
+    CloudVideoSeriesPageState filled{
         .series = SeriesInfo{.seriesId = "s1"},
         .playingVideo = playing,
-        .oneTabList = std::vector{tab("t1", true)},
-        .videoList = std::vector{video("a"), playing},
-    });
+        .oneTabList = {tab("t1", true)},
+        .videoList = {video("a"), playing},
+    };
 };
 
 TEST_F(SeriesPageStateTest, StartsEmpty) {
@@ -36,20 +38,6 @@ TEST_F(SeriesPageStateTest, StartsEmpty) {
     EXPECT_TRUE(s.oneTabList.empty() && s.twoTabList.empty() && s.threeTabList.empty());
     EXPECT_TRUE(s.videoList.empty());
     EXPECT_FALSE(s.selectTab());
-}
-
-TEST_F(SeriesPageStateTest, CopyWithNothingKeepsEveryField) {
-    EXPECT_EQ(filled.copyWith({}), filled);
-    // A null entry is "none", and none cannot unmark the playing entry.
-    EXPECT_EQ(filled.copyWith({.playingVideo = nullptr}).playingVideo, playing);
-}
-
-TEST_F(SeriesPageStateTest, CopyWithReplacesOnlyWhatIsGiven) {
-    const auto s = filled.copyWith({.videoList = std::vector<SeriesVideoPtr>{}});
-    EXPECT_TRUE(s.videoList.empty());
-    EXPECT_EQ(s.playingVideo, playing);
-    EXPECT_EQ(s.oneTabList, filled.oneTabList);
-    EXPECT_EQ(s.series, filled.series);
 }
 
 TEST_F(SeriesPageStateTest, SelectTabIsTheDeepestSelectedLevel) {
@@ -78,9 +66,14 @@ TEST_F(SeriesPageStateTest, SelectTabIsTheDeepestSelectedLevel) {
 TEST_F(SeriesPageStateTest, PlaySeriesVideoMarksTheEntryAndKeepsTheRest) {
     const auto next = video("n");
     const auto s = cloudVideoSeriesPageReducers(filled, PlaySeriesVideoAction{next});
-    EXPECT_EQ(s.playingVideo, next);
-    EXPECT_EQ(s.videoList, filled.videoList);
-    EXPECT_EQ(s.series, filled.series);
+    auto expected = filled;
+    expected.playingVideo = next;
+    EXPECT_EQ(s, expected);
+}
+
+TEST_F(SeriesPageStateTest, PlayingNoEntryKeepsTheEntryPlaying) {
+    // Only the "nothing playing" marker unmarks an entry.
+    EXPECT_EQ(cloudVideoSeriesPageReducers(filled, PlaySeriesVideoAction{nullptr}), filled);
 }
 
 TEST_F(SeriesPageStateTest, UpdateStateReplacesTheWholeState) {

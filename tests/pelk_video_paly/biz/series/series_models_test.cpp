@@ -59,7 +59,10 @@ TEST(CloudVideoSeriesTabTest, ReadsTreeAndLinksChildrenToParents) {
     EXPECT_TRUE(tab->hasSubTabs);
     EXPECT_EQ(tab->minlShotAt, 5);
     EXPECT_EQ(tab->maxlShotAt, 9);
-    EXPECT_EQ(tab->json, raw);
+    // The record keeps everything but the children, which are the tabs below.
+    auto own = raw;
+    own.erase("sub_tabs");
+    EXPECT_EQ(tab->json, own);
     EXPECT_TRUE(tab->videos.empty());
     EXPECT_FALSE(tab->isLoading);
     EXPECT_TRUE(tab->parentTab.expired());
@@ -68,8 +71,82 @@ TEST(CloudVideoSeriesTabTest, ReadsTreeAndLinksChildrenToParents) {
     const auto& child = tab->subTabs[0];
     EXPECT_EQ(child->tabId, "t2");
     EXPECT_EQ(child->parentTab.lock(), tab);
+    EXPECT_EQ(child->json, (Json{{"tab_id", "t2"}, {"level", 2}}));
     ASSERT_EQ(child->subTabs.size(), 1u);
     EXPECT_EQ(child->subTabs[0]->parentTab.lock(), child);
+    EXPECT_EQ(child->subTabs[0]->json, (Json{{"tab_id", "t3"}}));
+}
+
+TEST(CloudVideoSeriesTabTest, ChildrenKeepTheirListOrder) {
+    const auto tab = CloudVideoSeriesTab::fromJson(
+        {{"sub_tabs",
+          {{{"tab_id", "a"}, {"sub_tabs", {{{"tab_id", "a1"}}, {{"tab_id", "a2"}}}}}, {{"tab_id", "b"}}}}});
+    ASSERT_EQ(tab->subTabs.size(), 2u);
+    EXPECT_EQ(tab->subTabs[0]->tabId, "a");
+    EXPECT_EQ(tab->subTabs[1]->tabId, "b");
+    ASSERT_EQ(tab->subTabs[0]->subTabs.size(), 2u);
+    EXPECT_EQ(tab->subTabs[0]->subTabs[0]->tabId, "a1");
+    EXPECT_EQ(tab->subTabs[0]->subTabs[1]->tabId, "a2");
+    EXPECT_TRUE(tab->subTabs[1]->subTabs.empty());
+}
+
+// A chain of tabs, each the only child of the one before, "t0" at the top.
+Json tabChain(int depth) {
+    Json node = {{"tab_id", "t" + std::to_string(depth - 1)}};
+    for (int i = depth - 2; i >= 0; --i) {
+        Json parent = {{"tab_id", "t" + std::to_string(i)}, {"has_sub_tabs", true}};
+        parent["sub_tabs"] = Json::array();
+        parent["sub_tabs"].push_back(std::move(node));
+        node = std::move(parent);
+    }
+    return node;
+}
+
+TEST(CloudVideoSeriesTabTest, DeepTreeExistsOnceAndIsFreedWhole) {
+    constexpr int kDepth = 2000;
+    std::weak_ptr<CloudVideoSeriesTab> leafWatch;
+    {
+        const auto root = CloudVideoSeriesTab::fromJson(tabChain(kDepth));
+        SeriesTabPtr tab = root;
+        for (int i = 0; i + 1 < kDepth; ++i) {
+            ASSERT_EQ(tab->tabId, "t" + std::to_string(i));
+            // A record that kept its children would hold the whole subtree again.
+            ASSERT_FALSE(tab->json.contains("sub_tabs")) << i;
+            ASSERT_EQ(tab->subTabs.size(), 1u) << i;
+            const auto child = tab->subTabs[0];
+            ASSERT_EQ(child->parentTab.lock(), tab) << i;
+            tab = child;
+        }
+        EXPECT_EQ(tab->tabId, "t" + std::to_string(kDepth - 1));
+        EXPECT_TRUE(tab->subTabs.empty());
+
+        // Climbing back from the leaf reaches the very tabs the walk down went through.
+        int steps = 0;
+        auto up = tab;
+        while (auto parent = up->parentTab.lock()) {
+            up = parent;
+            ++steps;
+        }
+        EXPECT_EQ(up, root);
+        EXPECT_EQ(steps, kDepth - 1);
+        leafWatch = tab;
+    }
+    EXPECT_TRUE(leafWatch.expired());
+}
+
+TEST(CloudVideoSeriesTabTest, SubtreeStillHeldSurvivesItsRoot) {
+    SeriesTabPtr middle;
+    std::weak_ptr<CloudVideoSeriesTab> rootWatch;
+    {
+        const auto root = CloudVideoSeriesTab::fromJson(tabChain(4));
+        rootWatch = root;
+        middle = root->subTabs[0];
+    }
+    EXPECT_TRUE(rootWatch.expired());
+    EXPECT_TRUE(middle->parentTab.expired());
+    ASSERT_EQ(middle->subTabs.size(), 1u);
+    ASSERT_EQ(middle->subTabs[0]->subTabs.size(), 1u);
+    EXPECT_EQ(middle->subTabs[0]->subTabs[0]->tabId, "t3");
 }
 
 TEST(CloudVideoSeriesTabTest, TreeIsFreedWhenNoOneHoldsTheRoot) {

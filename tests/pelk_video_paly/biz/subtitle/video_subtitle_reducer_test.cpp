@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
+
 namespace pelk {
 namespace {
 
@@ -21,11 +23,11 @@ class VideoSubtitleReducerTest : public ::testing::Test {
 protected:
     SubtitleList inlineList{track(SubtitleType::inline_, "中文")};
     SubtitleList extenalList{track(SubtitleType::extenal, "a.srt"), track(SubtitleType::extenal, "b.srt")};
-    VideoSubtitleState settled = VideoSubtitleState::initialState().copyWith({
+    VideoSubtitleState settled{
         .subtitleIndex = 3,
         .subtitleFontSize = "large",
         .subtitleTimeOffset = 500,
-    });
+    };
 };
 
 TEST_F(VideoSubtitleReducerTest, StartsWithoutSubtitles) {

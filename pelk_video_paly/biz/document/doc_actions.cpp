@@ -1,0 +1,9 @@
+#include "pelk_video_paly/biz/document/doc_actions.h"
+
+namespace pelk {
+
+DocState DocStateResetAction::handler(const DocState&, const DocStateResetAction&) {
+    return DocState::initialState();
+}
+
+}  // namespace pelk

@@ -1,0 +1,31 @@
+#include "toolkit/core/redact.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Redact, MasksSecretValuesAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"query token", "GET /play?fid=f1&access_token=abc123&x=1", "GET /play?fid=f1&access_token=***&x=1"},
+        {"signed address", "https://cdn/v.m3u8?auth_key=1&sign=ZZZ",
+         "https://cdn/v.m3u8?auth_key=1&sign=***"},
+        {"cookie header", "Cookie: uid=7; st=secret\nAccept: */*", "Cookie: ***\nAccept: */*"},
+        {"cookie pair", "cookies=a=b; c=d&next=1", "cookies=***&next=1"},
+        {"json token", R"({"fid":"f1","token":"t\"k","n":2})", R"({"fid":"f1","token":"***","n":2})"},
+        {"json cookie", R"({"cookie": "a=b; c=d"})", R"({"cookie": "***"})"},
+        {"any case", "Session=XYZ PassWord=hunter2", "Session=*** PassWord=***"},
+        {"no secret", "fid=f1&name=movie.mp4 took 5 ms", "fid=f1&name=movie.mp4 took 5 ms"},
+        {"empty value", "token=&fid=1", "token=&fid=1"},
+        {"prose colon", "token: expired", "token: expired"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toolkit::redact(c.in), c.out) << c.name;
+}
+
+}  // namespace
