@@ -1,8 +1,10 @@
 #include "pelk_video_paly/bridge/bridge.h"
 
 #include "pelk_video_paly/utils/common_util.h"
+#include "pelk_video_paly/utils/log_category.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/core/redact.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/json/json_parse.h"
 
@@ -79,14 +81,22 @@ void Bridge::sendMessage(const char* method, const Json& message) {
 }
 
 toolkit::Task<Json> Bridge::channelHandler(toolkit::MethodCall call) {
-    if (!call.arguments.is_string()) throw toolkit::FormatError("bridge message must be a JSON text");
-    const Json message = deserialize(call.arguments.get<std::string>());
-    if (call.method == BridgeMethod::REQ) {
-        handleRequest(message);
-    } else if (call.method == BridgeMethod::RES) {
-        handleReply(message);
-    } else if (call.method == BridgeMethod::BROADCAST) {
-        handleBroadcast(message);
+    try {
+        if (!call.arguments.is_string()) throw toolkit::FormatError("bridge message must be a JSON text");
+        const Json message = deserialize(call.arguments.get<std::string>());
+        if (call.method == BridgeMethod::REQ) {
+            handleRequest(message);
+        } else if (call.method == BridgeMethod::RES) {
+            handleReply(message);
+        } else if (call.method == BridgeMethod::BROADCAST) {
+            handleBroadcast(message);
+        }
+    } catch (const std::exception& e) {
+        // The shell hears of it through the channel's error; the log keeps a trace on
+        // this side too. Frames carry cookies: only the reason is written, redacted.
+        qCWarning(lcBridge, "refused a %s frame from the shell: %s", call.method.c_str(),
+                  toolkit::redact(e.what()).c_str());
+        throw;
     }
     co_return Json();
 }

@@ -38,7 +38,7 @@ public:
 
     // Sends a request; completes with the reply's data or fails with its err_msg text
     // (as a std::runtime_error whose what() is that text). No time-out.
-    toolkit::Task<Json> invoke(const std::string& event, Json args = Json::object());
+    [[nodiscard]] toolkit::Task<Json> invoke(const std::string& event, Json args = Json::object());
 
     // Sends a one-way broadcast.
     void broadcast(const std::string& event);
@@ -55,11 +55,11 @@ private:
     // An id no waiting request holds.
     std::string newRequestId() const;
     void sendMessage(const char* method, const Json& message);
-    toolkit::Task<Json> channelHandler(toolkit::MethodCall call);
+    [[nodiscard]] toolkit::Task<Json> channelHandler(toolkit::MethodCall call);
     void handleReply(const Json& message);
     void handleRequest(const Json& message);
     void handleBroadcast(const Json& message);
-    static toolkit::Task<void> answer(InboundHandler handler, Json data, std::string id);
+    [[nodiscard]] static toolkit::Task<void> answer(InboundHandler handler, Json data, std::string id);
 
     toolkit::MethodChannel m_channel;
     // The waiting requests by id. Only these completers settle them: dropping the bridge

@@ -64,10 +64,10 @@ struct StringUtils {
 
 // Developer diagnostics only: writes nothing in a delivered build.
 struct DovrConsole {
-    static toolkit::Task<void> info(const std::string& message,
-                                    const std::optional<std::string>& tag = std::nullopt);
-    static toolkit::Task<void> error(const std::string& message, bool outputStack = true,
-                                     const std::optional<std::string>& tag = std::nullopt);
+    [[nodiscard]] static toolkit::Task<void> info(const std::string& message,
+                                                  const std::optional<std::string>& tag = std::nullopt);
+    [[nodiscard]] static toolkit::Task<void> error(const std::string& message, bool outputStack = true,
+                                                   const std::optional<std::string>& tag = std::nullopt);
 };
 
 // Durations are plain milliseconds here.

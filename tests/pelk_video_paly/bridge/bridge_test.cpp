@@ -192,7 +192,7 @@ TEST(Bridge, FramesNestedTooDeepAreRefusedAndTheRequestKeepsWaiting) {
     EXPECT_THROW(pelk::Bridge::deserialize(deepReply), toolkit::FormatError);
     EXPECT_THROW(pelk::Bridge::deserialize(deep), toolkit::FormatError);
     for (const char* method : {"base_res", "base_req", "base_broadcast"}) {
-        EXPECT_ANY_THROW(toolkit::waitFor(shell.call(method, deepReply))) << method;
+        EXPECT_ANY_THROW(testenv::waitFor(shell.call(method, deepReply))) << method;
     }
     EXPECT_FALSE(p->done);
     EXPECT_EQ(bridge().pendingRequests(), 1u);

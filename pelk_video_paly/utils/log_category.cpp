@@ -1,0 +1,3 @@
+#include "pelk_video_paly/utils/log_category.h"
+
+Q_LOGGING_CATEGORY(lcBridge, "pelk.bridge")
