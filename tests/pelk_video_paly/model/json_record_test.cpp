@@ -20,25 +20,25 @@ std::vector<std::string> keysOf(const Json& object) {
     return keys;
 }
 
-struct Point {
+struct RecordPoint {
     std::optional<std::int64_t> x;
 
-    static Point fromJson(const Json& json);
+    static RecordPoint fromJson(const Json& json);
     Json toJson() const;
-    bool operator==(const Point&) const = default;
+    bool operator==(const RecordPoint&) const = default;
 };
 
-const Table<Point>& pointTable() {
-    static const Table<Point> table{"Point", {field("x", &Point::x)}};
+const Table<RecordPoint>& recordPointTable() {
+    static const Table<RecordPoint> table{"Point", {field("x", &RecordPoint::x)}};
     return table;
 }
 
-Point Point::fromJson(const Json& json) {
-    return readRecord(json, pointTable());
+RecordPoint RecordPoint::fromJson(const Json& json) {
+    return readRecord(json, recordPointTable());
 }
 
-Json Point::toJson() const {
-    return writeRecord(*this, pointTable());
+Json RecordPoint::toJson() const {
+    return writeRecord(*this, recordPointTable());
 }
 
 // One member of every kind a table knows.
@@ -48,9 +48,9 @@ struct Sample {
     std::optional<double> ratio;
     std::optional<bool> on;
     std::optional<Number> amount;
-    std::optional<Point> point;
-    std::optional<std::vector<Point>> points;
-    Point origin;
+    std::optional<RecordPoint> point;
+    std::optional<std::vector<RecordPoint>> points;
+    RecordPoint origin;
     std::vector<std::int64_t> times;
     std::int64_t lenient = 0;
 
@@ -86,7 +86,7 @@ TEST(JsonRecord, RoundTripKeepsKeysOrderAndNumberKinds) {
     const Sample sample = readRecord(sampleJson(), sampleTable());
     EXPECT_EQ(sample.amount, Number{4.0});
     ASSERT_TRUE(sample.points);
-    EXPECT_EQ(*sample.points, (std::vector<Point>{{2}, {std::nullopt}}));
+    EXPECT_EQ(*sample.points, (std::vector<RecordPoint>{{2}, {std::nullopt}}));
     const Json written = writeRecord(sample, sampleTable());
     EXPECT_EQ(written, sampleJson());
     EXPECT_EQ(keysOf(written), keysOf(sampleJson()));
@@ -151,8 +151,8 @@ TEST(JsonRecord, ACustomKeyReadsByItsOwnRule) {
 // The rules a reply envelope needs: data only on success, required then, null when absent.
 struct Reply {
     std::optional<std::int64_t> code;
-    std::optional<Point> data;
-    Point extra;
+    std::optional<RecordPoint> data;
+    RecordPoint extra;
     Json raw = Json::object();
 };
 
@@ -184,22 +184,22 @@ TEST(JsonRecord, ConditionalRequiredAndDefaultedKeys) {
                  toolkit::TypeError);
     const Reply ok =
         readRecord(Json::parse(R"({"code": 0, "data": {"x": 1}, "raw": {"k": 1}})"), replyTable());
-    EXPECT_EQ(ok.data, Point{1});
+    EXPECT_EQ(ok.data, RecordPoint{1});
     EXPECT_EQ(ok.raw, Json::parse(R"({"k": 1})"));
 }
 
 TEST(JsonRecord, KeyOrderPutsTheWrittenKeysInPlace) {
-    const Reply reply{.code = 0, .data = Point{1}};
+    const Reply reply{.code = 0, .data = RecordPoint{1}};
     const Json written = writeRecord(reply, replyTable());
     EXPECT_EQ(keysOf(written), (std::vector<std::string>{"extra", "data", "code"}));
 }
 
-struct Labelled : Point {
+struct Labelled : RecordPoint {
     std::optional<std::string> label;
 };
 
 TEST(JsonRecord, ABaseRecordTakesItsPlaceInTheTable) {
-    static const Table<Labelled> table{"Labelled", {field("label", &Labelled::label), base<Point>()}};
+    static const Table<Labelled> table{"Labelled", {field("label", &Labelled::label), base<RecordPoint>()}};
     const Json json = Json::parse(R"({"label": "a", "x": 2})");
     const Labelled read = readRecord(json, table);
     EXPECT_EQ(read.x, 2);
