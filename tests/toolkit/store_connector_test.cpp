@@ -104,12 +104,14 @@ TEST_F(ConnectorTest, StopsFollowingWhenDisconnected) {
     EXPECT_EQ(connector.buildCount(), 1);
 }
 
+// A view closed between a dispatch and its notification is not rebuilt.
 TEST_F(ConnectorTest, ConnectorGoneBeforeTheNotification) {
-    auto local = std::make_unique<StoreConnector<TitleBarVm>>(store, titleBar, [](const TitleBarVm&) {});
+    int builds = 0;
+    auto local = std::make_unique<StoreConnector<TitleBarVm>>(store, titleBar, [&](const TitleBarVm&) { ++builds; });
     store.dispatch(TogglePlay{});
     local.reset();
     testenv::clock().flush();
-    SUCCEED();
+    EXPECT_EQ(builds, 1) << "only the first build, from the state at connect";
 }
 
 // The store's listener refers to the connector itself: a moved connector would leave
