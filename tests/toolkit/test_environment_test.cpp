@@ -16,8 +16,10 @@ namespace {
 
 // Tests that break the shared test main's rules on purpose. They are disabled, so
 // they run only when the checks below start them in a child process.
+constexpr int leftoverTimerLine = __LINE__ + 3;
+
 TEST(LeftoverFixture, DISABLED_LeavesATimer) {
-    toolkit::Timer::singleShot(30, [] {});  // leftover-timer-here
+    toolkit::Timer::singleShot(30, [] {});
 }
 
 // Keeps posting itself: the end-of-test drain gives up on it.
@@ -70,8 +72,7 @@ TEST(TestEnvironment, ATestThatLeavesWorkBehindFailsNamingIt) {
     };
     const Case cases[] = {
         {"LeavesATimer", "the test ended with a timer started at"},
-        {"LeavesATimer", "test_environment_test.cpp:"},
-        {"LeavesATimer", "DISABLED_LeavesATimer"},
+        {"LeavesATimer", "test_environment_test.cpp:" + std::to_string(leftoverTimerLine)},
         {"LeavesPostedWork", "drainPosted gave up"},
         {"LeavesAWaitThatTeardownFails", "work left waiting failed at teardown: operation cancelled"},
     };

@@ -103,7 +103,7 @@ public:
 
     std::shared_ptr<TimerState> startTimer(std::int64_t delayMs, bool periodic,
                                            std::function<void()> callback,
-                                           const std::source_location&) override {
+                                           const CallSite&) override {
         auto state = std::make_shared<SystemTimerState>(delayMs, periodic, std::move(callback));
         activeTimers().insert(state);
         state->start();
@@ -146,9 +146,8 @@ private:
 
 }  // namespace
 
-std::string describeOrigin(const std::source_location& where) {
-    return std::string(where.file_name()) + ":" + std::to_string(where.line()) + " (" +
-           where.function_name() + ")";
+std::string describeOrigin(const CallSite& where) {
+    return std::string(where.file) + ":" + std::to_string(where.line) + " (" + where.function + ")";
 }
 
 int nextSystemArming(std::int64_t remainingMs) {
@@ -168,7 +167,7 @@ TimeSource* Clock::install(TimeSource* source) {
 }
 
 Timer Timer::start(std::int64_t delayMs, bool periodic, const QObject* context,
-                   std::function<void()> callback, const std::source_location& where) {
+                   std::function<void()> callback, const CallSite& where) {
     requireUiThread("Timer");
     if (context == nullptr)
         return Timer(Clock::source().startTimer(delayMs, periodic, std::move(callback), where));
@@ -191,21 +190,21 @@ Timer Timer::start(std::int64_t delayMs, bool periodic, const QObject* context,
     return Timer(std::make_shared<ContextTimerState>(std::move(inner), std::move(link)));
 }
 
-Timer Timer::singleShot(std::int64_t delayMs, std::function<void()> callback, std::source_location where) {
+Timer Timer::singleShot(std::int64_t delayMs, std::function<void()> callback, CallSite where) {
     return start(delayMs, false, nullptr, std::move(callback), where);
 }
 
-Timer Timer::periodic(std::int64_t intervalMs, std::function<void()> callback, std::source_location where) {
+Timer Timer::periodic(std::int64_t intervalMs, std::function<void()> callback, CallSite where) {
     return start(intervalMs, true, nullptr, std::move(callback), where);
 }
 
 Timer Timer::singleShot(std::int64_t delayMs, const QObject* context, std::function<void()> callback,
-                        std::source_location where) {
+                        CallSite where) {
     return start(delayMs, false, context, std::move(callback), where);
 }
 
 Timer Timer::periodic(std::int64_t intervalMs, const QObject* context, std::function<void()> callback,
-                      std::source_location where) {
+                      CallSite where) {
     return start(intervalMs, true, context, std::move(callback), where);
 }
 
@@ -223,7 +222,7 @@ int Timer::tick() const {
     return m_state->tick;
 }
 
-Task<void> delay(std::int64_t ms, std::source_location where) {
+Task<void> delay(std::int64_t ms, CallSite where) {
     // Not a coroutine on purpose: only the timer may hold the completer. Were it held by
     // the waiting frame too, a timer dropped unfired (its clock gone) could never fail
     // the wait, and the frame would never end.

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 
 #include "toolkit/async/task.h"
+#include "toolkit/core/call_site.h"
 
 class QObject;
 
@@ -22,7 +22,7 @@ public:
 };
 
 // Where a timer was started, so that one left running can be named.
-std::string describeOrigin(const std::source_location& where);
+std::string describeOrigin(const CallSite& where);
 
 // Where "now" and timers come from: the system in production, a fake clock in tests.
 class TimeSource {
@@ -31,7 +31,7 @@ public:
     virtual std::int64_t nowMs() const = 0;
     virtual std::shared_ptr<TimerState> startTimer(std::int64_t delayMs, bool periodic,
                                                    std::function<void()> callback,
-                                                   const std::source_location& where) = 0;
+                                                   const CallSite& where) = 0;
 };
 
 // The current time source.
@@ -52,15 +52,15 @@ public:
     Timer() = default;
 
     static Timer singleShot(std::int64_t delayMs, std::function<void()> callback,
-                            std::source_location where = std::source_location::current());
+                            CallSite where = CallSite::current());
     static Timer periodic(std::int64_t intervalMs, std::function<void()> callback,
-                          std::source_location where = std::source_location::current());
+                          CallSite where = CallSite::current());
     // The callback never runs once `context` is destroyed, and the timer is then
     // cancelled: a widget can hand over a callback that uses `this`.
     static Timer singleShot(std::int64_t delayMs, const QObject* context, std::function<void()> callback,
-                            std::source_location where = std::source_location::current());
+                            CallSite where = CallSite::current());
     static Timer periodic(std::int64_t intervalMs, const QObject* context, std::function<void()> callback,
-                          std::source_location where = std::source_location::current());
+                          CallSite where = CallSite::current());
 
     void cancel();
     bool isActive() const;
@@ -69,7 +69,7 @@ public:
 private:
     explicit Timer(std::shared_ptr<TimerState> state) : m_state(std::move(state)) {}
     static Timer start(std::int64_t delayMs, bool periodic, const QObject* context,
-                       std::function<void()> callback, const std::source_location& where);
+                       std::function<void()> callback, const CallSite& where);
     std::shared_ptr<TimerState> m_state;
 };
 
@@ -99,7 +99,7 @@ private:
 };
 
 // Completes after `ms` milliseconds of the current clock.
-[[nodiscard]] Task<void> delay(std::int64_t ms, std::source_location where = std::source_location::current());
+[[nodiscard]] Task<void> delay(std::int64_t ms, CallSite where = CallSite::current());
 
 // How long the next arming of a system timer may be: Qt timers take an int of
 // milliseconds, so a longer wait is made of several armings towards one deadline.

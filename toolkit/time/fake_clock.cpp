@@ -44,7 +44,7 @@ FakeClock::~FakeClock() {
 
 std::shared_ptr<TimerState> FakeClock::startTimer(std::int64_t delayMs, bool periodic,
                                                   std::function<void()> callback,
-                                                  const std::source_location& where) {
+                                                  const CallSite& where) {
     auto entry = std::make_shared<Entry>();
     entry->origin = describeOrigin(where);
     entry->clock = this;

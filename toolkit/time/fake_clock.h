@@ -21,7 +21,7 @@ public:
     std::int64_t nowMs() const override { return m_now; }
     std::shared_ptr<TimerState> startTimer(std::int64_t delayMs, bool periodic,
                                            std::function<void()> callback,
-                                           const std::source_location& where) override;
+                                           const CallSite& where) override;
 
     // Moves time forward, firing every timer that falls due on the way in deadline
     // order (equal deadlines in the order they were scheduled), and running posted
