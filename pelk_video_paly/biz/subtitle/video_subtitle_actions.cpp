@@ -1,6 +1,6 @@
 #include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
 
-#include "pelk_video_paly/store/copy_with.h"
+#include "pelk_video_paly/utils/copy_with.h"
 
 namespace pelk {
 
