@@ -6,7 +6,8 @@
 
 namespace pelk {
 
-using namespace json_field;
+using json_field::arrayAt;
+using json_field::requireObject;
 
 namespace {
 

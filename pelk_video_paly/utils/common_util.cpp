@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "pelk_video_paly/utils/time_util.h"
 #include "pelk_video_paly/utils/tools.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
@@ -31,12 +32,6 @@ struct CommonUtilState {
 
 CommonUtilState& state() {
     return toolkit::Singleton<CommonUtilState>::instance();
-}
-
-// Integer division and remainder as the UI's time texts expect them: the quotient
-// truncated toward zero, the remainder always in 0..divisor-1.
-std::int64_t floorMod(std::int64_t a, std::int64_t b) {
-    return ((a % b) + b) % b;
 }
 
 std::string twoDigits(std::int64_t n) {

@@ -9,12 +9,11 @@ std::string pad2(std::int64_t n) {
     return s;
 }
 
-// The remainder in 0..b-1, also for a negative a.
+}  // namespace
+
 std::int64_t floorMod(std::int64_t a, std::int64_t b) {
     return ((a % b) + b) % b;
 }
-
-}  // namespace
 
 std::string hms(std::int64_t seconds) {
     const std::int64_t hours = seconds / 3600;
