@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <cmath>
-#include <cstdio>
 
 #include "pelk_video_paly/brel/brel.h"
+#include "pelk_video_paly/report/fixed_decimals.h"
 #include "pelk_video_paly/report/memory_figures.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/core/platform.h"
@@ -15,12 +15,6 @@
 
 namespace pelk {
 namespace {
-
-std::string twoDecimals(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
-}
 
 toolkit::Json numberValue(double value) {
     if (value == std::trunc(value) && std::fabs(value) < 9e15) return static_cast<std::int64_t>(value);
@@ -83,7 +77,7 @@ toolkit::Task<void> MemoryReporter::reportMemoryInfo() {
     sample.cost = *processMB;
     sample.c1 = process;
     sample.c2 = numberValue(total);
-    sample.c3 = twoDecimals(*processMB / total * 100);
+    sample.c3 = toStringAsFixed(*processMB / total * 100, 2);
     sample.c4 = figures.unused;
     sample.data = outputs;
     sample.data->emplace("wl_avgv2", std::to_string(toolkit::Clock::nowMs() - now));

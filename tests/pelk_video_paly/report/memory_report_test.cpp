@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "high_available/performance.h"
-#include "high_available/upload_data.h"
 #include "pelk_video_paly/report/memory_figures.h"
+#include "tests/pelk_video_paly/support/custom_records.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/core/platform.h"
@@ -67,16 +67,8 @@ protected:
     std::string topOutput = kTopWithCompressor;
 };
 
-struct RecordCollector : ha::BaseUploader {
-    RecordCollector() : ha::BaseUploader({typeid(ha::CustomUploadData)}) {}
-    void upload(const std::shared_ptr<ha::BaseUploadData>& item) override {
-        records.push_back(static_cast<const ha::CustomUploadData&>(*item));
-    }
-    std::vector<ha::CustomUploadData> records;
-};
-
 TEST_F(MemoryReporterTest, SamplesAtMostOncePerInterval) {
-    RecordCollector collector;
+    testenv::CustomRecords collector;
     testenv::waitFor(pelk::reportMemoryInfo());
     testenv::clock().advance(120 * 1000);
     testenv::waitFor(pelk::reportMemoryInfo());
@@ -98,7 +90,7 @@ TEST_F(MemoryReporterTest, SamplesAtMostOncePerInterval) {
 }
 
 TEST_F(MemoryReporterTest, AReportWithoutFiguresIsAFailureRecord) {
-    RecordCollector collector;
+    testenv::CustomRecords collector;
     topOutput = "Processes: 1\n";
     testenv::waitFor(pelk::reportMemoryInfo());
     ASSERT_EQ(collector.records.size(), 1u);
@@ -108,7 +100,7 @@ TEST_F(MemoryReporterTest, AReportWithoutFiguresIsAFailureRecord) {
 }
 
 TEST_F(MemoryReporterTest, NothingRunsOffMacOSOrWhenSwitchedOff) {
-    RecordCollector collector;
+    testenv::CustomRecords collector;
     for (auto platform : {toolkit::Platform::linux, toolkit::Platform::windows}) {
         toolkit::setPlatformForTesting(platform);
         testenv::waitFor(pelk::reportMemoryInfo());
