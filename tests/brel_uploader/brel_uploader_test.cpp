@@ -10,6 +10,7 @@
 #include "high_available/performance.h"
 #include "tests/brel_uploader/fake_monitoring_sdk.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
 
 using brel::BrelUploader;
 using toolkit::Json;
@@ -207,7 +208,7 @@ TEST_F(BrelUploaderTest, EachUploadDataBecomesItsRecordWithTheExactKeys) {
 TEST_F(BrelUploaderTest, InitIsCalledOnceWithTheSettingsSecret) {
     auto uploader = makeUploader({"abcd1234-abcd1234", "0011223344556677"});
     testenv::clock().flush();
-    (void)uploader->init();
+    testenv::waitFor(uploader->init());
     testenv::clock().flush();
     ASSERT_EQ(sdk.initCalls().size(), 1u);
     EXPECT_EQ(sdk.initCalls()[0], (Json{{"appId", "pelk-cloud-disk-pc"},
