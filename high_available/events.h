@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+#include <QPointer>
 #include <array>
 #include <map>
 #include <memory>
@@ -7,6 +9,8 @@
 #include <string>
 
 #include "toolkit/json/json.h"
+
+class QObject;
 
 namespace ha {
 
@@ -27,6 +31,29 @@ struct RouterEvent : BaseEvent {
     RouterEventType kind;
     // push: the new page; pop: the popped page once the page stack has seen the event.
     std::shared_ptr<PageInfoData> page;
+};
+
+// What a pointer event was, kept as a value: the toolkit's event object is gone by the
+// time the monitor sees it, since the event is pushed after it was dispatched.
+struct PointerEvent {
+    enum class Kind { down, move, up, cancel, scroll, other };
+    Kind kind = Kind::other;
+    QPointF position;          // in the window, logical pixels
+    int buttons = 0;           // the buttons held, as the toolkit numbers them
+    bool transformed = false;  // delivered to a child in its own coordinates
+};
+
+struct UserInputEvent : BaseEvent {
+    explicit UserInputEvent(PointerEvent pointer_) : pointer(pointer_) {}
+    PointerEvent pointer;
+};
+
+struct RenderEvent : BaseEvent {
+    explicit RenderEvent(RenderEventType kind_, QPointer<QObject> root_ = nullptr)
+        : kind(kind_), root(std::move(root_)) {}
+    RenderEventType kind;
+    // endFrame: the window whose frame was drawn.
+    QPointer<QObject> root;
 };
 
 struct AppStatusEvent : BaseEvent {
