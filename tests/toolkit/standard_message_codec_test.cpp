@@ -112,6 +112,15 @@ TEST(StandardCodec, CustomTypeByteMeansSomethingOnlyInItsCodec) {
     EXPECT_THROW(kPlain.encodeMessage(CustomValue{"Point", {}}), std::invalid_argument);
 }
 
+TEST(StandardCodec, CustomTypeMayRejectItsFields) {
+    const StandardMessageCodec checked(
+        {{128, "Flag", [](const ValueList& f) { return f.size() == 1 && f[0].is<bool>(); }}});
+    EXPECT_EQ(checked.decodeMessage(Bytes{0x80, 0x0c, 0x01, 0x01}),
+              StandardValue(CustomValue{"Flag", {true}}));
+    EXPECT_THROW(checked.decodeMessage(Bytes{0x80, 0x0c, 0x01, 0x03, 1, 0, 0, 0}), toolkit::FormatError);
+    EXPECT_THROW(checked.decodeMessage(Bytes{0x80, 0x0c, 0x00}), toolkit::FormatError);
+}
+
 TEST(StandardCodec, RejectsMalformedMessages) {
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"empty", {}},

@@ -189,7 +189,9 @@ public:
         for (const auto& t : m_types) {
             if (t.typeByte == type) {
                 if (byte() != kList) fail("custom value without its field list");
-                return CustomValue{t.name, list(depth)};
+                ValueList fields = list(depth);
+                if (t.accepts && !t.accepts(fields)) fail("fields do not make a " + t.name);
+                return CustomValue{t.name, std::move(fields)};
             }
         }
         fail("unknown type byte " + std::to_string(type));

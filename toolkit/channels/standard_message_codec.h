@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -22,6 +23,9 @@ public:
     struct CustomType {
         std::uint8_t typeByte;
         std::string name;
+        // Whether decoded fields are a value of the type (an enumeration index in range,
+        // say); none accepts any field list.
+        std::function<bool(const ValueList& fields)> accepts = {};
     };
 
     StandardMessageCodec() = default;
