@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "toolkit/async/task.h"
 #include "toolkit/channels/standard_value.h"
 #include "webview_webkit/host_api_codecs.h"
 #include "webview_webkit/instance_manager.h"
@@ -35,6 +37,11 @@ public:
     std::unique_ptr<Copyable> copy() const override;
 
     InstanceManager& instanceManager() const { return *m_instanceManager; }
+    // This mirror's identifier; fails for a mirror its manager does not hold.
+    std::int64_t identifier() const;
+
+    [[nodiscard]] toolkit::Task<void> addObserver(const NSObject& observer, std::string keyPath,
+                                                  std::vector<NSKeyValueObservingOptionsEnum> options) const;
     const ObserveValue& observeValue() const { return m_observeValue; }
 
     // The process-wide manager; dropping a mirror it holds tells the host to dispose
@@ -46,8 +53,8 @@ private:
     ObserveValue m_observeValue;
 };
 
-// Installs the Foundation callback group (observed values, host disposals), once per
-// process, bound to the global instance manager.
+// Installs the Foundation callback group (observed values, host disposals, objects
+// the host announces), once per process, bound to the global instance manager.
 void installFoundationCallbacks();
 
 }  // namespace webview_webkit
