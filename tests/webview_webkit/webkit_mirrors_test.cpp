@@ -18,8 +18,8 @@ using namespace webview_webkit;
 
 namespace {
 
-const ValueList kRequest{"https://a", nullptr, nullptr, ValueMap{}};
-const CustomValue kSubFrame{"WKFrameInfoData", {false, kRequest}};
+const ValueList kMirrorRequest{"https://a", nullptr, nullptr, ValueMap{}};
+const CustomValue kMirrorSubFrame{"WKFrameInfoData", {false, kMirrorRequest}};
 
 class WebKitMirrors : public ::testing::Test {
 protected:
@@ -91,7 +91,7 @@ TEST_F(WebKitMirrors, NavigationDelegateAnswersWithOrWithoutItsCallbacks) {
     NSObject anchor;
     callback("NSUrlProtectionSpaceFlutterApi.create", {600, "h", nullptr, nullptr});
     callback("NSUrlAuthenticationChallengeFlutterApi.create", {601, 600});
-    const CustomValue action{"WKNavigationActionData", {kRequest, ValueList{true, kRequest}, 0}};
+    const CustomValue action{"WKNavigationActionData", {kMirrorRequest, ValueList{true, kMirrorRequest}, 0}};
 
     const std::string nav = "WKNavigationDelegateFlutterApi.";
     EXPECT_EQ(callback(nav + "decidePolicyForNavigationAction", {idOf(*bare), idOf(*webView), action}),
@@ -145,11 +145,12 @@ TEST_F(WebKitMirrors, UIDelegateAndScriptHandlerCallbacks) {
     const CustomValue origin{"WKSecurityOriginData", {"a", 443, "https"}};
     const CustomValue camera{"WKMediaCaptureTypeData", {0}};
     EXPECT_EQ(callback(ui + "requestMediaCapturePermission",
-                       {idOf(*bare), idOf(*webView), origin, kSubFrame, camera}),
+                       {idOf(*bare), idOf(*webView), origin, kMirrorSubFrame, camera}),
               std::optional<StandardValue>(ValueList{CustomValue{"WKPermissionDecisionData", {2}}}));
     // Dialog callbacks are required.
-    EXPECT_TRUE(isErrorReply(callback(ui + "runJavaScriptAlertPanel", {idOf(*bare), "hi", kSubFrame})));
-    EXPECT_TRUE(isErrorReply(callback(ui + "runJavaScriptConfirmPanel", {idOf(*bare), "ok?", kSubFrame})));
+    EXPECT_TRUE(isErrorReply(callback(ui + "runJavaScriptAlertPanel", {idOf(*bare), "hi", kMirrorSubFrame})));
+    EXPECT_TRUE(
+        isErrorReply(callback(ui + "runJavaScriptConfirmPanel", {idOf(*bare), "ok?", kMirrorSubFrame})));
 
     WKUIDelegate::Callbacks callbacks;
     callbacks.runJavaScriptConfirmPanel = [](std::string, WKFrameInfo) -> toolkit::Task<bool> {
@@ -160,9 +161,9 @@ TEST_F(WebKitMirrors, UIDelegateAndScriptHandlerCallbacks) {
         co_return d.value_or("");
     };
     auto full = WKUIDelegate::create(callbacks);
-    EXPECT_EQ(callback(ui + "runJavaScriptConfirmPanel", {idOf(*full), "ok?", kSubFrame}),
+    EXPECT_EQ(callback(ui + "runJavaScriptConfirmPanel", {idOf(*full), "ok?", kMirrorSubFrame}),
               std::optional<StandardValue>(ValueList{true}));
-    EXPECT_EQ(callback(ui + "runJavaScriptTextInputPanel", {idOf(*full), "name?", "x", kSubFrame}),
+    EXPECT_EQ(callback(ui + "runJavaScriptTextInputPanel", {idOf(*full), "name?", "x", kMirrorSubFrame}),
               std::optional<StandardValue>(ValueList{"x"}));
 
     std::vector<StandardValue> bodies;
