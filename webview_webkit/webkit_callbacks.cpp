@@ -36,24 +36,27 @@ NSError errorArgument(const ValueList& args, std::size_t i) {
 
 // ---- navigation delegate ----
 
-using NavigationUrlCallback = std::function<void(std::shared_ptr<WKWebView>, std::optional<std::string>)>
-    WKNavigationDelegate::Callbacks::*;
-
-Task<Reply> navigationUrlEvent(NavigationUrlCallback member, ValueList args) {
+// An event of the navigation delegate with the web view and one further argument.
+template <class Arg>
+Task<Reply> navigationEvent(
+    std::function<void(std::shared_ptr<WKWebView>, Arg)> WKNavigationDelegate::Callbacks::*member,
+    ValueList args, Arg (*read)(const ValueList&, std::size_t)) {
     const auto delegate = lookUp<WKNavigationDelegate>(args, 0);
     auto webView = lookUp<WKWebView>(args, 1);
+    Arg value = read(args, 2);
     const auto& callback = delegate->callbacks().*member;
-    if (callback) callback(std::move(webView), optionalText(args, 2));
+    if (callback) callback(std::move(webView), std::move(value));
     co_return std::nullopt;
 }
 
 Task<Reply> didFinishNavigation(ValueList args) {
-    return navigationUrlEvent(&WKNavigationDelegate::Callbacks::didFinishNavigation, std::move(args));
+    return navigationEvent(&WKNavigationDelegate::Callbacks::didFinishNavigation, std::move(args),
+                           optionalText);
 }
 
 Task<Reply> didStartProvisionalNavigation(ValueList args) {
-    return navigationUrlEvent(&WKNavigationDelegate::Callbacks::didStartProvisionalNavigation,
-                              std::move(args));
+    return navigationEvent(&WKNavigationDelegate::Callbacks::didStartProvisionalNavigation, std::move(args),
+                           optionalText);
 }
 
 Task<Reply> decidePolicyForNavigationAction(ValueList args) {
@@ -67,25 +70,14 @@ Task<Reply> decidePolicyForNavigationAction(ValueList args) {
     co_return StandardValue(enumData("WKNavigationActionPolicyEnumData", policy));
 }
 
-using NavigationErrorCallback =
-    std::function<void(std::shared_ptr<WKWebView>, NSError)> WKNavigationDelegate::Callbacks::*;
-
-Task<Reply> navigationErrorEvent(NavigationErrorCallback member, ValueList args) {
-    const auto delegate = lookUp<WKNavigationDelegate>(args, 0);
-    auto webView = lookUp<WKWebView>(args, 1);
-    auto error = errorArgument(args, 2);
-    const auto& callback = delegate->callbacks().*member;
-    if (callback) callback(std::move(webView), std::move(error));
-    co_return std::nullopt;
-}
-
 Task<Reply> didFailNavigation(ValueList args) {
-    return navigationErrorEvent(&WKNavigationDelegate::Callbacks::didFailNavigation, std::move(args));
+    return navigationEvent(&WKNavigationDelegate::Callbacks::didFailNavigation, std::move(args),
+                           errorArgument);
 }
 
 Task<Reply> didFailProvisionalNavigation(ValueList args) {
-    return navigationErrorEvent(&WKNavigationDelegate::Callbacks::didFailProvisionalNavigation,
-                                std::move(args));
+    return navigationEvent(&WKNavigationDelegate::Callbacks::didFailProvisionalNavigation, std::move(args),
+                           errorArgument);
 }
 
 Task<Reply> webContentProcessDidTerminate(ValueList args) {

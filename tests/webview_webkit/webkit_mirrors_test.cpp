@@ -8,6 +8,7 @@
 #include "plugins/webview_sim/webkit_host_sim.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
+#include "tests/webview_webkit/wire_test_values.h"
 #include "toolkit/time/fake_clock.h"
 
 using toolkit::CustomValue;
@@ -17,9 +18,6 @@ using toolkit::ValueMap;
 using namespace webview_webkit;
 
 namespace {
-
-const ValueList kMirrorRequest{"https://a", nullptr, nullptr, ValueMap{}};
-const CustomValue kMirrorSubFrame{"WKFrameInfoData", {false, kMirrorRequest}};
 
 class WebKitMirrors : public ::testing::Test {
 protected:
@@ -91,7 +89,8 @@ TEST_F(WebKitMirrors, NavigationDelegateAnswersWithOrWithoutItsCallbacks) {
     NSObject anchor;
     callback("NSUrlProtectionSpaceFlutterApi.create", {600, "h", nullptr, nullptr});
     callback("NSUrlAuthenticationChallengeFlutterApi.create", {601, 600});
-    const CustomValue action{"WKNavigationActionData", {kMirrorRequest, ValueList{true, kMirrorRequest}, 0}};
+    const CustomValue action{"WKNavigationActionData",
+                             {wire_test_values::kRequest, ValueList{true, wire_test_values::kRequest}, 0}};
 
     const std::string nav = "WKNavigationDelegateFlutterApi.";
     EXPECT_EQ(callback(nav + "decidePolicyForNavigationAction", {idOf(*bare), idOf(*webView), action}),
@@ -145,12 +144,13 @@ TEST_F(WebKitMirrors, UIDelegateAndScriptHandlerCallbacks) {
     const CustomValue origin{"WKSecurityOriginData", {"a", 443, "https"}};
     const CustomValue camera{"WKMediaCaptureTypeData", {0}};
     EXPECT_EQ(callback(ui + "requestMediaCapturePermission",
-                       {idOf(*bare), idOf(*webView), origin, kMirrorSubFrame, camera}),
+                       {idOf(*bare), idOf(*webView), origin, wire_test_values::kSubFrame, camera}),
               std::optional<StandardValue>(ValueList{CustomValue{"WKPermissionDecisionData", {2}}}));
     // Dialog callbacks are required.
-    EXPECT_TRUE(isErrorReply(callback(ui + "runJavaScriptAlertPanel", {idOf(*bare), "hi", kMirrorSubFrame})));
-    EXPECT_TRUE(
-        isErrorReply(callback(ui + "runJavaScriptConfirmPanel", {idOf(*bare), "ok?", kMirrorSubFrame})));
+    EXPECT_TRUE(isErrorReply(
+        callback(ui + "runJavaScriptAlertPanel", {idOf(*bare), "hi", wire_test_values::kSubFrame})));
+    EXPECT_TRUE(isErrorReply(
+        callback(ui + "runJavaScriptConfirmPanel", {idOf(*bare), "ok?", wire_test_values::kSubFrame})));
 
     WKUIDelegate::Callbacks callbacks;
     callbacks.runJavaScriptConfirmPanel = [](std::string, WKFrameInfo) -> toolkit::Task<bool> {
@@ -161,9 +161,10 @@ TEST_F(WebKitMirrors, UIDelegateAndScriptHandlerCallbacks) {
         co_return d.value_or("");
     };
     auto full = WKUIDelegate::create(callbacks);
-    EXPECT_EQ(callback(ui + "runJavaScriptConfirmPanel", {idOf(*full), "ok?", kMirrorSubFrame}),
+    EXPECT_EQ(callback(ui + "runJavaScriptConfirmPanel", {idOf(*full), "ok?", wire_test_values::kSubFrame}),
               std::optional<StandardValue>(ValueList{true}));
-    EXPECT_EQ(callback(ui + "runJavaScriptTextInputPanel", {idOf(*full), "name?", "x", kMirrorSubFrame}),
+    EXPECT_EQ(callback(ui + "runJavaScriptTextInputPanel",
+                       {idOf(*full), "name?", "x", wire_test_values::kSubFrame}),
               std::optional<StandardValue>(ValueList{"x"}));
 
     std::vector<StandardValue> bodies;

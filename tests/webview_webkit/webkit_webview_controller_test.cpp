@@ -9,6 +9,7 @@
 #include "tests/support/probe.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
+#include "tests/webview_webkit/wire_test_values.h"
 #include "toolkit/time/fake_clock.h"
 
 using toolkit::CustomValue;
@@ -19,8 +20,6 @@ using namespace webview_webkit;
 
 namespace {
 
-const ValueList kControllerRequest{"https://a", nullptr, nullptr, ValueMap{}};
-const CustomValue kControllerMainFrame{"WKFrameInfoData", {true, kControllerRequest}};
 const CustomValue kControllerOrigin{"WKSecurityOriginData", {"a", 443, "https"}};
 
 class WebKitController : public ::testing::Test {
@@ -49,7 +48,7 @@ protected:
     std::optional<StandardValue> permission(int captureType) {
         const auto uiDelegateId = host.messagesOf("WKUIDelegateHostApi.create").at(0).arguments.at(0);
         return callback("WKUIDelegateFlutterApi.requestMediaCapturePermission",
-                        {uiDelegateId, webViewId(), kControllerOrigin, kControllerMainFrame,
+                        {uiDelegateId, webViewId(), kControllerOrigin, wire_test_values::kMainFrame,
                          CustomValue{"WKMediaCaptureTypeData", {captureType}}});
     }
     static std::optional<StandardValue> decision(int index) {
@@ -247,13 +246,13 @@ TEST_F(WebKitController, NavigationEventsReachThePageHost) {
 TEST_F(WebKitController, PageDialogsShowNothingAndOtherFramesLoadHere) {
     const auto uiDelegateId = host.messagesOf("WKUIDelegateHostApi.create").at(0).arguments.at(0);
     const std::string ui = "WKUIDelegateFlutterApi.";
-    EXPECT_EQ(callback(ui + "runJavaScriptAlertPanel", {uiDelegateId, "hi", kControllerMainFrame}),
+    EXPECT_EQ(callback(ui + "runJavaScriptAlertPanel", {uiDelegateId, "hi", wire_test_values::kMainFrame}),
               std::optional<StandardValue>(ValueList{}));
-    EXPECT_EQ(callback(ui + "runJavaScriptConfirmPanel", {uiDelegateId, "ok?", kControllerMainFrame}),
+    EXPECT_EQ(callback(ui + "runJavaScriptConfirmPanel", {uiDelegateId, "ok?", wire_test_values::kMainFrame}),
               std::optional<StandardValue>(ValueList{false}));
-    EXPECT_EQ(
-        callback(ui + "runJavaScriptTextInputPanel", {uiDelegateId, "name?", "d", kControllerMainFrame}),
-        std::optional<StandardValue>(ValueList{""}));
+    EXPECT_EQ(callback(ui + "runJavaScriptTextInputPanel",
+                       {uiDelegateId, "name?", "d", wire_test_values::kMainFrame}),
+              std::optional<StandardValue>(ValueList{""}));
     host.clearMessages();
     const auto configId = controller->webView()->configuration()->identifier();
     const ValueList other{"https://other", nullptr, nullptr, ValueMap{}};
