@@ -35,7 +35,7 @@ toolkit::Task<WKNavigationActionPolicyEnum> decidePolicy(
 
 }  // namespace
 
-std::shared_ptr<WebKitNavigationDelegate> WebKitNavigationDelegate::create() {
+std::shared_ptr<WebKitNavigationDelegate> WebKitNavigationDelegate::create(const WebKitProxy& proxy) {
     std::shared_ptr<WebKitNavigationDelegate> self(new WebKitNavigationDelegate());
     std::weak_ptr<WebKitNavigationDelegate> weak = self;
     WKNavigationDelegate::Callbacks callbacks;
@@ -83,7 +83,7 @@ std::shared_ptr<WebKitNavigationDelegate> WebKitNavigationDelegate::create() {
             }
             done(NSUrlSessionAuthChallengeDisposition::performDefaultHandling, nullptr);
         };
-    self->m_navigationDelegate = WKNavigationDelegate::create(std::move(callbacks));
+    self->m_navigationDelegate = proxy.createNavigationDelegate(std::move(callbacks));
     return self;
 }
 

@@ -7,6 +7,7 @@
 
 #include "toolkit/async/task.h"
 #include "webview_webkit/webkit_mirrors.h"
+#include "webview_webkit/webkit_proxy.h"
 
 namespace webview_webkit {
 
@@ -45,7 +46,7 @@ struct HttpAuthRequest {
 // set later applies to later events.
 class WebKitNavigationDelegate : public std::enable_shared_from_this<WebKitNavigationDelegate> {
 public:
-    static std::shared_ptr<WebKitNavigationDelegate> create();
+    static std::shared_ptr<WebKitNavigationDelegate> create(const WebKitProxy& proxy = defaultWebKitProxy());
 
     void setOnPageFinished(std::function<void(std::string)> callback) {
         m_onPageFinished = std::move(callback);

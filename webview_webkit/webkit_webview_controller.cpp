@@ -85,8 +85,8 @@ Task<WKPermissionDecision> answerAtOnce(WKPermissionDecision decision) {
 
 WebKitWebViewControllerCreationParams::WebKitWebViewControllerCreationParams(
     std::set<WKAudiovisualMediaTypeEnum> mediaTypesRequiringUserAction, bool allowsInlineMediaPlayback,
-    WKWebView::Kind webViewKind)
-    : configuration(WKWebViewConfiguration::create()), kind(webViewKind) {
+    WebKitProxy factories)
+    : proxy(std::move(factories)), configuration(proxy.createWebViewConfiguration()) {
     std::vector<WKAudiovisualMediaTypeEnum> types(mediaTypesRequiringUserAction.begin(),
                                                   mediaTypesRequiringUserAction.end());
     if (types.empty()) types.push_back(WKAudiovisualMediaTypeEnum::none);
@@ -95,11 +95,12 @@ WebKitWebViewControllerCreationParams::WebKitWebViewControllerCreationParams(
 }
 
 WebKitJavaScriptChannelParams::WebKitJavaScriptChannelParams(std::string channelName,
-                                                             std::function<void(std::string)> onMessage)
+                                                             std::function<void(std::string)> onMessage,
+                                                             const WebKitProxy& proxy)
     : name(std::move(channelName)),
       onMessageReceived(std::make_shared<std::function<void(std::string)>>(std::move(onMessage))) {
     std::weak_ptr<std::function<void(std::string)>> weak = onMessageReceived;
-    handler = WKScriptMessageHandler::create(
+    handler = proxy.createScriptMessageHandler(
         [weak](const std::shared_ptr<WKUserContentController>&, const WKScriptMessage& message) {
             auto callback = weak.lock();
             if (!callback) return;
@@ -133,12 +134,11 @@ WebKitWebViewController::WebKitWebViewController(WebKitWebViewControllerCreation
 
 void WebKitWebViewController::start() {
     std::weak_ptr<WebKitWebViewController> weak = weak_from_this();
-    m_webView =
-        WKWebView::create(m_params.kind, *m_params.configuration,
-                          [weak](const std::optional<std::string>& keyPath, const std::shared_ptr<Copyable>&,
-                                 const NSKeyValueChangeMap& change) {
-                              if (auto self = weak.lock()) self->handleObservedValue(keyPath, change);
-                          });
+    m_webView = m_params.proxy.createWebView(
+        *m_params.configuration, [weak](const std::optional<std::string>& keyPath,
+                                        const std::shared_ptr<Copyable>&, const NSKeyValueChangeMap& change) {
+            if (auto self = weak.lock()) self->handleObservedValue(keyPath, change);
+        });
     toolkit::detach(
         m_webView->addObserver(*m_webView, "estimatedProgress", {NSKeyValueObservingOptionsEnum::newValue}));
     toolkit::detach(m_webView->addObserver(*m_webView, "URL", {NSKeyValueObservingOptionsEnum::newValue}));
@@ -171,7 +171,7 @@ void WebKitWebViewController::start() {
     ui.runJavaScriptConfirmPanel = [](std::string, WKFrameInfo) -> Task<bool> { co_return false; };
     ui.runJavaScriptTextInputPanel = [](std::string, std::optional<std::string>,
                                         WKFrameInfo) -> Task<std::string> { co_return std::string(); };
-    m_uiDelegate = WKUIDelegate::create(std::move(ui));
+    m_uiDelegate = m_params.proxy.createUIDelegate(std::move(ui));
     toolkit::detach(m_webView->setUIDelegate(m_uiDelegate.get()));
 }
 
@@ -206,7 +206,8 @@ Task<void> WebKitWebViewController::addJavaScriptChannel(std::string name,
                                                          std::function<void(std::string)> onMessageReceived) {
     // Checked before the handler is built: a taken name sends nothing at all.
     if (m_javaScriptChannels.count(name) != 0) return failed(channelTaken(name));
-    return addJavaScriptChannel(WebKitJavaScriptChannelParams(std::move(name), std::move(onMessageReceived)));
+    return addJavaScriptChannel(
+        WebKitJavaScriptChannelParams(std::move(name), std::move(onMessageReceived), m_params.proxy));
 }
 
 Task<void> WebKitWebViewController::addJavaScriptChannel(WebKitJavaScriptChannelParams params) {

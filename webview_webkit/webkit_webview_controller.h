@@ -10,6 +10,7 @@
 #include "toolkit/async/completer.h"
 #include "webview_webkit/webkit_mirrors.h"
 #include "webview_webkit/webkit_navigation_delegate.h"
+#include "webview_webkit/webkit_proxy.h"
 
 namespace webview_webkit {
 
@@ -18,14 +19,15 @@ struct WebKitWebViewControllerCreationParams {
     explicit WebKitWebViewControllerCreationParams(
         std::set<WKAudiovisualMediaTypeEnum> mediaTypesRequiringUserAction =
             {WKAudiovisualMediaTypeEnum::audio, WKAudiovisualMediaTypeEnum::video},
-        bool allowsInlineMediaPlayback = false, WKWebView::Kind kind = WKWebView::Kind::macOS);
+        bool allowsInlineMediaPlayback = false, WebKitProxy proxy = defaultWebKitProxy());
 
+    WebKitProxy proxy;
     std::shared_ptr<WKWebViewConfiguration> configuration;
-    WKWebView::Kind kind;
 };
 
 struct WebKitJavaScriptChannelParams {
-    WebKitJavaScriptChannelParams(std::string name, std::function<void(std::string)> onMessageReceived);
+    WebKitJavaScriptChannelParams(std::string name, std::function<void(std::string)> onMessageReceived,
+                                  const WebKitProxy& proxy = defaultWebKitProxy());
 
     std::string name;
     // Shared with the handler weakly: messages are skipped once these params are gone.

@@ -301,8 +301,11 @@ TEST_F(WebKitController, ScriptFailuresAndTheIOSMouseDown) {
                   CustomValue{"NSErrorData", {4, "WKErrorDomain", nullptr}});
     EXPECT_THROW(testenv::waitFor(controller->runJavaScript("throw 1")), NSErrorException);
 
-    auto ios = WebKitWebViewController::create(
-        WebKitWebViewControllerCreationParams({}, false, WKWebView::Kind::iOS));
+    WebKitProxy iosProxy = defaultWebKitProxy();
+    iosProxy.createWebView = [](const WKWebViewConfiguration& configuration, NSObject::ObserveValue observe) {
+        return WKWebView::create(WKWebView::Kind::iOS, configuration, std::move(observe));
+    };
+    auto ios = WebKitWebViewController::create(WebKitWebViewControllerCreationParams({}, false, iosProxy));
     testenv::clock().flush();
     EXPECT_EQ(host.messagesOf("WKWebViewConfigurationHostApi.setMediaTypesRequiringUserActionForPlayback")
                   .back()
