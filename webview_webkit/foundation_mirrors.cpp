@@ -9,11 +9,7 @@ std::unique_ptr<Copyable> NSUrl::copy() const {
 }
 
 toolkit::Task<std::optional<std::string>> NSUrl::getAbsoluteString() const {
-    toolkit::ValueList arguments{identifier()};
-    const toolkit::StandardValue text =
-        co_await callHostApi("NSUrlHostApi", "getAbsoluteString", std::move(arguments));
-    if (text.is<std::string>()) co_return text.as<std::string>();
-    co_return std::nullopt;
+    return callHostApiForText("NSUrlHostApi", "getAbsoluteString", toolkit::ValueList{identifier()});
 }
 
 NSUrlProtectionSpace::NSUrlProtectionSpace(std::optional<std::string> host, std::optional<std::string> realm,

@@ -36,4 +36,12 @@ toolkit::Task<StandardValue> callHostApi(std::string group, std::string operatio
     co_return result;
 }
 
+toolkit::Task<std::optional<std::string>> callHostApiForText(std::string group, std::string operation,
+                                                             ValueList arguments) {
+    const StandardValue result =
+        co_await callHostApi(std::move(group), std::move(operation), std::move(arguments));
+    if (result.isNull()) co_return std::nullopt;
+    co_return result.as<std::string>();
+}
+
 }  // namespace webview_webkit

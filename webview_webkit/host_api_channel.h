@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "toolkit/async/task.h"
@@ -32,5 +33,11 @@ private:
 // answers, or the error the host answered.
 [[nodiscard]] toolkit::Task<toolkit::StandardValue> callHostApi(std::string group, std::string operation,
                                                                 toolkit::ValueList arguments);
+
+// As callHostApi, for an operation whose result is a text or null; a result of another
+// kind fails with TypeError.
+[[nodiscard]] toolkit::Task<std::optional<std::string>> callHostApiForText(std::string group,
+                                                                           std::string operation,
+                                                                           toolkit::ValueList arguments);
 
 }  // namespace webview_webkit

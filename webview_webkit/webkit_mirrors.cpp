@@ -180,12 +180,6 @@ Task<StandardValue> evaluateConvertingErrors(Task<StandardValue> pending) {
     throw *converted;
 }
 
-Task<std::optional<std::string>> textOrNothing(Task<StandardValue> pending) {
-    const StandardValue text = co_await std::move(pending);
-    if (text.is<std::string>()) co_return text.as<std::string>();
-    co_return std::nullopt;
-}
-
 }  // namespace
 
 Task<StandardValue> WKWebView::evaluateJavaScript(std::string script) const {
@@ -194,7 +188,7 @@ Task<StandardValue> WKWebView::evaluateJavaScript(std::string script) const {
 }
 
 Task<std::optional<std::string>> WKWebView::getCustomUserAgent() const {
-    return textOrNothing(callHostApi("WKWebViewHostApi", "getCustomUserAgent", withOwnIdentifier({})));
+    return callHostApiForText("WKWebViewHostApi", "getCustomUserAgent", withOwnIdentifier({}));
 }
 
 Task<void> WKWebView::setCustomUserAgent(std::string userAgent) const {

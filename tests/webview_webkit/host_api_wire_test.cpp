@@ -124,6 +124,19 @@ TEST(WebKitHostApi, ReplyLengthDecidesSuccessOrError) {
                                         "WKWebViewHostApi.evaluateJavaScript"}));
 }
 
+TEST(WebKitHostApi, ATextResultOfAnotherKindFailsTheCall) {
+    webview_sim::WebKitHostSim host;
+    EXPECT_EQ(testenv::waitFor(webview_webkit::callHostApiForText("NSUrlHostApi", "getAbsoluteString", {1})),
+              std::nullopt);
+    host.answerWith("NSUrlHostApi.getAbsoluteString", "https://a");
+    EXPECT_EQ(testenv::waitFor(webview_webkit::callHostApiForText("NSUrlHostApi", "getAbsoluteString", {1})),
+              std::optional<std::string>("https://a"));
+    host.answerWith("NSUrlHostApi.getAbsoluteString", 7);
+    EXPECT_THROW(
+        (void)testenv::waitFor(webview_webkit::callHostApiForText("NSUrlHostApi", "getAbsoluteString", {1})),
+        toolkit::TypeError);
+}
+
 TEST(WebKitHostApi, TwoElementReplyIsAnErrorEvenWithANullMessage) {
     const std::string name = webview_webkit::hostApiChannelName("WKWebViewHostApi", "reload");
     toolkit::BasicMessageChannel(name, codecForGroup("WKWebViewHostApi"), toolkit::ChannelSide::platform)
