@@ -81,7 +81,9 @@ SimEngine::Player& SimEngine::require(const Json& args) {
     if (it == args.end() || !it->is_number_integer())
         throw toolkit::PlatformException("noPlayer", "call without a texture id");
     const auto p = m_players.find(it->get<std::int64_t>());
-    if (p == m_players.end() || p->second->disposed)
+    // The extension channel outlives the player: its release comes after the dispose.
+    const bool releasing = args.value("method", "") == "releaseExtendChannel";
+    if (p == m_players.end() || (p->second->disposed && !releasing))
         throw toolkit::PlatformException("noPlayer", "no player " + std::to_string(it->get<std::int64_t>()));
     return *p->second;
 }
@@ -102,7 +104,9 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
     if (m == "getWinCurrentBrightness" || m == "getCurrentVolumePercent") return 0.5;
     if (m == "setOrientationPortrait" || m == "setOrientationLandscape") return true;
 
-    auto& p = require(a);
+    Json target = a;
+    if (m == "releaseExtendChannel" && target.is_object()) target["method"] = m;
+    auto& p = require(target);
     if (m == "dispose") {
         dispose(p);
         return nullptr;
@@ -288,7 +292,9 @@ void SimEngine::dispose(Player& p) {
     p.disposed = true;
     p.loadTimer.cancel();
     p.endTimer.cancel();
-    p.extendSink.success(Json{{"event", "onStat"}, {"play_time", p.playedMs}, {"duration", p.durationMs}});
+    if (m_sendsStatistics)
+        p.extendSink.success(
+            Json{{"event", "onStat"}, {"play_time", p.playedMs}, {"duration", p.durationMs}});
     p.extendSink.success(Json{{"event", "onDestroy"}});
 }
 

@@ -64,6 +64,8 @@ public:
     void setMedia(SimMedia media) { m_media = std::move(media); }
     // Time from a player's event stream being listened to until "initialized".
     void setLoadDelay(std::int64_t ms) { m_loadDelayMs = ms; }
+    // Whether a disposed player reports its statistics before its destroy notice.
+    void setSendsStatistics(bool sends) { m_sendsStatistics = sends; }
     // The next `times` calls of `method` fail with a PlatformException of `code`.
     void failCall(const std::string& method, std::string code, int times = 1);
     // Every call of `method` answers `ms` later on the clock.
@@ -102,6 +104,7 @@ private:
     toolkit::MethodChannel m_channel;
     SimMedia m_media;
     std::int64_t m_loadDelayMs = 100;
+    bool m_sendsStatistics = true;
     std::int64_t m_nextTextureId = 1;
     std::map<std::int64_t, std::unique_ptr<Player>> m_players;
     std::map<std::string, std::string> m_globalOptions;
