@@ -1,15 +1,14 @@
 #include "vell_video_plugin/core/video_player_controller.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QUrl>
 #include <algorithm>
 
 #include "toolkit/core/errors.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/redact.h"
-
-Q_LOGGING_CATEGORY(lcKitPlayer, "pelk.kit.player")
+#include "vell_video_plugin/core/kit_log.h"
+#include "vell_video_plugin/core/number_text.h"
 
 namespace vell {
 
@@ -37,13 +36,6 @@ EventData progressData(const VideoPlayerValue& v) {
     data.set("position", Json(inMilliseconds(v.position)));
     data.set("duration", Json(inMilliseconds(v.duration.value_or(Duration(0)))));
     return data;
-}
-
-// "1.0", "1.5", "2.0": the engine reads a decimal number with a fraction.
-std::string speedText(double speed) {
-    auto text = QString::number(speed, 'g', 15);
-    if (!text.contains('.') && !text.contains('e')) text += ".0";
-    return text.toStdString();
 }
 
 const char* relayedName(VideoEventType type) {
@@ -403,7 +395,7 @@ Task<void> VideoPlayerController::setSpeed(VideoPlaySpeed speed) {
 
 void VideoPlayerController::sendSpeed() {
     if (!m_textureId) return;
-    sendOption("rw.instance.set_playback_speed", speedText(m_value.speed.speed));
+    sendOption("rw.instance.set_playback_speed", decimalText(m_value.speed.speed));
 }
 
 Task<void> VideoPlayerController::setLooping(bool looping) {
