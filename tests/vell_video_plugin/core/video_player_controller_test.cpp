@@ -5,21 +5,16 @@
 #include "plugins/sim_engine/sim_engine.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
+#include "tests/vell_video_plugin/support/kit_test_support.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/platform.h"
 
 using namespace vell;
+using testkit::field;
+using testkit::sourceFor;
 using toolkit::Json;
 
 namespace {
-
-VideoSource sourceFor(std::string url, int start = 0) {
-    VideoSource s;
-    s.url = std::move(url);
-    s.start = start;
-    s.options = {{"rw.instance.cache_key", "k"}};
-    return s;
-}
 
 class VideoPlayerControllerTest : public ::testing::Test {
 protected:

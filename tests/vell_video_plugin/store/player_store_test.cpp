@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_env.h"
+#include "tests/vell_video_plugin/support/kit_test_support.h"
 #include "toolkit/time/clock.h"
 
 using namespace vell;
+using testkit::field;
+using testkit::sourceFor;
 using toolkit::Json;
 
 namespace {
@@ -18,12 +21,6 @@ struct RecordingStatObserver : VideoStatObserver {
     void onClickStat(const StatRecord& r) override { clicks.push_back(r); }
     void onPerformanceStat(const Json& r) override { performance.push_back(r); }
 };
-
-std::string field(const StatRecord& r, const std::string& key) {
-    for (const auto& [k, v] : r)
-        if (k == key) return v;
-    return "<absent>";
-}
 
 std::vector<std::string> keys(const StatRecord& r) {
     std::vector<std::string> out;
