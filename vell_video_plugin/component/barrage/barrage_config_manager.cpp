@@ -19,7 +19,7 @@ BarrageConfigManager& BarrageConfigManager::instance() {
     return toolkit::Singleton<BarrageConfigManager>::instance();
 }
 
-Task<void> BarrageConfigManager::load() {
+toolkit::Task<void> BarrageConfigManager::load() {
     // The instance may be reset while the preferences open: go on only if it is still there.
     const std::weak_ptr<bool> alive = m_alive;
     auto pending = toolkit::Preferences::getInstance();

@@ -23,7 +23,7 @@ public:
     bool rememberIsOff() const { return m_remember == false; }
 
 private:
-    [[nodiscard]] Task<void> load();
+    [[nodiscard]] toolkit::Task<void> load();
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::optional<bool> m_remember;

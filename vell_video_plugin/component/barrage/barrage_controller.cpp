@@ -111,7 +111,7 @@ bool BarrageController::isBarrageEnable() const {
     return manager.isBarrageEnable();
 }
 
-Task<void> BarrageController::checkNeedRequest() {
+toolkit::Task<void> BarrageController::checkNeedRequest() {
     // No danmaku source exists yet: the answer is only worked out.
     [[maybe_unused]] const bool enabled = isBarrageEnable();
     co_return;

@@ -73,7 +73,7 @@ public:
     void changeAlpha(double alpha);
     bool canPlay() const;
     bool isBarrageEnable() const;
-    [[nodiscard]] Task<void> checkNeedRequest();
+    [[nodiscard]] toolkit::Task<void> checkNeedRequest();
     std::optional<BarrageShowConfig> getBarrageShowConfig() const;
 
     const BarrageConfig& barrageConfig() const { return m_config; }
