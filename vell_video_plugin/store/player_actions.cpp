@@ -55,7 +55,7 @@ PlayerStoreState StatAction::handler(const PlayerStoreState& s, const StatAction
         reset.playTime = 0;
         reset.loop = 1;
         reset.loadStartTime = 0;
-        reset.complete = "2";
+        reset.complete.emplace("2");  // assigning the literal trips a false g++ 12 -O3 warning
         reset.lastProgressTime = 0;
         next.statInfo = std::make_shared<StatInfo>(std::move(reset));
     }
