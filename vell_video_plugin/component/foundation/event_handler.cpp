@@ -97,7 +97,9 @@ toolkit::Task<void> EventHandler::enterFullScreen() {
         changed = true;
     }
     if (!controller) co_return;
-    co_await route()(m_makePage ? m_makePage() : new QWidget());
+    QWidget* page = m_makePage ? m_makePage() : new QWidget();
+    auto closed = route()(page);
+    co_await std::move(closed);
     if (!controller) co_return;
     controller->controller()->sendEvent({"onFullScreenHide", std::nullopt});
     qCDebug(lcKitView) << "full exitFullScreen  change" << changed;
