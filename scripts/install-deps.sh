@@ -7,7 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev llvm-14
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev qcoro-qt6-dev
-  nlohmann-json3-dev libmpv-dev
+  nlohmann-json3-dev libmpv-dev protobuf-compiler libprotobuf-dev
   xvfb xauth ffmpeg fonts-dejavu-core libgl1-mesa-dri
 )
 

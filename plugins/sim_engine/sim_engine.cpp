@@ -1,0 +1,338 @@
+#include "plugins/sim_engine/sim_engine.h"
+
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/channels/event_channel.h"
+#include "toolkit/core/errors.h"
+
+namespace plugins {
+
+using toolkit::Json;
+
+namespace {
+
+constexpr const char* kSimMethodChannel = "flutter.io/vellVideoPlayer";
+constexpr const char* kSimVideoEvents = "flutter.io/videoPlayer/videoEvents";
+constexpr const char* kSimExtendEvents = "flutter.io/videoPlayer/extendEvents";
+
+std::string textArg(const Json& args, const char* key) {
+    const auto it = args.find(key);
+    if (it == args.end() || !it->is_string())
+        throw toolkit::PlatformException("badArgs", std::string("no text ") + key);
+    return it->get<std::string>();
+}
+
+double numberArg(const Json& args, const char* key) {
+    const auto it = args.find(key);
+    if (it == args.end() || !it->is_number())
+        throw toolkit::PlatformException("badArgs", std::string("no number ") + key);
+    return it->get<double>();
+}
+
+bool boolArg(const Json& args, const char* key) {
+    const auto it = args.find(key);
+    if (it == args.end() || !it->is_boolean())
+        throw toolkit::PlatformException("badArgs", std::string("no switch ") + key);
+    return it->get<bool>();
+}
+
+}  // namespace
+
+SimEngine::SimEngine() : m_channel(kSimMethodChannel, toolkit::ChannelSide::platform) {
+    m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return handle(std::move(call)); });
+}
+
+SimEngine::~SimEngine() {
+    *m_alive = false;
+    m_channel.setMethodCallHandler({});
+    for (const auto& [id, p] : m_players) {
+        toolkit::EventChannel(kSimVideoEvents + std::to_string(id)).setStreamHandler({});
+        toolkit::EventChannel(kSimExtendEvents + std::to_string(id)).setStreamHandler({});
+    }
+}
+
+void SimEngine::failCall(const std::string& method, std::string code, int times) {
+    m_failures[method] = {std::move(code), times};
+}
+
+void SimEngine::delayCall(const std::string& method, std::int64_t ms) {
+    m_delays[method] = ms;
+}
+
+toolkit::Task<Json> SimEngine::handle(toolkit::MethodCall call) {
+    m_calls.push_back(call);
+    if (const auto d = m_delays.find(call.method); d != m_delays.end() && d->second > 0) {
+        const std::weak_ptr<bool> alive = m_alive;
+        co_await toolkit::delay(d->second);
+        if (alive.expired()) throw toolkit::PlatformException("engineGone", "the engine was shut down");
+    }
+    if (auto f = m_failures.find(call.method); f != m_failures.end() && f->second.second > 0) {
+        const auto code = f->second.first;
+        if (--f->second.second == 0) m_failures.erase(f);
+        throw toolkit::PlatformException(code, "scripted failure of " + call.method);
+    }
+    co_return answer(call);
+}
+
+SimEngine::Player& SimEngine::require(const Json& args) {
+    const auto it = args.is_object() ? args.find("textureId") : args.end();
+    if (it == args.end() || !it->is_number_integer())
+        throw toolkit::PlatformException("noPlayer", "call without a texture id");
+    const auto p = m_players.find(it->get<std::int64_t>());
+    // The extension channel outlives the player: its release comes after the dispose.
+    const bool releasing = args.value("method", "") == "releaseExtendChannel";
+    if (p == m_players.end() || (p->second->disposed && !releasing))
+        throw toolkit::PlatformException("noPlayer", "no player " + std::to_string(it->get<std::int64_t>()));
+    return *p->second;
+}
+
+Json SimEngine::answer(const toolkit::MethodCall& call) {
+    const auto& m = call.method;
+    const auto& a = call.arguments;
+    if (m == "init") {
+        m_kestelPath = textArg(a, "kestelPath");
+        return nullptr;
+    }
+    if (m == "create") return create(a);
+    if (m == "setGlobalOption") {
+        m_globalOptions[textArg(a, "key")] = textArg(a, "value");
+        return nullptr;
+    }
+    if (m == "setSystemBar" || m == "setBrightness" || m == "setSystemVolume") return nullptr;
+    if (m == "getWinCurrentBrightness" || m == "getCurrentVolumePercent") return 0.5;
+    if (m == "setOrientationPortrait" || m == "setOrientationLandscape") return true;
+
+    Json target = a;
+    if (m == "releaseExtendChannel" && target.is_object()) target["method"] = m;
+    auto& p = require(target);
+    if (m == "dispose") {
+        dispose(p);
+        return nullptr;
+    }
+    if (m == "play" || m == "pause") {
+        setPlaying(p, m == "play");
+        return nullptr;
+    }
+    if (m == "position") return positionOf(p);
+    if (m == "seekTo") {
+        const auto at = a.find("location");
+        if (at == a.end() || !at->is_number_integer())
+            throw toolkit::PlatformException("badArgs", "no location");
+        p.baseMs = std::clamp<std::int64_t>(at->get<std::int64_t>(), 0, p.durationMs);
+        p.baseAtMs = toolkit::Clock::nowMs();
+        p.videoSink.success(Json{{"event", "bufferingStart"}});
+        p.videoSink.success(Json{{"event", "bufferingEnd"}});
+        p.videoSink.success(Json{
+            {"event", "bufferingUpdate"},
+            {"values", Json::array({Json::array({p.baseMs, std::min(p.baseMs + 10000, p.durationMs)})})}});
+        armEnd(p);
+        return nullptr;
+    }
+    if (m == "setVolume") {
+        p.volume = numberArg(a, "volume");
+        return nullptr;
+    }
+    if (m == "setMute") {
+        p.mute = boolArg(a, "mute");
+        return nullptr;
+    }
+    if (m == "setLooping") {
+        p.looping = boolArg(a, "looping");
+        return nullptr;
+    }
+    if (m == "setSpeedRate") {
+        rebase(p);
+        p.speed = numberArg(a, "speed");
+        armEnd(p);
+        return nullptr;
+    }
+    if (m == "setOption") {
+        const auto key = textArg(a, "key");
+        const auto value = textArg(a, "value");
+        p.options[key] = value;
+        if (key == "rw.instance.set_playback_speed") {
+            rebase(p);
+            p.speed = QString::fromStdString(value).toDouble();
+            armEnd(p);
+        } else if (key == "rw.instance.add_subtitle") {
+            p.videoSink.success(Json{{"event", "subtitlesAdded"}, {"path", value}});
+        }
+        return nullptr;
+    }
+    if (m == "getOption") {
+        const auto it = p.options.find(textArg(a, "key"));
+        return it == p.options.end() ? std::string() : it->second;
+    }
+    if (m == "getMetaData") return p.media.metaData;
+    if (m == "getCurrentVideoFrame") return !textArg(a, "filePath").empty();
+    if (m == "releaseExtendChannel") {
+        p.extendReleased = true;
+        return nullptr;
+    }
+    throw toolkit::PlatformException("notImplemented", "unknown method " + m);
+}
+
+Json SimEngine::create(const Json& args) {
+    if (!args.is_object()) throw toolkit::PlatformException("badArgs", "create without a map");
+    auto p = std::make_unique<Player>();
+    p->textureId = m_nextTextureId++;
+    p->createArgs = args;
+    p->media = m_media;
+    p->durationMs = m_media.durationMs;
+    if (const auto uri = args.find("uri"); uri != args.end() && uri->is_string()) {
+        p->uri = uri->get<std::string>();
+        const QUrl url(QString::fromStdString(p->uri));
+        if (url.isLocalFile()) p->localPath = url.toLocalFile().toStdString();
+    }
+    if (const auto opt = args.find("option"); opt != args.end() && opt->is_object())
+        for (const auto& [k, v] : opt->items())
+            if (v.is_string()) p->options[k] = v.get<std::string>();
+    const auto id = p->textureId;
+    m_players[id] = std::move(p);
+
+    const std::weak_ptr<bool> alive = m_alive;
+    toolkit::EventChannel(kSimVideoEvents + std::to_string(id))
+        .setStreamHandler({[this, alive, id](const Json&, toolkit::EventSink sink) {
+                               if (!alive.expired()) listenVideo(id, std::move(sink));
+                           },
+                           {}});
+    toolkit::EventChannel(kSimExtendEvents + std::to_string(id))
+        .setStreamHandler({[this, alive, id](const Json&, toolkit::EventSink sink) {
+                               if (alive.expired()) return;
+                               if (auto it = m_players.find(id); it != m_players.end())
+                                   it->second->extendSink = std::move(sink);
+                           },
+                           {}});
+    return Json{{"textureId", id}};
+}
+
+void SimEngine::listenVideo(std::int64_t textureId, toolkit::EventSink sink) {
+    auto it = m_players.find(textureId);
+    if (it == m_players.end()) return;
+    auto& p = *it->second;
+    p.videoSink = std::move(sink);
+    if (p.initializedSent || p.disposed) return;
+    p.loadTimer =
+        toolkit::Timer::singleShot(m_loadDelayMs, [this, alive = std::weak_ptr<bool>(m_alive), textureId] {
+            if (alive.expired()) return;
+            if (auto found = m_players.find(textureId); found != m_players.end() && !found->second->disposed)
+                sendInitialized(*found->second);
+        });
+}
+
+void SimEngine::sendInitialized(Player& p) {
+    p.initializedSent = true;
+    p.videoSink.success(Json{{"event", "initialized"},
+                             {"duration", p.durationMs},
+                             {"width", p.media.width},
+                             {"height", p.media.height},
+                             {"needFristFrameCallback", false}});
+    p.videoSink.success(Json{{"event", "onHDRStatus"}, {"status", 0}});
+}
+
+std::int64_t SimEngine::positionOf(const Player& p) const {
+    if (!p.playing) return p.baseMs;
+    const auto elapsed = static_cast<double>(toolkit::Clock::nowMs() - p.baseAtMs) * p.speed;
+    return std::min(p.durationMs, p.baseMs + static_cast<std::int64_t>(elapsed));
+}
+
+void SimEngine::rebase(Player& p) {
+    const auto now = positionOf(p);
+    if (p.playing) p.playedMs += now - p.baseMs;
+    p.baseMs = now;
+    p.baseAtMs = toolkit::Clock::nowMs();
+}
+
+void SimEngine::setPlaying(Player& p, bool playing) {
+    rebase(p);
+    if (p.playing == playing) return;
+    p.playing = playing;
+    if (playing && p.baseMs >= p.durationMs) p.baseMs = 0;  // play after the end starts over
+    p.videoSink.success(Json{{"event", playing ? "onStart" : "onPause"}});
+    if (playing && !p.firstFrameSent) {
+        p.firstFrameSent = true;
+        p.videoSink.success(
+            Json{{"event", "firstFrame"}, {"width", p.media.width}, {"height", p.media.height}});
+    }
+    armEnd(p);
+}
+
+void SimEngine::armEnd(Player& p) {
+    p.endTimer.cancel();
+    if (!p.playing || p.speed <= 0) return;
+    const auto remaining =
+        static_cast<std::int64_t>(std::ceil(static_cast<double>(p.durationMs - p.baseMs) / p.speed));
+    p.endTimer = toolkit::Timer::singleShot(std::max<std::int64_t>(remaining, 0),
+                                            [this, alive = std::weak_ptr<bool>(m_alive), id = p.textureId] {
+                                                if (alive.expired()) return;
+                                                if (auto it = m_players.find(id); it != m_players.end())
+                                                    finish(*it->second);
+                                            });
+}
+
+void SimEngine::finish(Player& p) {
+    rebase(p);
+    p.baseMs = p.durationMs;
+    // Like a real engine kept open at the end: it stops there without a pause notice.
+    p.playing = false;
+    p.endTimer.cancel();
+    p.videoSink.success(Json{{"event", "completed"}});
+}
+
+void SimEngine::reachEnd(std::int64_t textureId) {
+    if (auto it = m_players.find(textureId); it != m_players.end() && !it->second->disposed)
+        finish(*it->second);
+}
+
+void SimEngine::dispose(Player& p) {
+    rebase(p);
+    p.playing = false;
+    p.disposed = true;
+    p.loadTimer.cancel();
+    p.endTimer.cancel();
+    if (m_sendsStatistics)
+        p.extendSink.success(
+            Json{{"event", "onStat"}, {"play_time", p.playedMs}, {"duration", p.durationMs}});
+    p.extendSink.success(Json{{"event", "onDestroy"}});
+}
+
+void SimEngine::sendEvent(std::int64_t textureId, Json event) {
+    if (auto it = m_players.find(textureId); it != m_players.end())
+        it->second->videoSink.success(std::move(event));
+}
+
+void SimEngine::sendExtendEvent(std::int64_t textureId, Json event) {
+    if (auto it = m_players.find(textureId); it != m_players.end())
+        it->second->extendSink.success(std::move(event));
+}
+
+void SimEngine::sendError(std::int64_t textureId, std::string code, std::string message) {
+    if (auto it = m_players.find(textureId); it != m_players.end())
+        it->second->videoSink.error(std::move(code), std::move(message));
+}
+
+const SimEngine::Player* SimEngine::player(std::int64_t textureId) const {
+    const auto it = m_players.find(textureId);
+    return it == m_players.end() ? nullptr : it->second.get();
+}
+
+std::int64_t SimEngine::positionMs(std::int64_t textureId) const {
+    const auto* p = player(textureId);
+    return p ? positionOf(*p) : 0;
+}
+
+std::optional<std::int64_t> SimEngine::lastTextureId() const {
+    if (m_players.empty()) return std::nullopt;
+    return m_players.rbegin()->first;
+}
+
+std::vector<toolkit::MethodCall> SimEngine::callsOf(const std::string& method) const {
+    std::vector<toolkit::MethodCall> out;
+    for (const auto& c : m_calls)
+        if (c.method == method) out.push_back(c);
+    return out;
+}
+
+}  // namespace plugins
