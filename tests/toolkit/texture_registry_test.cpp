@@ -1,0 +1,83 @@
+#include "toolkit/texture/texture_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_env.h"
+#include "toolkit/core/singletons.h"
+
+using toolkit::TextureRegistry;
+
+namespace {
+
+QImage filled(Qt::GlobalColor color) {
+    QImage image(4, 4, QImage::Format_RGBX8888);
+    image.fill(color);
+    return image;
+}
+
+TEST(TextureRegistry, ViewsSeeTheNewestFrameAndHearOncePerTurn) {
+    auto& registry = TextureRegistry::instance();
+    const auto id = registry.registerTexture();
+    int heard = 0;
+    auto sub = registry.onFrameAvailable(id, [&] { ++heard; });
+    EXPECT_TRUE(registry.latestFrame(id).isNull());
+
+    registry.publishFrame(id, filled(Qt::red));
+    registry.publishFrame(id, filled(Qt::blue));
+    EXPECT_EQ(heard, 0) << "told inside publish";
+    testenv::clock().flush();
+
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(registry.frameCount(id), 2u);
+    EXPECT_EQ(registry.latestFrame(id).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST(TextureRegistry, IdsNeverRepeatAndAGoneSlotTakesNothing) {
+    auto& registry = TextureRegistry::instance();
+    const auto first = registry.registerTexture();
+    registry.unregisterTexture(first);
+    toolkit::Singletons::resetAll();
+    const auto second = TextureRegistry::instance().registerTexture();
+    EXPECT_NE(first, second);
+
+    TextureRegistry::instance().publishFrame(first, filled(Qt::red));
+    EXPECT_TRUE(TextureRegistry::instance().latestFrame(first).isNull());
+    EXPECT_FALSE(TextureRegistry::instance().onFrameAvailable(first, [] {}).isActive());
+}
+
+TEST(TextureRegistry, ACancelledListenerHearsNothingMore) {
+    auto& registry = TextureRegistry::instance();
+    const auto id = registry.registerTexture();
+    int heard = 0;
+    auto sub = registry.onFrameAvailable(id, [&] { ++heard; });
+    sub.cancel();
+    registry.publishFrame(id, filled(Qt::red));
+    testenv::clock().flush();
+    EXPECT_EQ(heard, 0);
+}
+
+// The engine renders on threads of its own.
+TEST(CrossThreadTextures, FramesPublishedFromOtherThreadsReachTheUiThread) {
+    auto& registry = TextureRegistry::instance();
+    const auto id = registry.registerTexture();
+    int heard = 0;
+    auto sub = registry.onFrameAvailable(id, [&] { ++heard; });
+    std::vector<std::thread> producers;
+    for (int t = 0; t < 3; ++t) {
+        producers.emplace_back([&registry, id] {
+            for (int i = 0; i < 200; ++i) registry.publishFrame(id, filled(Qt::green));
+        });
+    }
+    for (auto& p : producers) p.join();
+    QCoreApplication::processEvents();
+    testenv::clock().flush();
+    EXPECT_GE(heard, 1);
+    EXPECT_EQ(registry.frameCount(id), 600u);
+    EXPECT_EQ(registry.latestFrame(id).pixelColor(0, 0), QColor(Qt::green));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "toolkit/async/subscription.h"
+
+namespace toolkit {
+
+// Where native producers (the playback engine, a web engine) leave the frames the
+// app's views paint. A texture is a numbered slot holding the producer's latest
+// frame: views draw whatever is newest when they paint and never queue frames.
+//
+// Producers may publish from any thread; registration, reading and listening are
+// the UI thread's.
+class TextureRegistry {
+public:
+    static TextureRegistry& instance();
+
+    TextureRegistry();
+    ~TextureRegistry();
+    TextureRegistry(const TextureRegistry&) = delete;
+    TextureRegistry& operator=(const TextureRegistry&) = delete;
+
+    // A new texture id, never handed out before in this process.
+    std::int64_t registerTexture();
+    // Drops the slot and its frame; later publishes to it are ignored.
+    void unregisterTexture(std::int64_t id);
+    bool isRegistered(std::int64_t id) const;
+
+    // Replaces the slot's frame and tells the slot's listeners on the UI thread (once
+    // per turn of the event loop, however many frames came meanwhile).
+    void publishFrame(std::int64_t id, QImage frame);
+    // The newest frame, or a null image when none came yet or the slot is gone.
+    QImage latestFrame(std::int64_t id) const;
+    // How many frames the slot has been given.
+    std::uint64_t frameCount(std::int64_t id) const;
+
+    // Called on the UI thread after new frames arrived for the slot.
+    Subscription onFrameAvailable(std::int64_t id, std::function<void()> listener);
+
+private:
+    struct Slot;
+    void notify(std::int64_t id);
+
+    mutable std::mutex m_mutex;
+    std::map<std::int64_t, std::shared_ptr<Slot>> m_slots;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace toolkit
