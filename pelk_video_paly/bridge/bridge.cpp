@@ -11,7 +11,7 @@
 namespace pelk {
 namespace {
 
-const Json* messageField(const Json& message, const char* key) {
+const Json* field(const Json& message, const char* key) {
     auto it = message.find(key);
     return it == message.end() ? nullptr : &*it;
 }
@@ -102,9 +102,9 @@ toolkit::Task<Json> Bridge::channelHandler(toolkit::MethodCall call) {
 }
 
 void Bridge::handleRequest(const Json& message) {
-    const Json* id = messageField(message, "id");
-    const Json* event = messageField(message, "event");
-    const Json* data = messageField(message, "data");
+    const Json* id = field(message, "id");
+    const Json* event = field(message, "event");
+    const Json* data = field(message, "data");
     if (!isText(id) || !isText(event) || !isObject(data)) {
         throw toolkit::TypeError("bridge request needs a text id and event and an object data");
     }
@@ -129,9 +129,9 @@ toolkit::Task<void> Bridge::answer(InboundHandler handler, Json data, std::strin
 }
 
 void Bridge::handleReply(const Json& message) {
-    const Json* id = messageField(message, "id");
-    const Json* data = messageField(message, "data");
-    const Json* err = messageField(message, "err_msg");
+    const Json* id = field(message, "id");
+    const Json* data = field(message, "data");
+    const Json* err = field(message, "err_msg");
     if (!isText(id) || !isObject(data) || (err != nullptr && !err->is_null() && !err->is_string())) {
         // The waiting task stays: only a well-formed reply may settle it.
         throw toolkit::TypeError("bridge reply needs a text id and an object data");
@@ -149,8 +149,8 @@ void Bridge::handleReply(const Json& message) {
 }
 
 void Bridge::handleBroadcast(const Json& message) {
-    const Json* event = messageField(message, "event");
-    const Json* data = messageField(message, "data");
+    const Json* event = field(message, "event");
+    const Json* data = field(message, "data");
     if (!isText(event) || !isObject(data))
         throw toolkit::TypeError("bridge broadcast needs a text event and data");
     auto handler = m_handlers.find(event->get<std::string>());

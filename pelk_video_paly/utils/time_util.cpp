@@ -10,7 +10,7 @@ std::string pad2(std::int64_t n) {
 }
 
 // The remainder in 0..b-1, also for a negative a.
-std::int64_t wrapInto(std::int64_t a, std::int64_t b) {
+std::int64_t floorMod(std::int64_t a, std::int64_t b) {
     return ((a % b) + b) % b;
 }
 
@@ -18,8 +18,8 @@ std::int64_t wrapInto(std::int64_t a, std::int64_t b) {
 
 std::string hms(std::int64_t seconds) {
     const std::int64_t hours = seconds / 3600;
-    const std::int64_t minutes = wrapInto(seconds / 60, 60);
-    const std::int64_t secs = wrapInto(seconds, 60);
+    const std::int64_t minutes = floorMod(seconds / 60, 60);
+    const std::int64_t secs = floorMod(seconds, 60);
     if (hours < 1) return pad2(minutes) + ":" + pad2(secs);
     return pad2(hours) + ":" + pad2(minutes) + ":" + pad2(secs);
 }
