@@ -6,6 +6,7 @@
 #include "pelk_video_paly/apis/http_transport.h"
 #include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
+#include "pelk_video_paly/apis/request_log_interceptor.h"
 #include "pelk_video_paly/apis/retry_interceptor.h"
 #include "pelk_video_paly/apis/shell_values.h"
 #include "pelk_video_paly/config/config.h"
@@ -17,6 +18,7 @@ RequestService::RequestService() : m_manager(createNetworkAccessManager()) {
     m_chain.push_back(std::make_unique<PreHandleInterceptor>());
     m_chain.push_back(std::make_unique<CookieManager>(m_jar));
     m_chain.push_back(std::make_unique<RetryInterceptor>());
+    m_chain.push_back(std::make_unique<RequestLogInterceptor>());
 }
 
 RequestService::~RequestService() = default;
