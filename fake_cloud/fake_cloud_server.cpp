@@ -42,6 +42,10 @@ void FakeCloudServer::route(const std::string& method, const std::string& path, 
     m_routes[{method, path}] = std::move(handler);
 }
 
+void FakeCloudServer::routePrefix(const std::string& method, const std::string& prefix, Handler handler) {
+    m_prefixRoutes.push_back({{method, prefix}, std::move(handler)});
+}
+
 void FakeCloudServer::script(const std::string& method, const std::string& path, HttpAnswer answer,
                              int times) {
     auto& queue = m_scripted[{method, path}];
@@ -89,6 +93,9 @@ HttpAnswer FakeCloudServer::answerFor(const HttpRequest& request) {
         return answer;
     }
     if (auto handler = m_routes.find(key); handler != m_routes.end()) return handler->second(request);
+    for (const auto& [route, handler] : m_prefixRoutes)
+        if (route.first == request.method && request.path.rfind(route.second, 0) == 0)
+            return handler(request);
     return HttpAnswer::json(R"({"status":404,"code":404,"message":"no such route"})", 404);
 }
 

@@ -38,6 +38,8 @@ public:
     std::string baseUrl() const;
 
     void route(const std::string& method, const std::string& path, Handler handler);
+    // Every path under `prefix` ("/media/") that has no exact route.
+    void routePrefix(const std::string& method, const std::string& prefix, Handler handler);
     // The next `times` requests to the route get `answer` instead of the handler's.
     void script(const std::string& method, const std::string& path, HttpAnswer answer, int times = 1);
 
@@ -52,6 +54,7 @@ private:
 
     QTcpServer m_server;
     std::map<std::pair<std::string, std::string>, Handler> m_routes;
+    std::vector<std::pair<std::pair<std::string, std::string>, Handler>> m_prefixRoutes;
     std::map<std::pair<std::string, std::string>, std::deque<HttpAnswer>> m_scripted;
     std::vector<HttpRequest> m_requests;
     std::map<QTcpSocket*, QByteArray> m_buffers;
