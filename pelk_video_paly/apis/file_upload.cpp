@@ -10,7 +10,9 @@
 #include "pelk_video_paly/apis/cookie_scope.h"
 #include "pelk_video_paly/apis/http_transport.h"
 #include "pelk_video_paly/apis/network_access.h"
+#include "pelk_video_paly/apis/request_curl.h"
 #include "pelk_video_paly/apis/request_service.h"
+#include "pelk_video_paly/utils/tools.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
 
@@ -79,6 +81,7 @@ toolkit::Task<UploadFileResult> uploadSteps(QString filePath, CancelToken token,
     if (extra.is_object())
         for (const auto& [key, value] : extra.items()) body[key] = value;
     const HttpReply preReply = co_await post("/1/clouddrive/file/formupload/pre", std::move(body), token);
+    co_await DovrConsole::info("上传凭证curl: " + curl(preReply));
     stopIfCancelled(token);
 
     const Json& pre = objectOf(preReply);
@@ -110,6 +113,7 @@ toolkit::Task<UploadFileResult> uploadSteps(QString filePath, CancelToken token,
     const auto finishCode = codeOf(objectOf(finished));
     if (finishCode != 0) co_return UploadFileResult::failed(finishCode);
     if (!preData.fid) throw toolkit::TypeError("the pre-request named no fid");
+    co_await DovrConsole::info("上传finish接口curl: " + curl(finished));
     co_return UploadFileResult::success(*preData.fid);
 }
 
