@@ -112,7 +112,7 @@ toolkit::Task<HttpReply> sendOnce(QNetworkAccessManager& manager, RequestOptions
     out.realUri = reply->url();
     const auto bytes = reply->readAll();
     const bool success = out.statusCode >= 200 && out.statusCode <= 299;
-    if (isJsonType(out.headerValues("content-type")) && !bytes.isEmpty()) {
+    if (!request.rawBody && isJsonType(out.headerValues("content-type")) && !bytes.isEmpty()) {
         try {
             out.data = toolkit::parseJson(
                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -39,6 +39,7 @@ struct RequestOptions {
     Json extra = Json::object();
     std::int64_t connectTimeoutMs = 0;  // 0: none
     std::int64_t receiveTimeoutMs = 0;
+    bool rawBody = false;  // keep the reply's bytes as they came (downloads)
 
     QUrl uri() const;
     std::optional<std::string> header(const std::string& name) const;

@@ -1,5 +1,7 @@
 #include "pelk_video_paly/apis/request_service.h"
 
+#include <QSaveFile>
+
 #include "pelk_video_paly/apis/cookie_manager.h"
 #include "pelk_video_paly/apis/cookie_scope.h"
 #include "pelk_video_paly/apis/cookie_text.h"
@@ -38,6 +40,7 @@ toolkit::Task<HttpReply> RequestService::request(std::string path, RequestArgs a
     request.query = std::move(args.query);
     request.data = std::move(args.data);
     request.form = std::move(args.form);
+    request.rawBody = args.rawBody;
     request.connectTimeoutMs = kConnectTimeoutMs;
     request.receiveTimeoutMs = kReceiveTimeoutMs;
     request.setHeader("Content-Type", "application/json");
@@ -102,6 +105,19 @@ toolkit::Task<HttpReply> RequestService::noteRequest(std::string path,
     args.options = CallOptions{};
     args.options->headers = {{"cookie", shellValues().cookies()}, {"referer", Config::pelkUrl()}};
     HttpReply reply = co_await request(std::move(path), std::move(args));
+    co_return reply;
+}
+
+toolkit::Task<HttpReply> RequestService::download(std::string url, QString savePath, CallOptions options) {
+    RequestArgs args;
+    args.options = std::move(options);
+    args.rawBody = true;
+    HttpReply reply = co_await request(std::move(url), std::move(args));
+    QSaveFile file(savePath);
+    const auto bytes = reply.data.is_string() ? reply.data.get<std::string>() : std::string();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0 ||
+        !file.commit())
+        throw std::runtime_error("cannot write the downloaded file");
     co_return reply;
 }
 

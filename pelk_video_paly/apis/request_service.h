@@ -24,6 +24,7 @@ struct CallOptions {
 };
 
 struct RequestArgs {
+    bool rawBody = false;
     std::optional<std::string> baseUrl;  // default: the cloud API
     std::optional<CancelToken> cancelToken;
     std::optional<Json> data;
@@ -52,6 +53,9 @@ public:
     [[nodiscard]] toolkit::Task<HttpReply> noteRequest(
         std::string path, std::vector<std::pair<std::string, std::string>> query = {},
         std::optional<Json> data = std::nullopt, RequestMethod method = RequestMethod::get);
+    // Fetches `url` through the chain into the file at `savePath` (replaced when the
+    // reply is a success; a failure leaves it alone).
+    [[nodiscard]] toolkit::Task<HttpReply> download(std::string url, QString savePath, CallOptions options);
     // "User-Agent", "cookie", "referer" for fetching cloud images.
     HeaderList getCloudDriveHeaders() const;
 

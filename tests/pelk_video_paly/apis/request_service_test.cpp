@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QNetworkCookie>
+#include <QTemporaryDir>
 #include <set>
 
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
@@ -159,6 +161,26 @@ TEST_F(RequestServiceTest, NoteRequestsCarryTheShellCookiesAndReferer) {
     EXPECT_EQ(seen.header("referer"), pelk::Config::pelkUrl());
     EXPECT_EQ(seen.body.toStdString(), R"({"k":1})");
     EXPECT_EQ(seen.queryValue("a"), "1");
+}
+
+TEST_F(RequestServiceTest, DownloadsWriteTheBytesAsTheyCameThroughTheChain) {
+    QTemporaryDir dir;
+    const auto target = dir.filePath("sub.srt");
+    cloud.server.route("GET", "/f.json", [](const auto&) { return HttpAnswer::json("{\"not\": parsed"); });
+    cloud.shell->cookieText = "sid=abc";
+    pelk::CallOptions options;
+    options.receiveTimeoutMs = 180000;
+    options.headers = pelk::service().getCloudDriveHeaders();
+    auto outcome =
+        testenv::runOnCloud(pelk::service().download(cloud.server.baseUrl() + "/f.json", target, options));
+    ASSERT_TRUE(outcome->succeeded());
+    EXPECT_EQ(outcome->value->statusCode, 200);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "{\"not\": parsed");
+    const auto& seen = cloud.server.requests().back();
+    EXPECT_EQ(seen.header("cookie"), "sid=abc");
+    EXPECT_EQ(seen.queryValue("trov_param_str"), "frprve");
 }
 
 TEST_F(RequestServiceTest, AJsonReplyThatIsNotJsonFailsWithoutRetry) {
