@@ -71,17 +71,23 @@ void FakeCloudServer::onConnection() {
 }
 
 void FakeCloudServer::onReadable(QTcpSocket* socket) {
-    auto it = m_buffers.find(socket);
-    if (it == m_buffers.end()) return;
-    it->second += socket->readAll();
-    try {
-        while (auto request = takeRequest(it->second)) {
-            request->atMs = toolkit::Clock::nowMs();
-            m_requests.push_back(*request);
-            send(QPointer<QTcpSocket>(socket), answerFor(*request));
+    if (auto it = m_buffers.find(socket); it != m_buffers.end()) it->second += socket->readAll();
+    // Answering may close the connection (a dropped answer, a broken request), which
+    // forgets its buffer: look it up again for every request.
+    while (true) {
+        auto it = m_buffers.find(socket);
+        if (it == m_buffers.end()) return;
+        std::optional<HttpRequest> request;
+        try {
+            request = takeRequest(it->second);
+        } catch (const std::runtime_error&) {
+            socket->abort();
+            return;
         }
-    } catch (const std::runtime_error&) {
-        socket->abort();
+        if (!request) return;
+        request->atMs = toolkit::Clock::nowMs();
+        m_requests.push_back(*request);
+        send(QPointer<QTcpSocket>(socket), answerFor(*request));
     }
 }
 

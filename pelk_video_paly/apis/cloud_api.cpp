@@ -75,14 +75,16 @@ toolkit::Task<ClarityData> requestPlayOnce(const std::string& fid, const std::op
 // The envelope of any reply, also of one whose body could not be decoded: these
 // calls report a body that is not a map in the envelope instead of failing.
 toolkit::Task<CloudResponse> envelopeOf(std::string path, RequestArgs args) {
-    std::optional<HttpReply> reply;
+    HttpReply reply;
     try {
-        reply = co_await service().request(std::move(path), std::move(args));
+        HttpReply received = co_await service().request(std::move(path), std::move(args));
+        reply = std::move(received);
     } catch (const HttpError& error) {
         if (!error.formatCause || !error.reply) throw;
-        reply = error.reply;
+        reply = *error.reply;
     }
-    co_return CloudResponse::fromReply(*reply);
+    CloudResponse response = CloudResponse::fromReply(reply);
+    co_return response;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ struct Metadata {
 
 // The generic reply envelope of the cloud API.
 struct CloudResponse {
+    CloudResponse() {}  // NOLINT: user-provided, see RequestArgs
     std::optional<HttpReply> response;
     std::int64_t status = -1;
     std::int64_t code = -1;

@@ -29,6 +29,7 @@ using FormBuilder = std::function<QHttpMultiPart*()>;
 
 // One request as the interceptors see and change it.
 struct RequestOptions {
+    RequestOptions() {}  // NOLINT: user-provided, see HttpReply
     std::string method = "GET";
     std::string baseUrl;
     std::string path;  // relative to baseUrl, or absolute
@@ -52,7 +53,10 @@ struct RequestOptions {
 // Lower-case header names, each with all its values in order.
 using ReplyHeaderMap = std::map<std::string, std::vector<std::string>>;
 
+// Not an aggregate: g++ 12 can leave a default-initialised aggregate in a coroutine
+// frame without its members built.
 struct HttpReply {
+    HttpReply() {}  // NOLINT: user-provided on purpose
     int statusCode = 0;
     std::string statusMessage;
     ReplyHeaderMap headers;

@@ -23,7 +23,10 @@ struct CallOptions {
     std::optional<std::int64_t> receiveTimeoutMs;
 };
 
+// Built through its constructor: g++ 12 may leave a plain aggregate's members
+// uninitialised when it lives in a coroutine frame.
 struct RequestArgs {
+    RequestArgs() {}  // NOLINT: user-provided on purpose
     bool rawBody = false;
     std::optional<std::string> baseUrl;  // default: the cloud API
     std::optional<CancelToken> cancelToken;
