@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QNetworkCookie>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <set>
 
+#include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
 #include "pelk_video_paly/config/config.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
@@ -68,6 +70,20 @@ TEST_F(RequestServiceTest, EveryRequestCarriesTheCommonQueryKeysReplacingTheCall
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"fr", "pc"}, {"k", "v"}, {"trov_param_str", "frprve"}, {"pr", "trovpro-x"}, {"ve", "3.2.1"}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RequestServiceTest, TheAccessManagerHooksSeeEveryRequestAndTheUserAgentComesFromTheLaunch) {
+    int finished = 0;
+    pelk::installNetworkAccessHook([&finished](QNetworkAccessManager& manager) {
+        QObject::connect(&manager, &QNetworkAccessManager::finished, [&finished] { ++finished; });
+    });
+    cloud.shell->args = {{"userAgent", "pelk-player/1.0"}};
+    cloud.server.route("GET", "/q", [](const auto&) { return HttpAnswer::json("{}"); });
+    get("/q");
+    get("/q");
+    pelk::clearNetworkAccessHooks();
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(cloud.server.requests().back().header("user-agent"), "pelk-player/1.0");
 }
 
 TEST_F(RequestServiceTest, ShellCookieTextGoesToTheApiHostInOrderAfterTheCallersOwnCookies) {
