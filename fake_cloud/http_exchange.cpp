@@ -57,6 +57,26 @@ HttpAnswer HttpAnswer::json(const std::string& text, int status) {
     return answer;
 }
 
+HttpAnswer HttpAnswer::transcoding(int tqGap) {
+    return json(R"({"status":200,"code":0,"data":{"file_name":"a.mp4"},"metadata":{"tq_gap":)" +
+                std::to_string(tqGap) + "}}");
+}
+
+HttpAnswer HttpAnswer::notJson() {
+    HttpAnswer answer;
+    answer.headers.emplace_back("Content-Type", "text/html");
+    answer.body = "<html>oops</html>";
+    return answer;
+}
+
+HttpAnswer HttpAnswer::truncated() {
+    return json(R"({"status":200,"code":0,"data":{"fid")");
+}
+
+HttpAnswer HttpAnswer::wrongKinds() {
+    return json(R"({"status":200,"code":0,"data":[1,2],"metadata":"x"})");
+}
+
 HttpAnswer& HttpAnswer::withHeader(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
     return *this;

@@ -35,6 +35,13 @@ struct HttpAnswer {
     bool drop = false;         // close the connection without answering
 
     static HttpAnswer json(const std::string& text, int status = 200);
+    // A play reply while the file is transcoded: ask again after `tqGap` seconds (0: ready).
+    static HttpAnswer transcoding(int tqGap);
+    // Bodies a client must survive: an HTML page, JSON cut short (under a JSON type),
+    // and JSON whose data and metadata are of the wrong kinds.
+    static HttpAnswer notJson();
+    static HttpAnswer truncated();
+    static HttpAnswer wrongKinds();
     HttpAnswer& withHeader(std::string name, std::string value);
 };
 

@@ -14,11 +14,6 @@ using fake_cloud::HttpAnswer;
 
 constexpr const char* kPlayPath = "/1/clouddrive/file/v2/play";
 
-std::string playReply(int gap) {
-    return R"({"status":200,"code":0,"data":{"file_name":"a.mp4"},"metadata":{"tq_gap":)" +
-           std::to_string(gap) + "}}";
-}
-
 class CloudApiTest : public ::testing::Test {
 protected:
     CloudApiTest() {
@@ -49,8 +44,8 @@ std::vector<std::int64_t> everyFiveSeconds(int count, std::int64_t shift) {
 }
 
 TEST_F(CloudApiTest, TranscodingWaitPollsEveryGapAndFinishesOnGapZero) {
-    cloud.server.script("POST", kPlayPath, HttpAnswer::json(playReply(5)), 2);
-    cloud.server.script("POST", kPlayPath, HttpAnswer::json(playReply(0)).withHeader("Set-Cookie", "a=1"));
+    cloud.server.script("POST", kPlayPath, HttpAnswer::transcoding(5), 2);
+    cloud.server.script("POST", kPlayPath, HttpAnswer::transcoding(0).withHeader("Set-Cookie", "a=1"));
     auto option = std::make_shared<pelk::VideoSwitchOption>();
     auto outcome = testenv::runOnCloud(pelk::requestVideoPlayInfo("f1", std::nullopt, option));
 
@@ -76,11 +71,11 @@ class TranscodingTimeoutTest : public CloudApiTest, public ::testing::WithParamI
 
 // The cap counts from before the first request: 60000 ms still polls, 60001 ms stops.
 TEST_P(TranscodingTimeoutTest, EndsWithTheLastReplyUnchanged) {
-    auto slowFirst = HttpAnswer::json(playReply(5)).withHeader("Set-Cookie", "a=1");
+    auto slowFirst = HttpAnswer::transcoding(5).withHeader("Set-Cookie", "a=1");
     slowFirst.delayMs = GetParam().firstReplyDelayMs;
     cloud.server.script("POST", kPlayPath, slowFirst);
     cloud.server.route("POST", kPlayPath, [](const auto&) {
-        return HttpAnswer::json(playReply(5)).withHeader("Set-Cookie", "a=1");
+        return HttpAnswer::transcoding(5).withHeader("Set-Cookie", "a=1");
     });
     auto outcome = testenv::runOnCloud(
         pelk::requestVideoPlayInfo("f1", std::nullopt, std::make_shared<pelk::VideoSwitchOption>()));
@@ -99,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cap, TranscodingTimeoutTest,
                          [](const ::testing::TestParamInfo<TimeoutCase>& param) { return param.param.name; });
 
 TEST_F(CloudApiTest, ACancelDuringTheWaitStopsFurtherRequests) {
-    cloud.server.route("POST", kPlayPath, [](const auto&) { return HttpAnswer::json(playReply(5)); });
+    cloud.server.route("POST", kPlayPath, [](const auto&) { return HttpAnswer::transcoding(5); });
     auto option = std::make_shared<pelk::VideoSwitchOption>();
     auto outcome = testenv::runOnCloud(pelk::requestVideoPlayInfo("f1", std::nullopt, option),
                                        [&] { return cloud.server.requestsTo(kPlayPath).size() == 2; });
@@ -114,7 +109,7 @@ TEST_F(CloudApiTest, ACancelDuringTheWaitStopsFurtherRequests) {
 }
 
 TEST_F(CloudApiTest, WithoutASwitchOptionThePlayRequestNeverWaits) {
-    cloud.server.route("POST", kPlayPath, [](const auto&) { return HttpAnswer::json(playReply(5)); });
+    cloud.server.route("POST", kPlayPath, [](const auto&) { return HttpAnswer::transcoding(5); });
     auto outcome =
         testenv::runOnCloud(pelk::requestVideoPlayInfo("f1", toolkit::Json{{"use_right", "free_limit"}}));
     ASSERT_TRUE(outcome->succeeded());
@@ -160,15 +155,9 @@ toolkit::Task<void> envelopeOf(toolkit::Task<pelk::CloudResponse> task,
 
 TEST_F(CloudApiTest, RepliesOfTheWrongKindEndEachCallAsItSays) {
     const std::vector<std::pair<std::string, HttpAnswer>> bodies = {
-        {"not JSON",
-         [] {
-             HttpAnswer a;
-             a.body = "<html>oops</html>";
-             a.headers.emplace_back("Content-Type", "text/html");
-             return a;
-         }()},
-        {"truncated", HttpAnswer::json(R"({"status":200,"code":0,"data":{"fid")")},
-        {"wrong kind", HttpAnswer::json(R"({"status":200,"code":0,"data":[1,2],"metadata":"x"})")},
+        {"not JSON", HttpAnswer::notJson()},
+        {"truncated", HttpAnswer::truncated()},
+        {"wrong kind", HttpAnswer::wrongKinds()},
         {"a list", HttpAnswer::json(R"([{"code":0}])")},
     };
     struct Call {
