@@ -121,7 +121,7 @@ TEST(AudioData, WritesBackWhatItRead) {
     EXPECT_TRUE(written.at("metadata").is_null());
 }
 
-std::vector<std::string> keysOf(const Json& object) {
+std::vector<std::string> audioKeysOf(const Json& object) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) keys.push_back(key);
     return keys;
@@ -129,7 +129,7 @@ std::vector<std::string> keysOf(const Json& object) {
 
 TEST(AudioData, RecordsAreWrittenInTheServiceKeyOrder) {
     const AudioRequestData audio = *AudioData::fromJson(audioReply()).data;
-    EXPECT_EQ(keysOf(audio.toJson()), keysOf(audioRecord()));
+    EXPECT_EQ(audioKeysOf(audio.toJson()), audioKeysOf(audioRecord()));
     const std::vector<std::string> entryKeys = {"fid",
                                                 "file_name",
                                                 "pdir_fid",
@@ -158,7 +158,7 @@ TEST(AudioData, RecordsAreWrittenInTheServiceKeyOrder) {
                                                 "updated_at",
                                                 "_extra",
                                                 "_private_extra"};
-    EXPECT_EQ(keysOf(static_cast<const AudioRequestDataList&>(audio).toJson()), entryKeys);
+    EXPECT_EQ(audioKeysOf(static_cast<const AudioRequestDataList&>(audio).toJson()), entryKeys);
 }
 
 TEST(AudioPlayListEntry, TheCurrentRecordBecomesAnEntryThroughItsJson) {

@@ -80,13 +80,13 @@ TEST(ClarityData, ReadsAFullReply) {
 }
 
 // A wrong kind anywhere, however deep, fails the whole reply.
-struct WrongKind {
+struct ClarityWrongKind {
     const char* name;
     const char* pointer;
     const char* value;  // JSON text; nullptr removes the key
 };
 
-class ClarityDataWrongKind : public ::testing::TestWithParam<WrongKind> {};
+class ClarityDataWrongKind : public ::testing::TestWithParam<ClarityWrongKind> {};
 
 TEST_P(ClarityDataWrongKind, FailsTheWholeReply) {
     Json reply = playReply();
@@ -101,17 +101,19 @@ TEST_P(ClarityDataWrongKind, FailsTheWholeReply) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClarityDataWrongKind,
     ::testing::Values(
-        WrongKind{"StatusAsText", "/status", R"("200")"}, WrongKind{"CodeAsReal", "/code", "0.0"},
-        WrongKind{"DataAsList", "/data", "[]"}, WrongKind{"VideoListAsObject", "/data/video_list", "{}"},
-        WrongKind{"ClarityNotObject", "/data/video_list/1", R"("4k")"},
-        WrongKind{"AccessableAsText", "/data/video_list/0/accessable", R"("true")"},
-        WrongKind{"AudioBitrateAsInteger", "/data/video_list/0/video_info/audio/bitrate", "128000"},
-        WrongKind{"WidthAsText", "/data/video_list/0/video_info/width", R"("1920")"},
-        WrongKind{"MetaAsText", "/data/meta", R"("mp4")"},
-        WrongKind{"SheetWithoutTimes", "/data/seek_preview_data/preview_sprite_infos/0/times", nullptr},
-        WrongKind{"SheetTimeAsReal", "/data/seek_preview_data/preview_sprite_infos/0/times/1", "10.5"},
+        ClarityWrongKind{"StatusAsText", "/status", R"("200")"},
+        ClarityWrongKind{"CodeAsReal", "/code", "0.0"}, ClarityWrongKind{"DataAsList", "/data", "[]"},
+        ClarityWrongKind{"VideoListAsObject", "/data/video_list", "{}"},
+        ClarityWrongKind{"ClarityNotObject", "/data/video_list/1", R"("4k")"},
+        ClarityWrongKind{"AccessableAsText", "/data/video_list/0/accessable", R"("true")"},
+        ClarityWrongKind{"AudioBitrateAsInteger", "/data/video_list/0/video_info/audio/bitrate", "128000"},
+        ClarityWrongKind{"WidthAsText", "/data/video_list/0/video_info/width", R"("1920")"},
+        ClarityWrongKind{"MetaAsText", "/data/meta", R"("mp4")"},
+        ClarityWrongKind{"SheetWithoutTimes", "/data/seek_preview_data/preview_sprite_infos/0/times",
+                         nullptr},
+        ClarityWrongKind{"SheetTimeAsReal", "/data/seek_preview_data/preview_sprite_infos/0/times/1", "10.5"},
         // The preview block is only fetched leniently; its keys are still strict.
-        WrongKind{"FrameWidthAsReal", "/data/seek_preview_data/frame_width", "160.0"}),
+        ClarityWrongKind{"FrameWidthAsReal", "/data/seek_preview_data/frame_width", "160.0"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ClarityData, AbsentOrNullKeysHaveNoValue) {

@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cstdlib>
+
+#include "fake_cloud/fake_cloud_server.h"
+#include "pelk_video_paly/apis/cloud_api.h"
+#include "pelk_video_paly/apis/http_transport.h"
+#include "pelk_video_paly/apis/network_access.h"
+#include "pelk_video_paly/apis/request_service.h"
+#include "pelk_video_paly/config/config.h"
+#include "toolkit/async/event_loop.h"
+
+namespace {
+
+constexpr const char* kPlayReply =
+    R"({"status":200,"code":0,"data":{"default_resolution":"high","file_name":"a.mp4","video_list":[]},"metadata":{"tq_gap":0}})";
+
+// A fake cloud on loopback with the test environment pointed at it.
+struct BenchCloud {
+    BenchCloud() {
+        server.listen();
+        server.route("POST", "/1/clouddrive/file/v2/play",
+                     [](const auto&) { return fake_cloud::HttpAnswer::json(kPlayReply); });
+        ::setenv("PELK_DAILY_CLOUD_HOST", server.baseUrl().c_str(), 1);
+        pelk::Config::setEnv("daily");
+        pelk::service().setCookies(pelk::RequestService::BASE_URL(), "sid=abc;uid=42");
+    }
+    fake_cloud::FakeCloudServer server;
+};
+
+template <class T>
+void runToEnd(toolkit::Task<T> task) {
+    bool done = false;
+    [](toolkit::Task<T> t, bool* flag) -> toolkit::Task<void> {
+        co_await std::move(t);
+        *flag = true;
+    }(std::move(task), &done);
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        toolkit::drainPosted();
+    }
+}
+
+// One play-information request after another, through the whole chain (query keys,
+// cookies, retry, monitor) and the reply's reading.
+void BM_PlayInfoThroughTheChain(benchmark::State& state) {
+    BenchCloud cloud;
+    for (auto _ : state) runToEnd(pelk::requestVideoPlayInfo("f1"));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayInfoThroughTheChain)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same exchange on the bare transport: the difference is the chain's own cost.
+void BM_PlayInfoBareTransport(benchmark::State& state) {
+    BenchCloud cloud;
+    auto manager = pelk::createNetworkAccessManager();
+    pelk::RequestOptions request;
+    request.method = "POST";
+    request.baseUrl = cloud.server.baseUrl();
+    request.path = "/1/clouddrive/file/v2/play";
+    request.data = pelk::Json{{"fid", "f1"}};
+    for (auto _ : state) runToEnd(pelk::sendOnce(*manager, request, {}));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayInfoBareTransport)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "fake_cloud/cloud_routes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace fake_cloud {
+
+namespace {
+
+struct FixtureRoute {
+    const char* method;
+    const char* path;
+    const char* fixture;  // file stem in the fixtures folder
+};
+
+// The cloud API as the player calls it.
+constexpr FixtureRoute kFixtureRoutes[] = {
+    {"POST", "/1/clouddrive/file/v2/play", "play"},
+    {"GET", "/1/clouddrive/file/info", "file_info"},
+    {"GET", "/1/clouddrive/share/sharepage/video_preview", "video_preview"},
+    {"GET", "/1/clouddrive/file/audioplay", "audioplay"},
+    {"GET", "/1/clouddrive/file/advanced_preview", "advanced_preview"},
+    {"POST", "/1/clouddrive/behavior/event/report", "ok"},
+    {"POST", "/1/clouddrive/series/tab/list", "series_tab_list"},
+    {"POST", "/1/clouddrive/file/formupload/pre", "upload_pre"},
+    {"POST", "/1/clouddrive/file/upload/finish", "upload_finish"},
+};
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file id a request names: in the query, or in a JSON body.
+QString fidOf(const HttpRequest& request) {
+    if (auto fid = request.queryValue("fid")) return QString::fromStdString(*fid);
+    static const QRegularExpression fidKey(R"re("fid"\s*:\s*"([^"]*)")re");
+    const auto match = fidKey.match(QString::fromUtf8(request.body));
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool isPlainName(const QString& name) {
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
+}
+
+HttpAnswer fixtureAnswer(const QString& dir, const char* stem, const HttpRequest& request,
+                         const std::string& base) {
+    QString path = dir + "/" + stem + ".json";
+    const auto fid = fidOf(request);
+    if (isPlainName(fid) && QFileInfo::exists(dir + "/" + stem + "/" + fid + ".json"))
+        path = dir + "/" + stem + "/" + fid + ".json";
+    auto text = readFile(path);
+    if (text.isEmpty()) return HttpAnswer::json(R"({"status":404,"code":404,"message":"no fixture"})", 404);
+    text.replace("{{base}}", QByteArray::fromStdString(base));
+    HttpAnswer answer;
+    answer.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
+    answer.body = text;
+    return answer;
+}
+
+}  // namespace
+
+HttpAnswer serveMedia(const QString& mediaDir, const std::string& name, const std::string& range) {
+    const auto fileName = QString::fromStdString(name);
+    QFile file(mediaDir + "/" + fileName);
+    if (!isPlainName(fileName) || !file.open(QIODevice::ReadOnly))
+        return HttpAnswer::json(R"({"message":"no such media"})", 404);
+    const qint64 size = file.size();
+    HttpAnswer answer;
+    answer.headers.emplace_back("Accept-Ranges", "bytes");
+    answer.headers.emplace_back("Content-Type", "application/octet-stream");
+    if (range.empty()) {
+        answer.body = file.readAll();
+        return answer;
+    }
+    static const QRegularExpression spec(R"(^bytes=(\d*)-(\d*)$)");
+    const auto match = spec.match(QString::fromStdString(range));
+    qint64 first = 0;
+    qint64 last = size - 1;
+    bool valid = match.hasMatch() && !(match.captured(1).isEmpty() && match.captured(2).isEmpty());
+    if (valid && match.captured(1).isEmpty()) {
+        first = std::max<qint64>(0, size - match.captured(2).toLongLong());
+    } else if (valid) {
+        first = match.captured(1).toLongLong();
+        if (!match.captured(2).isEmpty()) last = std::min(last, match.captured(2).toLongLong());
+    }
+    if (!valid || first >= size || first > last) {
+        answer.status = 416;
+        answer.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+        return answer;
+    }
+    file.seek(first);
+    answer.status = 206;
+    answer.body = file.read(last - first + 1);
+    answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(first) + "-" +
+                                                     std::to_string(last) + "/" + std::to_string(size));
+    return answer;
+}
+
+void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir) {
+    for (const auto& route : kFixtureRoutes) {
+        server.route(route.method, route.path,
+                     [&server, fixturesDir, stem = route.fixture](const HttpRequest& r) {
+                         return fixtureAnswer(fixturesDir, stem, r, server.baseUrl());
+                     });
+    }
+    server.route("POST", "/storage/upload", [](const HttpRequest&) { return HttpAnswer::json("{}"); });
+    const QString mediaDir = fixturesDir + "/media";
+    server.routePrefix("GET", "/media/", [mediaDir](const HttpRequest& request) {
+        return serveMedia(mediaDir, request.path.substr(std::string("/media/").size()),
+                          request.header("range"));
+    });
+}
+
+}  // namespace fake_cloud

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QNetworkCookieJar>
+
+#include "pelk_video_paly/apis/interceptor.h"
+
+namespace pelk {
+
+// Sends the jar's cookies and stores every cookie a reply sets (error replies too),
+// only for hosts the cookie scope allows: login cookies never leave for a host that a
+// reply or remote configuration named.
+class CookieManager : public Interceptor {
+public:
+    explicit CookieManager(QNetworkCookieJar& jar) : m_jar(jar) {}
+
+    toolkit::Task<void> onRequest(RequestOptions& request) override;
+    toolkit::Task<void> onReply(HttpReply& reply) override;
+    toolkit::Task<std::optional<HttpReply>> onError(HttpError& error, const ErrorContext& context) override;
+
+private:
+    // Throws toolkit::FormatError when a Set-Cookie piece is malformed: nothing of that reply is saved.
+    void saveCookies(const HttpReply& reply);
+
+    QNetworkCookieJar& m_jar;
+};
+
+}  // namespace pelk

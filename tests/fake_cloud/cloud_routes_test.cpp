@@ -1,0 +1,150 @@
+#include "fake_cloud/cloud_routes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include "tests/support/wait_for.h"
+
+namespace {
+
+using fake_cloud::HttpAnswer;
+
+struct RawReply {
+    int status = 0;
+    std::string head;
+    QByteArray body;
+    bool closed = false;
+};
+
+// One request written as raw bytes; the answer read off the socket.
+RawReply exchange(quint16 port, const QByteArray& request) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.write(request);
+    QByteArray got;
+    RawReply reply;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { got += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, [&] { reply.closed = true; });
+    auto complete = [&] {
+        const auto end = got.indexOf("\r\n\r\n");
+        if (end < 0) return reply.closed;
+        const auto head = got.left(end).toLower();
+        const auto at = head.indexOf("content-length: ");
+        const auto length = head.mid(at + 16, head.indexOf("\r\n", at) - at - 16).toLongLong();
+        return got.size() - end - 4 >= length;
+    };
+    testenv::detail::settleOnRealEvents(complete, 5000);
+    const auto end = got.indexOf("\r\n\r\n");
+    if (end >= 0) {
+        reply.head = got.left(end).toStdString();
+        reply.status = got.mid(9, 3).toInt();
+        reply.body = got.mid(end + 4);
+    }
+    return reply;
+}
+
+class CloudRoutesTest : public ::testing::Test {
+protected:
+    CloudRoutesTest() {
+        QDir(dir.path()).mkpath("media");
+        QDir(dir.path()).mkpath("play");
+        write("play.json", R"({"code":0,"data":{"url":"{{base}}/media/clip.bin"}})");
+        write("play/f9.json", R"({"code":0,"data":{"only":"f9"}})");
+        QByteArray media;
+        for (int i = 0; i < 100; ++i) media.append(static_cast<char>(i));
+        write("media/clip.bin", media);
+        fake_cloud::installCloudRoutes(server, dir.path());
+        server.listen();
+    }
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    RawReply get(const std::string& target, const std::string& extraHeaders = "") {
+        return exchange(
+            server.port(),
+            QByteArray::fromStdString("GET " + target + " HTTP/1.1\r\nHost: x\r\n" + extraHeaders + "\r\n"));
+    }
+
+    QTemporaryDir dir;
+    fake_cloud::FakeCloudServer server;
+};
+
+TEST_F(CloudRoutesTest, FixturesPointBackAtTheServerAndAFileIdCanHaveItsOwn) {
+    const auto body = R"({"fid":"f1"})";
+    auto reply =
+        exchange(server.port(),
+                 "POST /1/clouddrive/file/v2/play HTTP/1.1\r\nContent-Length: 12\r\n\r\n" + QByteArray(body));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body.toStdString(),
+              R"({"code":0,"data":{"url":")" + server.baseUrl() + R"(/media/clip.bin"}})");
+    reply =
+        exchange(server.port(),
+                 "POST /1/clouddrive/file/v2/play HTTP/1.1\r\nContent-Length: 12\r\n\r\n{\"fid\":\"f9\"}");
+    EXPECT_EQ(reply.body.toStdString(), R"({"code":0,"data":{"only":"f9"}})");
+    EXPECT_EQ(get("/1/clouddrive/file/info?fid=f1").status, 404);  // no fixture in this folder
+}
+
+struct RangeCase {
+    std::string name;
+    std::string range;
+    int status;
+    int first, count;  // of the bytes 0..99
+    std::string contentRange;
+};
+
+class MediaRangeTest : public CloudRoutesTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(MediaRangeTest, ServesTheAskedBytes) {
+    const auto& c = GetParam();
+    const auto reply = get("/media/clip.bin", c.range.empty() ? "" : "Range: " + c.range + "\r\n");
+    EXPECT_EQ(reply.status, c.status);
+    QByteArray expected;
+    for (int i = c.first; i < c.first + c.count; ++i) expected.append(static_cast<char>(i));
+    EXPECT_EQ(reply.body, expected);
+    if (!c.contentRange.empty()) {
+        EXPECT_NE(reply.head.find("Content-Range: " + c.contentRange), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, MediaRangeTest,
+                         ::testing::Values(RangeCase{"Whole", "", 200, 0, 100, ""},
+                                           RangeCase{"Closed", "bytes=10-19", 206, 10, 10, "bytes 10-19/100"},
+                                           RangeCase{"OpenEnd", "bytes=90-", 206, 90, 10, "bytes 90-99/100"},
+                                           RangeCase{"Suffix", "bytes=-5", 206, 95, 5, "bytes 95-99/100"},
+                                           RangeCase{"PastTheEnd", "bytes=100-", 416, 0, 0, "bytes */100"},
+                                           RangeCase{"EndClamped", "bytes=98-500", 206, 98, 2,
+                                                     "bytes 98-99/100"},
+                                           RangeCase{"Malformed", "bytes=a-b", 416, 0, 0, "bytes */100"}),
+                         [](const ::testing::TestParamInfo<RangeCase>& param) { return param.param.name; });
+
+TEST_F(CloudRoutesTest, MediaNamesCannotLeaveTheFolder) {
+    write("secret.json", "{}");
+    EXPECT_EQ(get("/media/../secret.json").status, 404);
+    EXPECT_EQ(get("/media/%2E%2E%2Fsecret.json").status, 404);
+    EXPECT_EQ(get("/media/missing.bin").status, 404);
+}
+
+TEST_F(CloudRoutesTest, ScriptedAnswersComeBeforeTheTableAndBrokenRequestsAreDropped) {
+    server.script("GET", "/media/clip.bin",
+                  HttpAnswer::json(R"({"x":1})", 500).withHeader("Set-Cookie", "a=1"));
+    auto reply = get("/media/clip.bin");
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_NE(reply.head.find("Set-Cookie: a=1"), std::string::npos);
+    EXPECT_EQ(get("/media/clip.bin").status, 200);
+
+    server.script("GET", "/media/clip.bin", [] {
+        HttpAnswer drop;
+        drop.drop = true;
+        return drop;
+    }());
+    EXPECT_TRUE(get("/media/clip.bin").closed);
+    EXPECT_TRUE(exchange(server.port(), "NOT HTTP\r\n\r\n").closed);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "tests/pelk_video_paly/support/cloud_env.h"
+
+#include <QTcpServer>
+#include <cstdlib>
+#include <limits>
+
+#include "pelk_video_paly/config/config.h"
+#include "tests/support/test_env.h"
+
+namespace testenv {
+
+namespace {
+
+constexpr const char* kEnvKeys[] = {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST",
+                                    "PELK_DAILY_NOTE_WEB_HOST"};
+
+// Pending fake-clock waits, as (due in ms, origin), leaving out request time-outs.
+std::vector<std::pair<std::int64_t, std::string>> clockWaits() {
+    std::vector<std::pair<std::int64_t, std::string>> out;
+    for (const auto& origin : clock().pendingTimerOrigins()) {
+        if (origin.find("http_transport") != std::string::npos) continue;
+        const auto at = origin.rfind("due in ");
+        out.emplace_back(std::stoll(origin.substr(at + 7)), origin);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> FakeShellValues::launchArg(const std::string& key) const {
+    auto it = args.find(key);
+    return it == args.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<bool> FakeShellValues::remoteBool(const std::string& key) const {
+    auto it = remoteBools.find(key);
+    return it == remoteBools.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<std::string> FakeShellValues::remoteText(const std::string& key) const {
+    auto it = remoteTexts.find(key);
+    return it == remoteTexts.end() ? std::nullopt : std::optional(it->second);
+}
+
+CloudEnv::CloudEnv() {
+    if (!server.listen()) throw std::runtime_error("fake cloud cannot listen");
+    for (const auto* key : kEnvKeys) ::setenv(key, server.baseUrl().c_str(), 1);
+    pelk::Config::setEnv("daily");
+    pelk::setShellValues(shell);
+}
+
+CloudEnv::~CloudEnv() {
+    pelk::setShellValues(nullptr);
+    pelk::Config::setEnv(std::nullopt);
+    for (const auto* key : kEnvKeys) ::unsetenv(key);
+}
+
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const auto port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+bool waitingOnClock() {
+    return !clockWaits().empty();
+}
+
+void advanceToNextWait() {
+    std::int64_t soonest = std::numeric_limits<std::int64_t>::max();
+    for (const auto& [due, origin] : clockWaits()) soonest = std::min(soonest, due);
+    if (soonest != std::numeric_limits<std::int64_t>::max())
+        clock().advance(std::max<std::int64_t>(soonest, 0));
+}
+
+}  // namespace testenv
