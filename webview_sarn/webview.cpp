@@ -2,8 +2,10 @@
 
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
+#include "toolkit/texture/texture_registry.h"
 #include "webview_sarn/pointer_mapping.h"
 
 Q_LOGGING_CATEGORY(lcWebviewSarn, "pelk.webview.sarn")
@@ -33,12 +35,26 @@ Webview::Webview(WebviewController* controller, QWidget* parent) : QWidget(paren
     m_firstPaintSubscription = controller->firstPaint().listen([self](std::monostate) {
         if (self) self->update();
     });
-    connect(controller, &WebviewController::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(controller, &WebviewController::valueChanged, this, [this] {
+        followTexture();
+        update();
+    });
+    followTexture();
+}
+
+void Webview::followTexture() {
+    if (m_frameSubscription.isActive() || !m_controller || !m_controller->value().isInitialized) return;
+    QPointer<Webview> self(this);
+    m_frameSubscription =
+        toolkit::TextureRegistry::instance().onFrameAvailable(m_controller->textureId(), [self] {
+            if (self) self->update();
+        });
 }
 
 Webview::~Webview() {
     m_cursorSubscription.cancel();
     m_firstPaintSubscription.cancel();
+    m_frameSubscription.cancel();
     qCDebug(lcWebviewSarn) << "webview_sarn dispose() once";
 }
 
@@ -140,6 +156,18 @@ void Webview::wheelEvent(QWheelEvent* event) {
         m_controller->setScrollDelta(enginePanDelta(QPointF(event->pixelDelta())));
     }
     event->accept();
+}
+
+void Webview::paintEvent(QPaintEvent*) {
+    // Until the engine view runs, and before its first frame, the box stays empty.
+    if (!m_controller || !m_controller->value().isInitialized) return;
+    const QImage frame = toolkit::TextureRegistry::instance().latestFrame(m_controller->textureId());
+    if (frame.isNull()) return;
+    // The engine renders at the surface size in device pixels, so the frame is drawn
+    // unfiltered into the view's box.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), frame);
 }
 
 }  // namespace webview_sarn

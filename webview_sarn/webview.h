@@ -12,7 +12,7 @@
 
 namespace webview_sarn {
 
-// Shows an engine view's pixels and forwards pointer input to it.
+// Shows an engine view's newest frame from the texture registry and forwards pointer input to it.
 class Webview : public QWidget {
     Q_OBJECT
 public:
@@ -38,8 +38,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Starts listening for the engine's frames once the view has its texture.
+    void followTexture();
     [[nodiscard]] static toolkit::Task<void> reportSurfaceWhenReady(QPointer<Webview> view);
     bool lastDeviceWasTouch() const;
 
@@ -50,6 +53,7 @@ private:
     std::map<int, PointerButton> m_pressedButtons;
     toolkit::Subscription m_cursorSubscription;
     toolkit::Subscription m_firstPaintSubscription;
+    toolkit::Subscription m_frameSubscription;
 };
 
 }  // namespace webview_sarn

@@ -3,6 +3,7 @@
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/channels/method_channel.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/texture/texture_registry.h"
 
 namespace webview_sim {
 namespace {
@@ -14,6 +15,13 @@ using toolkit::MethodChannel;
 
 toolkit::Task<Json> answerNull() {
     co_return Json();
+}
+
+void publishPage(std::int64_t textureId, const std::string& url) {
+    QImage frame(WindowsEngineSim::kFrameSize, WindowsEngineSim::kFrameSize,
+                 QImage::Format_ARGB32_Premultiplied);
+    frame.fill(WindowsEngineSim::pageColor(url));
+    toolkit::TextureRegistry::instance().publishFrame(textureId, std::move(frame));
 }
 
 }  // namespace
@@ -29,7 +37,18 @@ WindowsEngineSim::~WindowsEngineSim() {
     for (auto id : m_views) {
         MethodChannel(viewChannel(id), ChannelSide::platform).setMethodCallHandler({});
         toolkit::EventChannel(viewChannel(id) + "/events").setStreamHandler({});
+        // A view the app never disposed still gives its texture back.
+        if (toolkit::TextureRegistry::instance().isRegistered(id)) {
+            toolkit::TextureRegistry::instance().unregisterTexture(id);
+        }
     }
+}
+
+QColor WindowsEngineSim::pageColor(const std::string& url) {
+    // FNV-1a: the same address always renders the same colour, different ones differ.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : url) hash = (hash ^ c) * 16777619u;
+    return QColor::fromRgb(hash & 0xff, (hash >> 8) & 0xff, (hash >> 16) & 0xff);
 }
 
 std::string WindowsEngineSim::viewChannel(std::int64_t textureId) const {
@@ -46,11 +65,14 @@ toolkit::Task<Json> WindowsEngineSim::handlePluginCall(std::string method, Json 
         if (auto error = std::exchange(m_initializeError, std::nullopt)) {
             throw toolkit::PlatformException(error->first, error->second);
         }
-        const std::int64_t id = m_nextTextureId++;
+        const std::int64_t id = toolkit::TextureRegistry::instance().registerTexture();
         startView(id);
         co_return Json{{"textureId", id}};
     }
-    if (method == "dispose") co_return Json();
+    if (method == "dispose") {
+        if (arguments.is_number_integer()) disposeView(arguments.get<std::int64_t>());
+        co_return Json();
+    }
     if (method == "getWebViewVersion") co_return m_version ? Json(*m_version) : Json();
     throw toolkit::PlatformException("unimplemented", "no method " + method);
 }
@@ -58,15 +80,25 @@ toolkit::Task<Json> WindowsEngineSim::handlePluginCall(std::string method, Json 
 void WindowsEngineSim::startView(std::int64_t textureId) {
     m_views.push_back(textureId);
     const std::string channel = viewChannel(textureId);
-    MethodChannel(channel, ChannelSide::platform).setMethodCallHandler([this, channel](MethodCall call) {
-        m_calls.push_back({channel, std::move(call.method), std::move(call.arguments)});
-        return answerNull();
-    });
+    MethodChannel(channel, ChannelSide::platform)
+        .setMethodCallHandler([this, channel, textureId](MethodCall call) {
+            if (call.method == "loadUrl" && call.arguments.is_string()) {
+                publishPage(textureId, call.arguments.get<std::string>());
+            }
+            m_calls.push_back({channel, std::move(call.method), std::move(call.arguments)});
+            return answerNull();
+        });
     toolkit::EventChannel(channel + "/events")
         .setStreamHandler({[sinks = m_sinks, textureId](const Json&, toolkit::EventSink sink) {
                                (*sinks)[textureId] = sink;
                            },
                            [sinks = m_sinks, textureId](const Json&) { sinks->erase(textureId); }});
+}
+
+void WindowsEngineSim::disposeView(std::int64_t textureId) {
+    if (toolkit::TextureRegistry::instance().isRegistered(textureId)) {
+        toolkit::TextureRegistry::instance().unregisterTexture(textureId);
+    }
 }
 
 bool WindowsEngineSim::sendEvent(std::int64_t textureId, const std::string& type, Json value) {

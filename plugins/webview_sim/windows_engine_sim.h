@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,8 +15,9 @@
 namespace webview_sim {
 
 // A Windows off-screen web engine plug-in (the in-house engine or WebView2; they
-// share the channel contract): starts views with increasing texture ids, records
-// every call it receives, and sends the view events and engine calls a test asks for.
+// share the channel contract): starts views on textures of the texture registry,
+// records every call it receives, and sends the view events and engine calls a test
+// asks for. Loading a page "renders" it as a small frame of one colour.
 class WindowsEngineSim {
 public:
     explicit WindowsEngineSim(std::string pluginChannel);
@@ -49,12 +51,16 @@ public:
 
     std::string viewChannel(std::int64_t textureId) const;
 
+    // The colour of the frame a view publishes when it loads this address.
+    static QColor pageColor(const std::string& url);
+    static constexpr int kFrameSize = 8;
+
 private:
     [[nodiscard]] toolkit::Task<toolkit::Json> handlePluginCall(std::string method, toolkit::Json arguments);
     void startView(std::int64_t textureId);
+    void disposeView(std::int64_t textureId);
 
     std::string m_pluginChannel;
-    std::int64_t m_nextTextureId = 1;
     std::vector<std::int64_t> m_views;
     // Shared with the stream handlers: a cancel may arrive after the simulator is gone.
     std::shared_ptr<std::map<std::int64_t, toolkit::EventSink>> m_sinks =

@@ -10,6 +10,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/texture/texture_registry.h"
 #include "toolkit/time/fake_clock.h"
 #include "webview_sarn/cursor_table.h"
 
@@ -44,7 +45,7 @@ TEST_F(SarnController, StartsAViewAndSendsCommandsOnItsChannel) {
     QObject::connect(&controller, &WebviewController::valueChanged, [changes] { ++*changes; });
     testenv::waitFor(controller.initialize());
     EXPECT_TRUE(controller.value().isInitialized);
-    EXPECT_EQ(controller.textureId(), 1);
+    EXPECT_TRUE(toolkit::TextureRegistry::instance().isRegistered(controller.textureId()));
     EXPECT_EQ(*changes, 1);
     testenv::waitFor(controller.ready());
 
@@ -53,8 +54,9 @@ TEST_F(SarnController, StartsAViewAndSendsCommandsOnItsChannel) {
     controller.reload();
     controller.stop();
     testenv::clock().flush();
-    EXPECT_EQ(sim.viewMethods(1), (std::vector<std::string>{"loadUrl", "postWebMessage", "reload", "stop"}));
-    EXPECT_EQ(sim.callsOf("loadUrl").at(0).channel, "sarn.webview.win/1");
+    EXPECT_EQ(sim.viewMethods(controller.textureId()),
+              (std::vector<std::string>{"loadUrl", "postWebMessage", "reload", "stop"}));
+    EXPECT_EQ(sim.callsOf("loadUrl").at(0).channel, sim.viewChannel(controller.textureId()));
     EXPECT_EQ(sim.callsOf("postWebMessage").at(0).arguments, R"({"a":1})");
 }
 
@@ -67,14 +69,14 @@ TEST_F(SarnController, DisposeTwiceSendsOneDisposeAndLaterCommandsNothing) {
     ASSERT_TRUE(second->succeeded());
     testenv::waitFor(controller.dispose());
     EXPECT_EQ(pluginMethods(), std::vector<std::string>{"dispose"});
-    EXPECT_EQ(sim.callsOf("dispose").at(0).arguments, 1);
+    EXPECT_EQ(sim.callsOf("dispose").at(0).arguments, controller.textureId());
 
     controller.postWebMessage("\"late\"");
     controller.loadUrl("https://late.example");
     testenv::clock().flush();
-    EXPECT_TRUE(sim.viewMethods(1).empty());
+    EXPECT_TRUE(sim.viewMethods(controller.textureId()).empty());
     // The event subscription ended with the disposal.
-    EXPECT_FALSE(sim.sendEvent(1, "urlChanged", "https://x"));
+    EXPECT_FALSE(sim.sendEvent(controller.textureId(), "urlChanged", "https://x"));
 }
 
 TEST_F(SarnController, DisposeWithoutAStartedViewReturnsAndSendsNothing) {
@@ -151,7 +153,7 @@ TEST_F(SarnController, EventsReachTheirStreamsAndMalformedOnesAreDropped) {
         {"containsFullScreenElementChanged", true},
         {"somethingNew", 1},
     };
-    for (const auto& [type, value] : events) ASSERT_TRUE(sim.sendEvent(1, type, value));
+    for (const auto& [type, value] : events) ASSERT_TRUE(sim.sendEvent(controller.textureId(), type, value));
     testenv::clock().flush();
     EXPECT_EQ(seen, (std::vector<std::string>{"crashed", "url https://a", "error 11", "loading 2",
                                               "cursor " + std::to_string(static_cast<int>(Qt::IBeamCursor)),

@@ -54,7 +54,7 @@ protected:
         testenv::clock().flush();
         std::vector<webview_sim::WindowsEngineSim::Call> out;
         for (const auto& c : sim.calls())
-            if (c.channel == "sarn.webview.win/1") out.push_back(c);
+            if (c.channel == sim.viewChannel(controller.textureId())) out.push_back(c);
         sim.clearCalls();
         return out;
     }
@@ -160,10 +160,10 @@ TEST_F(SarnTextureView, WheelScrollsAndTrackpadPans) {
 }
 
 TEST_F(SarnTextureView, FollowsTheEngineCursor) {
-    ASSERT_TRUE(sim.sendEvent(1, "cursorChanged", "click"));
+    ASSERT_TRUE(sim.sendEvent(controller.textureId(), "cursorChanged", "click"));
     testenv::clock().flush();
     EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
-    ASSERT_TRUE(sim.sendEvent(1, "cursorChanged", "unknownName"));
+    ASSERT_TRUE(sim.sendEvent(controller.textureId(), "cursorChanged", "unknownName"));
     testenv::clock().flush();
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/probe.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
+#include "tests/webview_sarn/paint_probe.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/time/fake_clock.h"
 #include "webview_windows_ex/webview.h"
@@ -27,7 +28,7 @@ protected:
         testenv::clock().flush();
         std::vector<WindowsEngineSim::Call> out;
         for (const auto& c : sim.calls())
-            if (c.channel == "io.kvr.webview.ex.win/1") out.push_back(c);
+            if (c.channel == sim.viewChannel(controller.textureId())) out.push_back(c);
         sim.clearCalls();
         return out;
     }
@@ -59,8 +60,9 @@ TEST_F(WebView2Client, SendsItsSettingsOnItsOwnChannelUntilDisposed) {
 }
 
 TEST_F(WebView2Client, AnswersEngineCalls) {
-    auto permission = probe::observe(sim.callApp(1, "permissionRequested", Json{{"kind", "camera"}}));
-    auto other = probe::observe(sim.callApp(1, "openWindow", Json::object()));
+    auto permission =
+        probe::observe(sim.callApp(controller.textureId(), "permissionRequested", Json{{"kind", "camera"}}));
+    auto other = probe::observe(sim.callApp(controller.textureId(), "openWindow", Json::object()));
     testenv::clock().flush();
     ASSERT_TRUE(permission->succeeded());
     EXPECT_TRUE(permission->value->is_null());
@@ -79,9 +81,9 @@ TEST_F(WebView2Client, FirstPaintIsNotUsedAndSecurityStateIsAccepted) {
     std::vector<std::string> urls;
     auto paintSub = controller.firstPaint().listen([&](std::monostate) { ++paints; });
     auto urlSub = controller.url().listen([&](const std::string& u) { urls.push_back(u); });
-    ASSERT_TRUE(sim.sendEvent(1, "textureFirstPaint"));
-    ASSERT_TRUE(sim.sendEvent(1, "securityStateChanged", "secure"));
-    ASSERT_TRUE(sim.sendEvent(1, "urlChanged", "https://b"));
+    ASSERT_TRUE(sim.sendEvent(controller.textureId(), "textureFirstPaint"));
+    ASSERT_TRUE(sim.sendEvent(controller.textureId(), "securityStateChanged", "secure"));
+    ASSERT_TRUE(sim.sendEvent(controller.textureId(), "urlChanged", "https://b"));
     testenv::clock().flush();
     EXPECT_EQ(paints, 0);
     EXPECT_EQ(urls, std::vector<std::string>{"https://b"});
@@ -126,6 +128,25 @@ TEST_F(WebView2Client, TextureViewSendsOffsetBeforeSizeAndAgainBeforeAPress) {
     EXPECT_EQ(methods,
               (std::vector<std::string>{"setOffset", "setSize", "setPointerButton", "setPointerButton"}));
     EXPECT_EQ(calls.at(0).arguments, (Json::array({50.0, 60.0, dpr})));
+}
+
+TEST_F(WebView2Client, TextureViewPaintsEachNewFrameOfItsPage) {
+    auto view = std::make_unique<webview_windows_ex::Webview>(&controller);
+    view->resize(120, 80);
+    view->show();
+    testenv::clock().flush();
+    paint_probe::deliverPaints();
+    paint_probe::PaintCounter paints(view.get());
+
+    for (const std::string url : {"https://note.example/a", "https://note.example/b"}) {
+        SCOPED_TRACE(url);
+        const int before = paints.count();
+        controller.loadUrl(url);
+        testenv::clock().flush();
+        paint_probe::deliverPaints();
+        EXPECT_GT(paints.count(), before);
+        EXPECT_EQ(paint_probe::centrePixel(*view), WindowsEngineSim::pageColor(url));
+    }
 }
 
 }  // namespace
