@@ -133,3 +133,19 @@ TEST_F(VideoPlayerViewTest, FollowsANewControllerButNotADisposedOne) {
     EXPECT_EQ(view.controller(), second);
     EXPECT_FALSE(toolkit::TextureRegistry::instance().isRegistered(*first->textureId()));
 }
+
+TEST_F(VideoPlayerViewTest, ARecreatedPlayerIsShownFromItsNewTexture) {
+    auto* controller = make();
+    start(controller);
+    VideoPlayer view(controller);
+    view.resize(160, 90);
+    const auto first = *view.textureId();
+    // A retry creates the native player again, under a new texture.
+    auto again = probe::observe(controller->initialize());
+    toolkit::drainPosted();
+    testenv::clock().advance(100);
+    ASSERT_NE(controller->textureId(), first);
+    EXPECT_EQ(view.textureId(), controller->textureId());
+    ASSERT_NE(view.textureView(), nullptr);
+    EXPECT_EQ(static_cast<TextureView*>(view.textureView())->textureId(), *controller->textureId());
+}
