@@ -6,6 +6,7 @@
 
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/texture/texture_registry.h"
 
 namespace plugins {
 
@@ -50,6 +51,7 @@ SimEngine::~SimEngine() {
     for (const auto& [id, p] : m_players) {
         toolkit::EventChannel(kSimVideoEvents + std::to_string(id)).setStreamHandler({});
         toolkit::EventChannel(kSimExtendEvents + std::to_string(id)).setStreamHandler({});
+        if (!p->disposed) toolkit::TextureRegistry::instance().unregisterTexture(id);
     }
 }
 
@@ -115,13 +117,17 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
         setPlaying(p, m == "play");
         return nullptr;
     }
-    if (m == "position") return positionOf(p);
+    if (m == "position") {
+        publishFrame(p);
+        return positionOf(p);
+    }
     if (m == "seekTo") {
         const auto at = a.find("location");
         if (at == a.end() || !at->is_number_integer())
             throw toolkit::PlatformException("badArgs", "no location");
         p.baseMs = std::clamp<std::int64_t>(at->get<std::int64_t>(), 0, p.durationMs);
         p.baseAtMs = toolkit::Clock::nowMs();
+        publishFrame(p);
         p.videoSink.success(Json{{"event", "bufferingStart"}});
         p.videoSink.success(Json{{"event", "bufferingEnd"}});
         p.videoSink.success(Json{
@@ -177,7 +183,7 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
 Json SimEngine::create(const Json& args) {
     if (!args.is_object()) throw toolkit::PlatformException("badArgs", "create without a map");
     auto p = std::make_unique<Player>();
-    p->textureId = m_nextTextureId++;
+    p->textureId = toolkit::TextureRegistry::instance().registerTexture();
     p->createArgs = args;
     p->media = m_media;
     p->durationMs = m_media.durationMs;
@@ -238,6 +244,22 @@ std::int64_t SimEngine::positionOf(const Player& p) const {
     return std::min(p.durationMs, p.baseMs + static_cast<std::int64_t>(elapsed));
 }
 
+QColor SimEngine::frameColourAt(std::int64_t positionMs) {
+    // A tenth of a second moves the colour, so each poll of a playing player shows a new one.
+    const auto step = static_cast<int>((positionMs / 100) % 256);
+    return QColor(step, 255 - step, 64);
+}
+
+void SimEngine::publishFrame(Player& p) {
+    if (p.disposed || !p.firstFrameSent) return;
+    const auto at = positionOf(p);
+    if (p.framePositionMs == at) return;
+    p.framePositionMs = at;
+    QImage frame(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+    frame.fill(frameColourAt(at));
+    toolkit::TextureRegistry::instance().publishFrame(p.textureId, std::move(frame));
+}
+
 void SimEngine::rebase(Player& p) {
     const auto now = positionOf(p);
     if (p.playing) p.playedMs += now - p.baseMs;
@@ -253,6 +275,7 @@ void SimEngine::setPlaying(Player& p, bool playing) {
     p.videoSink.success(Json{{"event", playing ? "onStart" : "onPause"}});
     if (playing && !p.firstFrameSent) {
         p.firstFrameSent = true;
+        publishFrame(p);
         p.videoSink.success(
             Json{{"event", "firstFrame"}, {"width", p.media.width}, {"height", p.media.height}});
     }
@@ -278,6 +301,7 @@ void SimEngine::finish(Player& p) {
     // Like a real engine kept open at the end: it stops there without a pause notice.
     p.playing = false;
     p.endTimer.cancel();
+    publishFrame(p);
     p.videoSink.success(Json{{"event", "completed"}});
 }
 
@@ -292,6 +316,7 @@ void SimEngine::dispose(Player& p) {
     p.disposed = true;
     p.loadTimer.cancel();
     p.endTimer.cancel();
+    toolkit::TextureRegistry::instance().unregisterTexture(p.textureId);
     if (m_sendsStatistics)
         p.extendSink.success(
             Json{{"event", "onStat"}, {"play_time", p.playedMs}, {"duration", p.durationMs}});

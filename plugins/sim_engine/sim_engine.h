@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,8 @@ public:
         std::int64_t playedMs = 0;
         bool initializedSent = false;
         bool firstFrameSent = false;
+        // The position of the frame last published to the player's texture.
+        std::optional<std::int64_t> framePositionMs;
         toolkit::EventSink videoSink;
         toolkit::EventSink extendSink;
         toolkit::ScopedTimer loadTimer;
@@ -86,6 +89,12 @@ public:
     std::vector<toolkit::MethodCall> callsOf(const std::string& method) const;
     const std::string& kestelPath() const { return m_kestelPath; }
 
+    // The colour of every pixel of the frame shown at a position: a test that grabs a
+    // view can tell which frame it painted.
+    static QColor frameColourAt(std::int64_t positionMs);
+    static constexpr int kFrameWidth = 16;
+    static constexpr int kFrameHeight = 9;
+
 private:
     [[nodiscard]] toolkit::Task<toolkit::Json> handle(toolkit::MethodCall call);
     toolkit::Json answer(const toolkit::MethodCall& call);
@@ -99,13 +108,14 @@ private:
     void finish(Player& p);
     void dispose(Player& p);
     std::int64_t positionOf(const Player& p) const;
+    // Leaves the frame of the current position in the player's texture, once per position.
+    void publishFrame(Player& p);
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     toolkit::MethodChannel m_channel;
     SimMedia m_media;
     std::int64_t m_loadDelayMs = 100;
     bool m_sendsStatistics = true;
-    std::int64_t m_nextTextureId = 1;
     std::map<std::int64_t, std::unique_ptr<Player>> m_players;
     std::map<std::string, std::string> m_globalOptions;
     std::map<std::string, std::pair<std::string, int>> m_failures;

@@ -6,6 +6,7 @@
 #include "tests/support/wait_for.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/texture/texture_registry.h"
 
 using plugins::SimEngine;
 using toolkit::Json;
@@ -90,4 +91,49 @@ TEST_F(SimEngineTest, ScriptedFailuresDelaysAndUnknownPlayers) {
     EXPECT_TRUE(pending->succeeded());
     EXPECT_THROW(call("play", Json{{"textureId", 999}}), toolkit::PlatformException);
     EXPECT_THROW(call("play", Json{{"textureId", nullptr}}), toolkit::PlatformException);
+}
+
+TEST_F(SimEngineTest, PlayersDrawIntoRegisteredTexturesFromTheFirstFrameUntilDisposed) {
+    auto& textures = toolkit::TextureRegistry::instance();
+    engine.setMedia({.durationMs = 10000});
+    const auto id = create("https://h/v.mp4");
+    EXPECT_TRUE(textures.isRegistered(id));
+    testenv::clock().advance(100);
+    EXPECT_TRUE(textures.latestFrame(id).isNull());  // nothing is shown before the first frame
+
+    int wakes = 0;
+    const auto frames = textures.onFrameAvailable(id, [&] { ++wakes; });
+    call("play", Json{{"textureId", id}});
+    toolkit::drainPosted();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(textures.latestFrame(id).pixelColor(0, 0), SimEngine::frameColourAt(0));
+
+    testenv::clock().advance(1300);
+    call("position", Json{{"textureId", id}});
+    call("position", Json{{"textureId", id}});  // the same position draws nothing new
+    toolkit::drainPosted();
+    EXPECT_EQ(textures.frameCount(id), 2u);
+    EXPECT_EQ(textures.latestFrame(id).pixelColor(0, 0), SimEngine::frameColourAt(1300));
+    EXPECT_NE(SimEngine::frameColourAt(1300), SimEngine::frameColourAt(0));
+
+    call("seekTo", Json{{"textureId", id}, {"location", 9000}});
+    toolkit::drainPosted();
+    EXPECT_EQ(textures.latestFrame(id).pixelColor(0, 0), SimEngine::frameColourAt(9000));
+
+    call("dispose", Json{{"textureId", id}});
+    EXPECT_FALSE(textures.isRegistered(id));
+    toolkit::drainPosted();
+}
+
+TEST(SimEngineTextures, AnEngineShutDownReleasesTheTexturesOfItsLivePlayers) {
+    std::int64_t id = 0;
+    {
+        SimEngine engine;
+        toolkit::MethodChannel channel{"flutter.io/vellVideoPlayer"};
+        id = testenv::waitFor(channel.invokeMethod("create", Json{{"uri", "https://h/v.mp4"}}))
+                 .at("textureId")
+                 .get<std::int64_t>();
+        EXPECT_TRUE(toolkit::TextureRegistry::instance().isRegistered(id));
+    }
+    EXPECT_FALSE(toolkit::TextureRegistry::instance().isRegistered(id));
 }

@@ -6,6 +6,7 @@
 #include "toolkit/core/errors.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/singletons.h"
+#include "vell_video_plugin/api/texture_view.h"
 
 namespace vell {
 
@@ -68,6 +69,10 @@ VideoPlayerPlatform& VideoPlayerPlatform::instance() {
 
 bool VideoPlayerPlatform::isDesktop() {
     return toolkit::isDesktop();
+}
+
+QWidget* VideoPlayerPlatform::buildView(std::int64_t textureId, QWidget* parent) const {
+    return new TextureView(textureId, parent);
 }
 
 Task<Json> VideoPlayerPlatform::call(const char* method, Json arguments) {

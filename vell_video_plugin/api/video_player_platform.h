@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QWidget>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -65,6 +66,8 @@ public:
     [[nodiscard]] Task<void> setSystemVolume(double percent);
 
     static bool isDesktop();
+    // The view that paints the player's texture.
+    QWidget* buildView(std::int64_t textureId, QWidget* parent = nullptr) const;
 
     // Decoded player events; a malformed event arrives on the error path.
     toolkit::Subscription videoEventsFor(TextureId textureId, OnEvent onEvent, OnError onError) const;

@@ -7,6 +7,7 @@
 #include "toolkit/async/completer.h"
 #include "vell_video_plugin/component/foundation/event_handler.h"
 #include "vell_video_plugin/component/foundation/zenta_player_widget_config.h"
+#include "vell_video_plugin/component/full_screen/vell_full_screen.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
 using namespace vell;
@@ -106,7 +107,7 @@ TEST_F(ZentaWidgetFrameworkTest, RetryAfterAnErrorPreparesAndPlaysAgain) {
     const auto observer = player.addVideoObserver([&](const VideoStateEvent&) {
         if (player.store().state().playerState) states.push_back(*player.store().state().playerState);
     });
-    EventHandler handler(&player, [] { return new QWidget(); });
+    EventHandler handler(&player);
     player.controller()->sendEvent({"onError", std::nullopt});
     toolkit::drainPosted();
     EXPECT_EQ(player.store().state().playerState, PlayerState::error);
@@ -131,11 +132,15 @@ TEST_F(ZentaWidgetFrameworkTest, FullScreenRouteHidesTheBarsAndPopsTheSceneAfter
         shown = page;
         return closePage.future();
     });
-    EventHandler handler(&player, [] { return new QWidget(); });
+    EventHandler handler(&player);
     player.controller()->enterFullScreen();
     player.eventManger().postEvent("enterFullScreen");
     toolkit::drainPosted();
     ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->objectName(), "videoFullScreen");
+    const auto* content = shown->findChild<VELLFullScreen*>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->controller(), &player);
     EXPECT_TRUE(player.sceneHandler().canUse());
     EXPECT_EQ(engine.callsOf("setSystemBar").back().arguments["show"], false);
     delete shown;
@@ -145,4 +150,45 @@ TEST_F(ZentaWidgetFrameworkTest, FullScreenRouteHidesTheBarsAndPopsTheSceneAfter
     EXPECT_TRUE(engine.callsOf("setOrientationLandscape").empty());  // a desktop turns nothing
     testenv::clock().advance(800);
     EXPECT_FALSE(player.sceneHandler().canUse());
+}
+
+TEST_F(ZentaWidgetFrameworkTest, TheFullScreenPageStacksTheFullScreenLayoutResolvedAgainstThePlayer) {
+    registerZentaWidget("widgetNet", [] { return new ListeningWidget(); });
+    auto page = std::make_unique<VELLFullScreen>(&player);
+    page->resize(320, 180);
+    page->show();
+    std::vector<std::string> roots;
+    for (const auto& node : page->nodes()) {
+        roots.push_back(node.id);
+        EXPECT_EQ(node.baseWidget->parentWidget(), page.get());
+        EXPECT_EQ(node.baseWidget->geometry(), page->rect()) << node.id;
+    }
+    EXPECT_EQ(roots, (std::vector<std::string>{"widgetIdPlayerWidget", "widgetBarrage", "widgetBottomExtend",
+                                               "widgetGesture", "widgetPercent", "widgetTopExtend",
+                                               "widgetBrightness", "widgetLoadingInit", "widgetError",
+                                               "widgetNet"}));
+    // Every level of the tree knows its player, not only the roots.
+    const auto* panel = page->nodes()[3]
+                            .baseWidget->getSubWidgetWithID("widgetControlLock")
+                            ->getSubWidgetWithID("widgetToolPanelWidget");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->subWidgets.size(), 6u);
+    EXPECT_EQ(panel->getSubWidgetWithID("widgetUnLock")->controller, &player);
+
+    auto* net = static_cast<ListeningWidget*>(page->nodes().back().baseWidget);
+    EXPECT_EQ(net->registered, 1);
+    player.controller()->sendEvent({"onPanelClick", std::nullopt});
+    toolkit::drainPosted();
+    ASSERT_FALSE(net->events.empty());
+    EXPECT_EQ(net->events.back(), "onPanelClick");
+    page.reset();
+    player.controller()->sendEvent({"onPanelClick", std::nullopt});  // nobody left to call
+    toolkit::drainPosted();
+}
+
+TEST_F(ZentaWidgetFrameworkTest, TheFullScreenPageTakesTheLayoutItIsGiven) {
+    VELLFullScreen page(&player, {{"widgetCenter", nullptr, {{"custom", nullptr, {}}}}});
+    ASSERT_EQ(page.nodes().size(), 1u);
+    EXPECT_EQ(page.nodes()[0].baseWidget->getSubWidgetWithID("custom")->superWidget,
+              page.nodes()[0].baseWidget);
 }

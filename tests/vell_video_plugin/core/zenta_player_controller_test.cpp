@@ -133,6 +133,7 @@ TEST_F(ZentaPlayerControllerTest, SwitchingSourceWhilePlayingKeepsTheObservers) 
     start();
     testenv::clock().advance(600);
     seen.clear();
+    const auto oldTexture = *player->controller()->textureId();
     auto switched = probe::observe(player->switchDataSource(sourceFor("https://h/b.mp4")));
     toolkit::drainPosted();
     testenv::clock().advance(100);
@@ -148,7 +149,7 @@ TEST_F(ZentaPlayerControllerTest, SwitchingSourceWhilePlayingKeepsTheObservers) 
     EXPECT_LT(at("onStartLoading"), at("onInit"));
     EXPECT_EQ(player->videoSource().url, "https://h/b.mp4");
     EXPECT_EQ(engine.player(*player->controller()->textureId())->uri, "https://h/b.mp4");
-    EXPECT_TRUE(engine.player(1)->disposed);
+    EXPECT_TRUE(engine.player(oldTexture)->disposed);
     EXPECT_TRUE(player->isPlaying());
 }
 

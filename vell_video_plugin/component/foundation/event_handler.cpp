@@ -3,9 +3,11 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "toolkit/async/completer.h"
 #include "toolkit/time/clock.h"
+#include "vell_video_plugin/component/full_screen/vell_full_screen.h"
 #include "vell_video_plugin/core/kit_log.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
@@ -27,6 +29,16 @@ FullScreenRoute& route() {
     return value;
 }
 
+// A plain page that the kit's full-screen view fills.
+QWidget* fullScreenPage(ZentaPlayerController* controller) {
+    auto* page = new QWidget();
+    page->setObjectName(kVideoFullScreenRoute);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new VELLFullScreen(controller));
+    return page;
+}
+
 bool screenIsPortrait() {
     const auto* screen = QGuiApplication::primaryScreen();
     return screen && screen->size().height() > screen->size().width();
@@ -45,8 +57,7 @@ void setFullScreenRoute(FullScreenRoute value) {
     route() = value ? std::move(value) : showUntilClosed;
 }
 
-EventHandler::EventHandler(ZentaPlayerController* controller, std::function<QWidget*()> makePage)
-    : m_controller(controller), m_makePage(std::move(makePage)) {
+EventHandler::EventHandler(ZentaPlayerController* controller) : m_controller(controller) {
     m_enterFullScreen =
         makeVideoEventCallback([this](const std::any&) { toolkit::detach(enterFullScreen()); });
     if (m_controller) m_controller->eventManger().registerEvent("enterFullScreen", m_enterFullScreen);
@@ -97,7 +108,7 @@ toolkit::Task<void> EventHandler::enterFullScreen() {
         changed = true;
     }
     if (!controller) co_return;
-    QWidget* page = m_makePage ? m_makePage() : new QWidget();
+    QWidget* page = fullScreenPage(controller);
     auto closed = route()(page);
     co_await std::move(closed);
     if (!controller) co_return;

@@ -17,6 +17,9 @@ struct ClickNotification {
     std::string type;  // "retryClick", "enterFullClick"
 };
 
+// The name of the full-screen page, which the route shows.
+inline constexpr const char* kVideoFullScreenRoute = "videoFullScreen";
+
 // Shows a full-screen page and completes when it is closed.
 using FullScreenRoute = std::function<toolkit::Task<void>(QWidget* page)>;
 void setFullScreenRoute(FullScreenRoute route);
@@ -25,9 +28,7 @@ void setFullScreenRoute(FullScreenRoute route);
 // full screen.
 class EventHandler {
 public:
-    // `makePage` builds the full-screen page for the player; the kit's full-screen
-    // view is built with the controls.
-    EventHandler(ZentaPlayerController* controller, std::function<QWidget*()> makePage);
+    explicit EventHandler(ZentaPlayerController* controller);
     ~EventHandler();
 
     bool handleNotification(const ClickNotification& notification);
@@ -37,7 +38,6 @@ public:
 
 private:
     QPointer<ZentaPlayerController> m_controller;
-    std::function<QWidget*()> m_makePage;
     VideoEventCallback m_enterFullScreen;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "toolkit/async/subscription.h"
+
+namespace vell {
+
+// Paints the newest frame the engine left in one texture, stretched over the whole
+// view; the player view around it keeps the video's aspect. Nothing is painted until
+// the first frame, so whatever lies below shows through.
+class TextureView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TextureView(std::int64_t textureId, QWidget* parent = nullptr);
+
+    std::int64_t textureId() const { return m_textureId; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::int64_t m_textureId;
+    toolkit::Subscription m_frames;
+};
+
+}  // namespace vell
