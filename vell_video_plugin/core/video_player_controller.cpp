@@ -169,7 +169,10 @@ Task<void> VideoPlayerController::initialize() {
     m_created = true;
     m_creation->complete();
 
+    // A new start is reported anew: a flag left from a failed start would keep this
+    // one waiting for ever.
     m_initialization.emplace();
+    m_initializationReported = false;
     auto initialized = m_initialization->future();
     m_eventSubscription = m_platform.videoEventsFor(
         m_textureId, [this](const VideoEvent& e) { onVideoEvent(e); },

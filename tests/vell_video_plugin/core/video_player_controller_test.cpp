@@ -227,6 +227,24 @@ TEST_F(VideoPlayerControllerTest, MalformedOrFailedEventsFailInitialisationWithA
     testenv::clock().advance(500);
 }
 
+// After a failed start, starting again (the retry the error view offers) must end.
+TEST_F(VideoPlayerControllerTest, AStartAfterAFailedOneCompletes) {
+    make();
+    auto first = probe::observe(controller->initialize());
+    toolkit::drainPosted();
+    engine.sendError(id(), "decoder", "broken stream");
+    toolkit::drainPosted();
+    ASSERT_TRUE(first->failed());
+    testenv::clock().advance(100);
+
+    auto again = probe::observe(controller->initialize());
+    toolkit::drainPosted();
+    testenv::clock().advance(100);
+    ASSERT_TRUE(again->done) << "the second start never ended";
+    EXPECT_TRUE(again->succeeded());
+    EXPECT_TRUE(controller->value().initialized());
+}
+
 TEST_F(VideoPlayerControllerTest, StatisticsCloseTheEventStream) {
     make();
     initialize();
