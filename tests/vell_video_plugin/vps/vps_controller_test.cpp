@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-#include <QTcpSocket>
-
+#include "fake_cloud/fake_cloud_server.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/async/completer.h"
 #include "vell_video_plugin/core/video_init.h"
@@ -14,47 +12,29 @@ using namespace vell;
 
 namespace {
 
-// A loopback HTTP server with one canned answer; it keeps what it was sent.
-class LoopbackParseService : public QObject {
+// The parse service on the stand-in cloud's loopback server, with one canned answer;
+// the server keeps what it was sent.
+class LoopbackParseService {
 public:
     LoopbackParseService() {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (auto* socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            }
-        });
+        server.listen();
+        for (const char* path : {"/", "/1/api/video/parse/apps/test"}) {
+            server.route("POST", path, [this](const fake_cloud::HttpRequest&) {
+                fake_cloud::HttpAnswer reply;
+                reply.status = status;
+                reply.body = answer;
+                return reply;
+            });
+        }
     }
-    QUrl url(const QString& path) const {
-        return QUrl(QString("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path));
-    }
+    QUrl url(const QString& path) const { return QUrl(QString::fromStdString(server.baseUrl()) + path); }
+    const fake_cloud::HttpRequest& lastRequest() const { return server.requests().back(); }
 
     int status = 200;
     QByteArray answer;
-    QByteArray requestHead;
-    QByteArray requestBody;
 
 private:
-    void read(QTcpSocket* socket) {
-        buffer += socket->readAll();
-        const auto end = buffer.indexOf("\r\n\r\n");
-        if (end < 0) return;
-        const QByteArray head = buffer.left(end);
-        qsizetype length = 0;
-        for (const auto& line : head.split('\n'))
-            if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-        if (buffer.size() < end + 4 + length) return;
-        requestHead = head;
-        requestBody = buffer.mid(end + 4, length);
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) +
-                           " X\r\nContent-Length: " + QByteArray::number(answer.size()) +
-                           "\r\nConnection: close\r\n\r\n" + answer;
-        socket->write(reply);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer server;
-    QByteArray buffer;
+    fake_cloud::FakeCloudServer server;
 };
 
 struct Outcome {
@@ -119,14 +99,15 @@ TEST_F(VpsControllerTest, WithoutACipherItReportsSoAndTheAnswerCannotBeRead) {
     service.answer = framed(responseWith(0, {"https://cdn/a.flv"}));
     const auto out = run({true, "p_720"}, true);
     EXPECT_EQ(out.log, (std::vector<std::string>{"-1:need encrypt method", "-1:"}));
-    EXPECT_TRUE(service.requestHead.startsWith("POST /1/api/video/parse/apps/test "));
-    const auto head = service.requestHead.toLower();
-    EXPECT_TRUE(head.contains("x-version: 2.0"));
-    EXPECT_TRUE(head.contains("accept-encoding: gzip"));
-    EXPECT_TRUE(head.contains("content-length: 16"));
-    ASSERT_EQ(service.requestBody.size(), 16);
-    EXPECT_EQ(service.requestBody[2], 0x1F);
-    EXPECT_EQ(service.requestBody[3], 2);
+    const auto& sent = service.lastRequest();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/1/api/video/parse/apps/test");
+    EXPECT_EQ(sent.header("x-version"), "2.0");
+    EXPECT_NE(sent.header("accept-encoding").find("gzip"), std::string::npos);
+    EXPECT_EQ(sent.header("content-length"), "16");
+    ASSERT_EQ(sent.body.size(), 16);
+    EXPECT_EQ(sent.body[2], 0x1F);
+    EXPECT_EQ(sent.body[3], 2);
 }
 
 TEST_F(VpsControllerTest, WithACipherTheFirstFragmentIsPlayed) {
@@ -135,9 +116,10 @@ TEST_F(VpsControllerTest, WithACipherTheFirstFragmentIsPlayed) {
     const auto out = run({false, "p_1080"});
     EXPECT_TRUE(out.log.empty());
     EXPECT_EQ(out.url, "https://cdn/a.flv");
-    EXPECT_TRUE(service.requestHead.startsWith("POST / "));
+    EXPECT_EQ(service.lastRequest().method, "POST");
+    EXPECT_EQ(service.lastRequest().path, "/");
     vps::protobuf::FLVRequestPb sent;
-    ASSERT_TRUE(sent.ParseFromString(service.requestBody.mid(16).toStdString()));
+    ASSERT_TRUE(sent.ParseFromString(service.lastRequest().body.mid(16).toStdString()));
     EXPECT_EQ(sent.pageurl(), "https://page");
     EXPECT_EQ(sent.resolution(), "p_1080");
     EXPECT_EQ(sent.maxresolution(), "p_1080");
