@@ -1,5 +1,7 @@
 #include "pelk_video_paly/store/effects/remote_config.h"
 
+#include <map>
+
 #include "pelk_video_paly/apis/shell_values.h"
 #include "pelk_video_paly/utils/tools.h"
 #include "toolkit/core/singletons.h"
@@ -20,6 +22,10 @@ struct RemoteConfigHolder {
     std::shared_ptr<const RemoteConfig> config = std::make_shared<ShellRemoteConfig>();
 };
 
+struct RemoteSwitchCache {
+    std::map<std::string, bool> values;
+};
+
 }  // namespace
 
 const RemoteConfig& remoteConfig() {
@@ -33,6 +39,13 @@ void setRemoteConfig(std::shared_ptr<const RemoteConfig> config) {
 
 bool remoteBool(const std::string& key, bool defValue) {
     return Tools::parseBool(remoteConfig().getValue(key), defValue);
+}
+
+bool remoteBoolOnce(const std::string& key, bool defValue) {
+    auto& cache = toolkit::Singleton<RemoteSwitchCache>::instance().values;
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, remoteBool(key, defValue)).first;
+    return it->second;
 }
 
 std::string remoteText(const std::string& key) {

@@ -21,6 +21,9 @@ void setRemoteConfig(std::shared_ptr<const RemoteConfig> config);
 
 // The value at the key read as a boolean (lenient rules), `defValue` when absent.
 bool remoteBool(const std::string& key, bool defValue);
+// As remoteBool, read at the first use of the key and kept for the process's life:
+// switches that must not change under a running player.
+bool remoteBoolOnce(const std::string& key, bool defValue);
 // The value at the key when it is a text, else empty.
 std::string remoteText(const std::string& key);
 

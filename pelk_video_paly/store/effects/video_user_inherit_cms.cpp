@@ -1,6 +1,5 @@
 #include "pelk_video_paly/store/effects/video_user_inherit_cms.h"
 
-#include <map>
 #include <optional>
 
 #include "pelk_video_paly/store/effects/remote_config.h"
@@ -9,17 +8,9 @@
 namespace pelk {
 namespace {
 
-struct InheritCmsCache {
-    std::map<std::string, bool> switches;
+struct InheritGroupsCache {
     std::optional<std::vector<std::vector<std::string>>> groups;
 };
-
-bool inheritSwitch(const std::string& key) {
-    auto& cache = toolkit::Singleton<InheritCmsCache>::instance().switches;
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, remoteBool(key, true)).first;
-    return it->second;
-}
 
 // The remote groups, or nothing when the value is not a non-empty map of text lists.
 std::optional<std::vector<std::vector<std::string>>> remoteLanguageGroups() {
@@ -41,19 +32,19 @@ std::optional<std::vector<std::vector<std::string>>> remoteLanguageGroups() {
 }  // namespace
 
 bool VideoUserInheritCMS::enableInheritInSeries() {
-    return inheritSwitch("flutter_inherit_in_series_enable");
+    return remoteBoolOnce("flutter_inherit_in_series_enable", true);
 }
 bool VideoUserInheritCMS::enableInheritInSameDir() {
-    return inheritSwitch("flutter_inherit_in_same_dir_enable");
+    return remoteBoolOnce("flutter_inherit_in_same_dir_enable", true);
 }
 bool VideoUserInheritCMS::enableInheritResolution() {
-    return inheritSwitch("flutter_inherit_resolution_enable");
+    return remoteBoolOnce("flutter_inherit_resolution_enable", true);
 }
 bool VideoUserInheritCMS::enableInheritAudio() {
-    return inheritSwitch("flutter_inherit_audio_enable");
+    return remoteBoolOnce("flutter_inherit_audio_enable", true);
 }
 bool VideoUserInheritCMS::enableInheritSubtitle() {
-    return inheritSwitch("flutter_inherit_subtitle_enable");
+    return remoteBoolOnce("flutter_inherit_subtitle_enable", true);
 }
 
 const std::vector<std::vector<std::string>>& VideoUserInheritCMS::defaultLanguageGroups() {
@@ -72,7 +63,7 @@ const std::vector<std::vector<std::string>>& VideoUserInheritCMS::defaultLanguag
 }
 
 const std::vector<std::vector<std::string>>& VideoUserInheritCMS::inheritMatchLanguageGroup() {
-    auto& cache = toolkit::Singleton<InheritCmsCache>::instance();
+    auto& cache = toolkit::Singleton<InheritGroupsCache>::instance();
     if (!cache.groups) cache.groups = remoteLanguageGroups().value_or(defaultLanguageGroups());
     return *cache.groups;
 }

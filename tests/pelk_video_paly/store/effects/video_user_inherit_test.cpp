@@ -8,6 +8,7 @@
 #include "pelk_video_paly/store/effects/video_user_inherit_cms.h"
 #include "pelk_video_paly/store/effects/video_user_inherit_manager.h"
 #include "pelk_video_paly/store/effects/video_user_inherit_stat.h"
+#include "tests/pelk_video_paly/store/effects/recording_playback.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
@@ -21,15 +22,6 @@ using pelk::VideoUserInheritOptions;
 using toolkit::Json;
 
 namespace {
-
-class MapRemoteConfig : public pelk::RemoteConfig {
-public:
-    std::map<std::string, Json> values;
-    Json getValue(const std::string& key) const override {
-        auto it = values.find(key);
-        return it == values.end() ? Json(nullptr) : it->second;
-    }
-};
 
 std::shared_ptr<toolkit::Preferences> inheritPrefs() {
     return testenv::waitFor(toolkit::Preferences::getInstance());
@@ -125,7 +117,7 @@ TEST(VideoUserInheritCMS, LanguageGroupsComeFromTheRemoteMapOrTheDefaults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         toolkit::Singletons::resetAll();
-        auto config = std::make_shared<MapRemoteConfig>();
+        auto config = std::make_shared<testenv::MapRemoteConfig>();
         if (!c.remote.is_null()) config->values["flutter_inherit_match_lanague"] = c.remote;
         pelk::setRemoteConfig(config);
         EXPECT_EQ(pelk::VideoUserInheritCMS::inheritMatchLanguageGroup(), c.expected);
@@ -135,7 +127,7 @@ TEST(VideoUserInheritCMS, LanguageGroupsComeFromTheRemoteMapOrTheDefaults) {
 }
 
 TEST(VideoUserInheritCMS, SwitchesDefaultOnAndAreReadOncePerProcess) {
-    auto config = std::make_shared<MapRemoteConfig>();
+    auto config = std::make_shared<testenv::MapRemoteConfig>();
     config->values["flutter_inherit_audio_enable"] = false;
     pelk::setRemoteConfig(config);
     EXPECT_TRUE(pelk::VideoUserInheritCMS::enableInheritResolution());
