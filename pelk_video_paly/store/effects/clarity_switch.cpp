@@ -31,8 +31,9 @@ toolkit::Task<void> handleToggleDataSource(PlaybackHost& host, KestelEngine& eng
     co_await engine.setDataSource(url, host.mediaSource(), *headers, kestelOptions(host.mediaSource()));
 
     if (supportsFormat && !supportsFormat->empty()) {
-        co_await engine.setOption("rw.instance.add_stat",
-                                  clarityStatText(*supportsFormat, clarity.value_or("")));
+        // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+        std::string stat = clarityStatText(*supportsFormat, clarity.value_or(""));
+        co_await engine.setOption("rw.instance.add_stat", std::move(stat));
     }
     store().dispatch(UpdateSourceIndexAction{index});
     store().dispatch(UpdateVideoStateAction{std::nullopt, std::nullopt, true});
