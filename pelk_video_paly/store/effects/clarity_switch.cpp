@@ -1,5 +1,6 @@
 #include "pelk_video_paly/store/effects/clarity_switch.h"
 
+#include "pelk_video_paly/apis/cloud_api.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/config/config.h"
 #include "pelk_video_paly/report/video_report.h"
@@ -8,6 +9,13 @@
 #include "pelk_video_paly/store/video_actions.h"
 
 namespace pelk {
+namespace {
+
+Json freeLimitParam(const std::optional<std::string>& value) {
+    return value ? Json(*value) : Json("unknown");
+}
+
+}  // namespace
 
 toolkit::Task<void> handleToggleDataSource(PlaybackHost& host, KestelEngine& engine, int index,
                                            std::string url, std::optional<std::string> clarity,
@@ -37,6 +45,38 @@ toolkit::Task<void> handleToggleDataSource(PlaybackHost& host, KestelEngine& eng
     }
     store().dispatch(UpdateSourceIndexAction{index});
     store().dispatch(UpdateVideoStateAction{std::nullopt, std::nullopt, true});
+}
+
+toolkit::Task<void> handleFreeLimit(PlaybackHost& host, KestelEngine& engine, int index, std::string fid) {
+    // Named first: g++ 12 destroys temporaries of a co_await expression twice.
+    std::optional<Json> body = Json{{"use_right", "free_limit"}};
+    const auto reply = co_await requestVideoPlayInfo(fid, std::move(body));
+    if (!reply || !reply->data || !reply->data->videoList) co_return;
+    const auto& list = *reply->data->videoList;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) co_return;
+    const VideoList entry = list[index];
+    bridge4app().baseParams(Json{{"quality", freeLimitParam(entry.resolution)},
+                                 {"quality_status", freeLimitParam(entry.transStatus)},
+                                 {"supports_format", freeLimitParam(entry.supportsFormat)}});
+    std::string url = entry.videoInfo && entry.videoInfo->url ? *entry.videoInfo->url : std::string();
+    toolkit::detach(handleToggleDataSource(host, engine, index, std::move(url)));
+}
+
+toolkit::Task<void> handleHDRSwitch(PlaybackHost& host, KestelEngine& engine,
+                                    VideoUserSettingManager& settings, bool enable, bool isReLoad) {
+    auto setting = co_await settings.setting();
+    setting->enableShowHDREnhancement = enable;
+    toolkit::detach(settings.save());
+    co_await engine.setGlobalOption("rw.instance.enable_hdr_enhancement_auto", enable ? "1" : "0");
+    if (!isReLoad) co_return;
+    const VideoState& video = store().state().video;
+    std::string url;
+    if (video.data && video.defaultIdx >= 0 &&
+        static_cast<std::size_t>(video.defaultIdx) < video.data->size()) {
+        const auto& entry = (*video.data)[video.defaultIdx];
+        if (entry.videoInfo && entry.videoInfo->url) url = *entry.videoInfo->url;
+    }
+    toolkit::detach(handleToggleDataSource(host, engine, video.defaultIdx, std::move(url)));
 }
 
 toolkit::Task<void> updateBusinessType(PlaybackHost& host, KestelEngine& engine, std::string from) {

@@ -68,7 +68,7 @@ public:
 
     [[nodiscard]] toolkit::Task<void> setOption(std::string key, std::string value) override;
     [[nodiscard]] toolkit::Task<std::string> getOption(std::string key);
-    [[nodiscard]] toolkit::Task<void> setGlobalOption(std::string key, std::string value);
+    [[nodiscard]] toolkit::Task<void> setGlobalOption(std::string key, std::string value) override;
     [[nodiscard]] toolkit::Task<void> setSubtitleTimeOffset(std::int64_t offsetMs);
     void selectSubtitle(int track);
     void addSubtitle(const std::string& subtitle);

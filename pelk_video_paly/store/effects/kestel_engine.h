@@ -21,6 +21,7 @@ public:
                                                             bool autoPlay = true, bool isPosition = true,
                                                             int pos = 0, std::string title = "") = 0;
     [[nodiscard]] virtual toolkit::Task<void> setOption(std::string key, std::string value) = 0;
+    [[nodiscard]] virtual toolkit::Task<void> setGlobalOption(std::string key, std::string value) = 0;
 };
 
 }  // namespace pelk

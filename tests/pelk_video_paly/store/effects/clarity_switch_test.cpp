@@ -8,9 +8,11 @@
 #include "pelk_video_paly/store/effects/video_user_inherit_manager.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
+#include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/prefs/preferences.h"
 
 using toolkit::Json;
 
@@ -74,6 +76,56 @@ TEST_F(ClaritySwitch, BusinessOriginReachesShellSourceAndEngine) {
     const auto params = shell.requests("fact.baseParams");
     ASSERT_EQ(params.size(), 1u);
     EXPECT_EQ(params[0]["data"]["data"], (Json{{"b_from", "103003"}}));
+}
+
+TEST_F(ClaritySwitch, HdrSwitchSavesSetsTheEngineAndReopensTheCurrentClarityUnlessTold) {
+    pelk::VideoList high;
+    high.resolution = "high";
+    high.videoInfo = pelk::VideoInfo();
+    high.videoInfo->url = "http://127.0.0.1/v/high.mp4";
+    pelk::store().dispatch(
+        pelk::UpdatePlayDataAction{std::vector<pelk::VideoList>{high}, 0, 0, "c=1", std::nullopt});
+    pelk::VideoUserSettingManager settings("u1");
+
+    testenv::waitFor(pelk::handleHDRSwitch(host, engine, settings, false, false));
+    EXPECT_FALSE(testenv::waitFor(settings.setting())->enableShowHDREnhancement);
+    EXPECT_EQ(engine.calls,
+              std::vector<std::string>{"setGlobalOption rw.instance.enable_hdr_enhancement_auto=0"});
+
+    engine.calls.clear();
+    testenv::waitFor(pelk::handleHDRSwitch(host, engine, settings, true));
+    toolkit::drainPosted();
+    EXPECT_TRUE(testenv::waitFor(settings.setting())->enableShowHDREnhancement);
+    ASSERT_FALSE(engine.calls.empty());
+    EXPECT_EQ(engine.calls.front(), "setGlobalOption rw.instance.enable_hdr_enhancement_auto=1");
+    EXPECT_EQ(engine.calls.back(), "setDataSource http://127.0.0.1/v/high.mp4");
+    auto stored = testenv::waitFor(toolkit::Preferences::getInstance())->getString("u1-user-setting");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find(R"("enableShowHDREnhancement":true)"), std::string::npos);
+}
+
+TEST_F(ClaritySwitch, FreeTrialClarityIsRequestedThenPlayed) {
+    testenv::CloudEnv cloud;
+    cloud.installFixtures();
+    auto outcome = testenv::runOnCloud(pelk::handleFreeLimit(host, engine, 0, "drive_v1"));
+    ASSERT_TRUE(outcome->succeeded());
+    const auto plays = cloud.server.requestsTo("/1/clouddrive/file/v2/play");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_NE(plays[0].body.indexOf(R"("use_right":"free_limit")"), -1);
+    ASSERT_FALSE(engine.sources.empty());
+    EXPECT_EQ(engine.sources.back().url, cloud.server.baseUrl() + "/media/drive_super.mp4");
+    const auto params = shell.requests("fact.baseParams");
+    ASSERT_FALSE(params.empty());
+    EXPECT_EQ(params[0]["data"]["data"].dump(),
+              R"({"quality":"super","quality_status":"success","supports_format":"h264"})");
+}
+
+TEST_F(ClaritySwitch, FreeTrialWithoutAnAnswerChangesNothing) {
+    testenv::CloudEnv cloud;
+    cloud.installFixtures();
+    auto outcome = testenv::runOnCloud(pelk::handleFreeLimit(host, engine, 0, "drive_v3"));
+    ASSERT_TRUE(outcome->succeeded());
+    EXPECT_TRUE(engine.calls.empty());
 }
 
 pelk::VideoList offered(const std::string& id, bool accessable = true, std::string url = "http://h/v") {

@@ -45,6 +45,10 @@ public:
         optionsSet[key] = value;
         co_return;
     }
+    toolkit::Task<void> setGlobalOption(std::string key, std::string value) override {
+        calls.push_back("setGlobalOption " + key + "=" + value);
+        co_return;
+    }
 };
 
 // The video manager's side, sharing the engine's call log.
