@@ -16,9 +16,10 @@ public:
     std::optional<pelk::FileInfo> fileInfo;
     std::optional<pelk::FileInfo> parentFileInfo;
     std::optional<std::string> title;
+    std::optional<std::string> key;
 
     pelk::MediaSource& mediaSource() override { return source; }
-    std::optional<std::string> userSelectOptionsKey() const override { return std::nullopt; }
+    std::optional<std::string> userSelectOptionsKey() const override { return key; }
     toolkit::Json statBizArgs() const override { return toolkit::Json::object(); }
     void handleRemoveSubtitle() override { calls.push_back("removeSubtitle"); }
     toolkit::Task<void> resetVideoPlayerInfo(std::string fid) override {

@@ -12,6 +12,8 @@
 #include "tests/pelk_video_paly/store/effects/recording_play_info_host.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
+#include "tests/support/wait_for.h"
+#include "toolkit/prefs/preferences.h"
 
 using pelk::PlayInfoResult;
 using toolkit::Json;
@@ -92,6 +94,25 @@ TEST_F(PlayInfoLoading, CloudFileStoresFileFolderAndClaritiesThenGivesThePlayInf
     EXPECT_EQ(
         params.back()["data"]["data"].dump(),
         R"({"quality":"high","quality_status":"success","supports_format":"h264","obj_key":"obj_drive_v1"})");
+}
+
+TEST_F(PlayInfoLoading, TheFirstVideoOfAWindowStartsAtTheRememberedClarity) {
+    // Remembered by an earlier window: only in the preferences, not yet in memory.
+    const Json stored = {
+        {"drive_dir", {{"resolution", "super"}, {"audioTrack", nullptr}, {"subtitleTrack", nullptr}}}};
+    auto prefs = testenv::waitFor(toolkit::Preferences::getInstance());
+    ASSERT_TRUE(testenv::waitFor(prefs->setString("user-select-options", stored.dump())));
+    host.key = "drive_dir";
+    const auto result = load("drive_v1");
+    ASSERT_TRUE(result.info);
+    EXPECT_EQ(video().defaultIdx, 0);
+    EXPECT_EQ(result.info->url, cloud->server.baseUrl() + "/media/drive_super.mp4");
+    std::vector<Json> inherit;
+    for (const auto& e : shell.requests("fact.event"))
+        if (e["data"]["arg1"] == "quality_inherit") inherit.push_back(e["data"]["data"]);
+    ASSERT_EQ(inherit.size(), 1u);
+    EXPECT_EQ(inherit[0]["inherit_type"], "0");
+    EXPECT_EQ(inherit[0]["target_quality"], "super");
 }
 
 TEST_F(PlayInfoLoading, ErrorTable) {
