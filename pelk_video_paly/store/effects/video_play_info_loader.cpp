@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "pelk_video_paly/apis/shell_values.h"
 #include "pelk_video_paly/brel/brel.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/config/config.h"
