@@ -12,6 +12,7 @@
 #include "pelk_video_paly/store/effects/playback_hooks.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/store/window_thunks.h"
+#include "pelk_video_paly/utils/launch_number.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/time/clock.h"
@@ -25,11 +26,9 @@ const QSize kMaxWindowSize(4096, 2160);
 
 // A size launch argument; the window cannot be set up without it.
 int sizeArgument(const std::string& key) {
-    const auto text = args().get(key);
-    bool ok = false;
-    const double value = text ? QString::fromStdString(*text).toDouble(&ok) : 0.0;
-    if (!ok) throw std::invalid_argument("launch argument \"" + key + "\" is missing or not a number");
-    return static_cast<int>(value);
+    const auto value = launchNumber(key);
+    if (!value) throw std::invalid_argument("launch argument \"" + key + "\" is missing or not a number");
+    return static_cast<int>(*value);
 }
 
 // Linux takes the Windows behaviour: the window shows and focuses itself.
