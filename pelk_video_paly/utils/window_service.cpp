@@ -159,7 +159,7 @@ toolkit::Task<void> WindowService::maximize(bool value) {
     if (value) {
         nativeWindow().maximize();
     } else {
-        nativeWindow().unmaximize();
+        nativeWindow().restore();
     }
     toolkit::detach(notifySizeObservers());
     co_return;
