@@ -11,6 +11,12 @@ class AbsentPlaybackHooks : public PlaybackHooks {
 public:
     void launch(const toolkit::Json&) override { skipped("launch"); }
 
+    void enterPlayerFullScreen(bool) override { skipped("enterPlayerFullScreen"); }
+    void exitPlayerFullScreen() override { skipped("exitPlayerFullScreen"); }
+    void closeVideo() override { skipped("closeVideo"); }
+    void onPanelChange(PanelState, PanelState) override { skipped("onPanelChange"); }
+    void onPanelClose() override { skipped("onPanelClose"); }
+
 private:
     void skipped(const char* call) { m_skipped.skipped(call); }
     SkippedCalls m_skipped{"playback control"};
