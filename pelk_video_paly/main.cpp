@@ -18,6 +18,7 @@
 #include "pelk_video_paly/report/tosk_report.h"
 #include "pelk_video_paly/trov_performance_binding.h"
 #include "pelk_video_paly/utils/log_category.h"
+#include "pelk_video_paly/widgets/app_window_hooks.h"
 #include "pelk_video_paly/window_hooks.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/platform.h"
@@ -81,6 +82,8 @@ void reportToMonitor(std::exception_ptr error) {
 
 void main(const std::vector<std::string>& arguments) {
     (void)toolkit::Singleton<TrovPerformanceBinding>::instance();
+    // The window service and the root view; a host (or a test) may have put its own in.
+    if (!windowHooksInstalled()) installWindowHooks();
     connectShellReaders();
     if (toolkit::isDesktop()) {
         try {

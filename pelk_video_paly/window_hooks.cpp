@@ -43,4 +43,8 @@ void setWindowHooks(std::shared_ptr<WindowHooks> hooks) {
     WindowHooksSlot::set(std::move(hooks));
 }
 
+bool windowHooksInstalled() {
+    return WindowHooksSlot::installed();
+}
+
 }  // namespace pelk

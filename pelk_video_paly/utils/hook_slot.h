@@ -17,6 +17,7 @@ public:
         return h.absent;
     }
     static void set(std::shared_ptr<Hooks> hooks) { holder().installed = std::move(hooks); }
+    static bool installed() { return holder().installed != nullptr; }
 
 private:
     struct Holder {
