@@ -85,6 +85,9 @@ void main(const std::vector<std::string>& arguments) {
     // The window service and the root view; a host (or a test) may have put its own in.
     if (!windowHooksInstalled()) installWindowHooks();
     connectShellReaders();
+    // In place before the window set-up starts: start-up does not wait for it, and its
+    // failure (a size argument missing) must still reach the monitor.
+    toolkit::setUncaughtErrorHandler(reportToMonitor);
     if (toolkit::isDesktop()) {
         try {
             electronChannel().initArgs(arguments);
@@ -96,7 +99,6 @@ void main(const std::vector<std::string>& arguments) {
         toolkit::detach(windowHooks().initialize());
         bridge4app().factSetup();
     }
-    toolkit::setUncaughtErrorHandler(reportToMonitor);
     try {
         startMonitoring();
         auto& app = startedApp();

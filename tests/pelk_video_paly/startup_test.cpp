@@ -51,6 +51,7 @@ public:
     explicit RecordingWindow(std::shared_ptr<StartupLog> log) : m_log(std::move(log)) {}
     toolkit::Task<void> initialize() override {
         m_log->steps.push_back("initialize");
+        if (failInitialize) throw std::runtime_error("no width");
         co_return;
     }
     std::unique_ptr<QWidget> createRootView() override {
@@ -66,6 +67,7 @@ public:
     void setNeedRePin(bool) override {}
 
     bool failRootView = false;
+    bool failInitialize = false;
     QWidget* createdView = nullptr;
 
 private:
@@ -160,16 +162,22 @@ TEST_F(StartupTest, TheMonitorStartsWithTheUploaderCommonParameters) {
 }
 
 TEST_F(StartupTest, ErrorsInsideTheGuardedScopeGoToTheMonitorAndStartUpGoesOn) {
+    window->failInitialize = true;
     window->failRootView = true;
     exceptions->received.clear();
     EXPECT_NO_THROW(pelk::main(kArguments));
-    ASSERT_EQ(exceptions->received.size(), 1u);
-    EXPECT_EQ(exceptions->received[0].message, "root view failed");
-    EXPECT_EQ(exceptions->received[0].type, "Flutter_Error");
+    std::vector<std::string> messages;
+    for (const auto& e : exceptions->received) {
+        messages.push_back(e.message);
+        EXPECT_EQ(e.type, "Flutter_Error");
+    }
+    // The window set-up, not waited for, fails too; start-up still goes on.
+    EXPECT_EQ(messages, (std::vector<std::string>{"no width", "root view failed"}));
+    EXPECT_EQ(log->steps.back(), "root view, monitor started");
     // Later failures of work nobody waits for reach the same handler.
     toolkit::reportUncaught(std::make_exception_ptr(std::runtime_error("later")));
-    ASSERT_EQ(exceptions->received.size(), 2u);
-    EXPECT_EQ(exceptions->received[1].message, "later");
+    ASSERT_EQ(exceptions->received.size(), 3u);
+    EXPECT_EQ(exceptions->received[2].message, "later");
     EXPECT_TRUE(eventsSent("fact.setup").size() == 1u);
 }
 
