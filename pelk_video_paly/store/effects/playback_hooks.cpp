@@ -1,0 +1,37 @@
+#include "pelk_video_paly/store/effects/playback_hooks.h"
+
+#include "pelk_video_paly/utils/hook_slot.h"
+#include "pelk_video_paly/utils/skipped_calls.h"
+
+namespace pelk {
+namespace {
+
+// Stands in while no playback control is installed.
+class AbsentPlaybackHooks : public PlaybackHooks {
+public:
+    void launch(const toolkit::Json&) override { skipped("launch"); }
+
+    void enterPlayerFullScreen(bool) override { skipped("enterPlayerFullScreen"); }
+    void exitPlayerFullScreen() override { skipped("exitPlayerFullScreen"); }
+    void closeVideo() override { skipped("closeVideo"); }
+    void onPanelChange(PanelState, PanelState) override { skipped("onPanelChange"); }
+    void onPanelClose() override { skipped("onPanelClose"); }
+
+private:
+    void skipped(const char* call) { m_skipped.skipped(call); }
+    SkippedCalls m_skipped{"playback control"};
+};
+
+using PlaybackHooksSlot = HookSlot<PlaybackHooks, AbsentPlaybackHooks>;
+
+}  // namespace
+
+PlaybackHooks& playbackHooks() {
+    return PlaybackHooksSlot::get();
+}
+
+void setPlaybackHooks(std::shared_ptr<PlaybackHooks> hooks) {
+    PlaybackHooksSlot::set(std::move(hooks));
+}
+
+}  // namespace pelk
