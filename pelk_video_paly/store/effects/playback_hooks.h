@@ -37,5 +37,6 @@ public:
 PlaybackHooks& playbackHooks();
 // Tests install recording doubles; nullptr goes back to doing nothing.
 void setPlaybackHooks(std::shared_ptr<PlaybackHooks> hooks);
+bool playbackHooksInstalled();
 
 }  // namespace pelk
