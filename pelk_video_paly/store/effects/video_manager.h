@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "pelk_video_paly/store/effects/video_user_setting_manager.h"
 #include "pelk_video_paly/store/video_state.h"
 #include "pelk_video_paly/store/window_state.h"
+#include "toolkit/time/clock.h"
 #include "vell_video_plugin/core/event_data.h"
 #include "vell_video_plugin/model/video_player_value.h"
 
@@ -104,6 +106,10 @@ public:
     // InternelPlayCoreEventCallback
     void onPlayerPreread(KestelController& controller) override;
 
+    // Reactions to the engine's events on the event bus; each player creation wires
+    // them once more.
+    void bindVideoEvent();
+
 private:
     // Starts a load of the current source that a newer one can cancel.
     [[nodiscard]] toolkit::Task<PlayInfoResult> loadPlayInfo();
@@ -115,6 +121,28 @@ private:
     void resetPlayingStatus();
     void checkNotifyPlayerEvent(const vell::VideoStateEvent& event);
     void cancelPlayInfoOperation();
+
+    // Engine-event reactions.
+    void setupKestelLog();
+    void subscribeVideoChanged();
+    void setUpInit();
+    [[nodiscard]] toolkit::Task<void> onSourceInit(std::optional<vell::EventData> data);
+    void setupVideoFrame(int width, int height);
+    [[nodiscard]] toolkit::Task<void> setupHDRMode();
+    void onProgressUpdate();
+    void onStat(const std::optional<vell::EventData>& data);
+    void onBeforeDestroy();
+    void bridgeVideoStop();
+    [[nodiscard]] toolkit::Task<void> videoChanged(std::any request);
+    void cancelTimer();
+
+    // The last position told to the observers, in milliseconds.
+    std::int64_t m_lastProgressPos = 0;
+    toolkit::ScopedTimer m_progressTimer;
+    // Epoch milliseconds when the subtitle now shown appeared, 0 while none shows.
+    std::int64_t m_subtitleShowStartMs = 0;
+    // How long subtitles were shown in all, in milliseconds.
+    std::int64_t m_subtitleShowMs = 0;
 
     std::optional<MediaSource> m_mediaSource;
     bool m_playerCreated = false;

@@ -3,6 +3,7 @@
 #include "pelk_video_paly/store/effects/app_kestel_environment.h"
 #include "pelk_video_paly/store/effects/cms_remote_config.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
+#include "pelk_video_paly/store/effects/video_manager_behaviour.h"
 
 namespace pelk {
 
@@ -14,6 +15,7 @@ void installVideoPlayback() {
     setPlaybackHooks(std::make_shared<VideoPlaybackHooks>());
     setRemoteConfig(std::make_shared<CmsRemoteConfig>());
     setKestelEnvironment(std::make_shared<AppKestelEnvironment>());
+    setVideoManagerReactions(std::make_shared<VideoManagerBehaviour>());
 }
 
 }  // namespace pelk

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "pelk_video_paly/store/effects/video_manager_reactions.h"
+
+namespace pelk {
+
+// The video manager's own reactions, progress reports and track control, put behind
+// the points where its lifecycle calls them.
+class VideoManagerBehaviour : public VideoManagerReactions {
+public:
+    void bindVideoEvent(VideoManager& manager) override;
+};
+
+}  // namespace pelk
