@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace fake_cloud {
@@ -60,6 +63,35 @@ HttpAnswer fixtureAnswer(const QString& dir, const char* stem, const HttpRequest
     return answer;
 }
 
+// A page of a folder's listing around the entry "cur_fid", in the folder order its
+// fixture gives: "after" answers the entry itself and those after it, "before" those
+// before it, nearest first.
+HttpAnswer folderListing(const QString& dir, const HttpRequest& request) {
+    const auto pdirFid = QString::fromStdString(request.queryValue("pdir_fid").value_or(""));
+    const auto text =
+        isPlainName(pdirFid) ? readFile(dir + "/current_list/" + pdirFid + ".json") : QByteArray();
+    if (text.isEmpty())
+        return HttpAnswer::json(R"({"status":404,"code":404,"message":"no such folder"})", 404);
+    const QJsonArray entries = QJsonDocument::fromJson(text).object().value("list").toArray();
+    const auto curFid = QString::fromStdString(request.queryValue("cur_fid").value_or(""));
+    const qsizetype size =
+        std::max(1, QString::fromStdString(request.queryValue("_size").value_or("26")).toInt());
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i].toObject().value("fid").toString() == curFid) at = i;
+    QJsonObject data;
+    QJsonArray page;
+    if (request.queryValue("direction").value_or("after") == "before") {
+        for (qsizetype i = at - 1; i >= 0 && page.size() < size; --i) page.append(entries[i]);
+    } else {
+        if (at >= 0) data.insert("cur", entries[at]);
+        for (qsizetype i = at + 1; i < entries.size() && page.size() < size; ++i) page.append(entries[i]);
+    }
+    data.insert("list", page);
+    const QJsonObject body{{"status", 200}, {"code", 0}, {"message", "ok"}, {"data", data}};
+    return HttpAnswer::json(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
+}
+
 }  // namespace
 
 HttpAnswer serveMedia(const QString& mediaDir, const std::string& name, const std::string& range) {
@@ -107,6 +139,8 @@ void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir,
                          return fixtureAnswer(fixturesDir, stem, r, server.baseUrl());
                      });
     }
+    server.route("GET", "/1/clouddrive/file/current/list",
+                 [fixturesDir](const HttpRequest& r) { return folderListing(fixturesDir, r); });
     server.route("POST", "/storage/upload", [](const HttpRequest&) { return HttpAnswer::json("{}"); });
     const QString mediaDir = mediaDirOrDefault.isEmpty() ? fixturesDir + "/media" : mediaDirOrDefault;
     server.routePrefix("GET", "/media/", [mediaDir](const HttpRequest& request) {

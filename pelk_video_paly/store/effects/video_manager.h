@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pelk_video_paly/apis/cloud_api.h"
+#include "pelk_video_paly/biz/episode/biz_episode_service.h"
 #include "pelk_video_paly/model/clarity_data.h"
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/store/effects/play_info_host.h"
@@ -110,6 +111,20 @@ public:
     // them once more.
     void bindVideoEvent();
 
+    // Tells the cloud where the user is in a video it can resume; `pos` in seconds,
+    // else the engine's position.
+    void reportPlayProgress(std::optional<std::int64_t> pos = std::nullopt);
+    // The engine has prepared a source.
+    void handlePlayerPreread();
+    // Loads the folder around a cloud file that was opened from the main window, then
+    // works out the next video.
+    [[nodiscard]] toolkit::Task<void> loadSeriesDataIfNeed(std::string fid);
+    // The record of the video after `fid`, or none.
+    [[nodiscard]] toolkit::Task<std::optional<toolkit::Json>> findNextVideoFrom(std::string fid);
+
+    // The playing video's folder.
+    BizEpisodeService episodeDataSource;
+
 private:
     // Starts a load of the current source that a newer one can cancel.
     [[nodiscard]] toolkit::Task<PlayInfoResult> loadPlayInfo();
@@ -135,6 +150,16 @@ private:
     void bridgeVideoStop();
     [[nodiscard]] toolkit::Task<void> videoChanged(std::any request);
     void cancelTimer();
+
+    // Progress reports, the next episode and the wake lock.
+    void startTimerReportPlayProgress();
+    void setupWakelock();
+    void watchPlayerOnComplete();
+    [[nodiscard]] toolkit::Task<void> onPlayerComplete();
+    [[nodiscard]] toolkit::Task<void> updateNextVideo(std::optional<std::string> fid);
+    void setNextFile(std::optional<toolkit::Json> next);
+
+    toolkit::ScopedTimer m_prereadReport;
 
     // The last position told to the observers, in milliseconds.
     std::int64_t m_lastProgressPos = 0;

@@ -8,4 +8,17 @@ void VideoManagerBehaviour::bindVideoEvent(VideoManager& manager) {
     manager.bindVideoEvent();
 }
 
+void VideoManagerBehaviour::onPlayerPreread(VideoManager& manager, KestelController& /*controller*/) {
+    manager.handlePlayerPreread();
+}
+
+toolkit::Task<void> VideoManagerBehaviour::reportPlayProgress(VideoManager& manager) {
+    manager.reportPlayProgress();
+    co_return;
+}
+
+void VideoManagerBehaviour::initSeriesDataIfNeed(VideoManager& manager, const std::string& fid) {
+    toolkit::detach(manager.loadSeriesDataIfNeed(fid));
+}
+
 }  // namespace pelk

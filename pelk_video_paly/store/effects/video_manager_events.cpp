@@ -38,6 +38,8 @@ void VideoManager::bindVideoEvent() {
     setupKestelLog();
     subscribeVideoChanged();
     setUpInit();
+    setupWakelock();
+    watchPlayerOnComplete();
     auto& bus = eventBus();
     bus.on("onStat", [this](const std::any& data) { onStat(engineEventData(data)); });
     m_lastProgressPos = 0;
@@ -134,6 +136,7 @@ toolkit::Task<void> VideoManager::onSourceInit(std::optional<vell::EventData> da
         return data ? static_cast<int>(Tools::parseDouble(engineEventValue(*data, key), 0.0)) : 0;
     };
     setupVideoFrame(size("width"), size("height"));
+    startTimerReportPlayProgress();
 }
 
 void VideoManager::setupVideoFrame(int width, int height) {

@@ -70,6 +70,7 @@ public:
     }
     ~VideoManagerEnv() {
         pelk::videoManager().removeObserver(&observer);
+        settleRequests();
         if (pelk::kestelController().playerController) {
             auto end = probe::observe(pelk::kestelController().destroy());
             toolkit::drainPosted();
@@ -115,6 +116,17 @@ public:
         }
         ASSERT_TRUE(outcome->done);
         if (outcome->error) std::rethrow_exception(outcome->error);
+    }
+
+    // Lets the requests still on their way end.
+    static void settleRequests() {
+        detail::settleOnRealEvents(
+            [] {
+                for (const auto& origin : clock().pendingTimerOrigins())
+                    if (origin.find("http_transport") != std::string::npos) return false;
+                return true;
+            },
+            10000);
     }
 
     // The shell's cookie text goes to the cookie requests, empty data to the rest.
