@@ -53,6 +53,7 @@ public:
         const auto text = QString::fromStdString(m_engine.propertyText(textureId, "time-pos"));
         return static_cast<std::int64_t>(text.toDouble() * 1000.0);
     }
+    const plugins::MpvEngine* mpv() const override { return &m_engine; }
 
 private:
     // A guard against hangs, generous for the sanitizer build; waits end on events.

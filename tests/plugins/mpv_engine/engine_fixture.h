@@ -13,6 +13,10 @@
 #include "toolkit/channels/method_channel.h"
 #include "toolkit/json/json.h"
 
+namespace plugins {
+class MpvEngine;
+}
+
 namespace enginetest {
 
 // One engine under test, with the way its time passes: the simulated engine moves
@@ -25,6 +29,8 @@ public:
     virtual toolkit::Json result(toolkit::Task<toolkit::Json> call) = 0;
     // Where the engine itself has playback, whatever the channel last answered.
     virtual std::int64_t enginePositionMs(std::int64_t textureId) const = 0;
+    // The mpv engine, for checks of mpv's own state; none for the simulated one.
+    virtual const plugins::MpvEngine* mpv() const { return nullptr; }
 };
 
 std::unique_ptr<EngineHarness> simHarness();
