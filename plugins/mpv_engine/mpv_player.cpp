@@ -84,7 +84,9 @@ constexpr std::pair<const char*, const char*> kCoreOptions[] = {
     {"audio-display", "no"},
 };
 
-constexpr std::pair<const char*, const char*> kHeadlessOptions[] = {{"ao", "null"}, {"hwdec", "no"}};
+// Without hardware decoding there is nothing to hand between decoder and GL either.
+constexpr std::pair<const char*, const char*> kHeadlessOptions[] = {
+    {"ao", "null"}, {"hwdec", "no"}, {"gpu-hwdec-interop", "no"}};
 
 std::int64_t msOf(double seconds) {
     return static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
