@@ -340,12 +340,17 @@ void MpvPlayer::onPlaybackRestart() {
 }
 
 void MpvPlayer::onEndFile(const mpv_event_end_file& end) {
-    if (end.reason == MPV_END_FILE_REASON_ERROR) {
-        emit(Json{{"event", "onError"}, {"extra", end.error}});
-    } else if (end.reason == MPV_END_FILE_REASON_EOF && !m_loaded) {
+    int error = 0;
+    if (end.reason == MPV_END_FILE_REASON_ERROR)
+        error = end.error;
+    else if (end.reason == MPV_END_FILE_REASON_EOF && !m_loaded)
         // Nothing in it could be played: mpv gives up without an error of its own.
-        emit(Json{{"event", "onError"}, {"extra", MPV_ERROR_UNKNOWN_FORMAT}});
-    }
+        error = MPV_ERROR_UNKNOWN_FORMAT;
+    if (error == 0) return;
+    // The statistics read the code from the event; the player's value turns
+    // erroneous on the stream's error.
+    emit(Json{{"event", "onError"}, {"extra", error}});
+    emitError("playbackFailed", mpv_error_string(error));
 }
 
 void MpvPlayer::onReply(std::uint64_t id, int error, const mpv_node* result) {
@@ -451,14 +456,24 @@ void MpvPlayer::renderFrame() {
 void MpvPlayer::setVideoSink(toolkit::EventSink sink) {
     m_videoSink = std::move(sink);
     m_listened = true;
-    for (auto& event : std::exchange(m_backlog, {})) m_videoSink.success(std::move(event));
+    for (const auto& delivery : std::exchange(m_backlog, {})) delivery(m_videoSink);
+}
+
+void MpvPlayer::send(std::function<void(const toolkit::EventSink&)> delivery) {
+    if (m_listened)
+        delivery(m_videoSink);
+    else
+        m_backlog.push_back(std::move(delivery));
 }
 
 void MpvPlayer::emit(Json event) {
-    if (m_listened)
-        m_videoSink.success(std::move(event));
-    else
-        m_backlog.push_back(std::move(event));
+    send([event = std::move(event)](const toolkit::EventSink& sink) { sink.success(event); });
+}
+
+void MpvPlayer::emitError(std::string code, std::string message) {
+    send([code = std::move(code), message = std::move(message)](const toolkit::EventSink& sink) {
+        sink.error(code, message);
+    });
 }
 
 void MpvPlayer::writeProperty(const PropertyWrite& write) {

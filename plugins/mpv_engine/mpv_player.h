@@ -98,6 +98,9 @@ private:
     void onReply(std::uint64_t id, int error, const mpv_node* result);
     void renderFrame();
     void emit(toolkit::Json event);
+    // An error on the event stream: the kit turns its player erroneous.
+    void emitError(std::string code, std::string message);
+    void send(std::function<void(const toolkit::EventSink&)> delivery);
     void writeProperty(const PropertyWrite& write);
     void command(std::vector<std::string> words, std::function<void(int, const mpv_node*)> done = {});
     void addSubtitle(const std::string& optionValue);
@@ -124,7 +127,7 @@ private:
 
     toolkit::EventSink m_videoSink;
     bool m_listened = false;
-    std::vector<toolkit::Json> m_backlog;
+    std::vector<std::function<void(const toolkit::EventSink&)>> m_backlog;
     toolkit::EventSink m_extendSink;
 
     std::map<std::string, std::string> m_options;
