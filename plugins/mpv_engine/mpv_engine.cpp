@@ -33,6 +33,19 @@ T argument(const Json& args, const char* key) {
     return it->get<T>();
 }
 
+std::string videoEventsOf(std::int64_t textureId) {
+    return kMpvVideoEvents + std::to_string(textureId);
+}
+
+std::string extendEventsOf(std::int64_t textureId) {
+    return kMpvExtendEvents + std::to_string(textureId);
+}
+
+void closeChannels(std::int64_t textureId) {
+    toolkit::EventChannel(videoEventsOf(textureId)).setStreamHandler({});
+    toolkit::EventChannel(extendEventsOf(textureId)).setStreamHandler({});
+}
+
 // What mpv may open: a local file, or an http(s) address. Other protocols mpv knows
 // (its own in-memory, descriptor or device sources) are not for the app to name.
 std::string playableTarget(const std::string& uri) {
@@ -55,8 +68,7 @@ MpvEngine::~MpvEngine() {
     *m_alive = false;
     m_channel.setMethodCallHandler({});
     for (const auto& [id, player] : m_players) {
-        toolkit::EventChannel(kMpvVideoEvents + std::to_string(id)).setStreamHandler({});
-        toolkit::EventChannel(kMpvExtendEvents + std::to_string(id)).setStreamHandler({});
+        closeChannels(id);
         if (!player->isShutDown()) dispose(*player);
     }
     m_players.clear();
@@ -154,12 +166,12 @@ Json MpvEngine::create(const Json& args) {
     textures.setGlSource(id, std::make_shared<mpv::MpvGlSource>(player));
 
     const std::weak_ptr<mpv::MpvPlayer> weak = player;
-    toolkit::EventChannel(kMpvVideoEvents + std::to_string(id))
+    toolkit::EventChannel(videoEventsOf(id))
         .setStreamHandler({[weak](const Json&, toolkit::EventSink sink) {
                                if (const auto p = weak.lock()) p->setVideoSink(std::move(sink));
                            },
                            {}});
-    toolkit::EventChannel(kMpvExtendEvents + std::to_string(id))
+    toolkit::EventChannel(extendEventsOf(id))
         .setStreamHandler({[weak](const Json&, toolkit::EventSink sink) {
                                if (const auto p = weak.lock()) p->setExtendSink(std::move(sink));
                            },
@@ -185,8 +197,7 @@ void MpvEngine::release(std::int64_t textureId) {
     const auto it = m_players.find(textureId);
     if (it == m_players.end()) return;
     if (!it->second->isShutDown()) dispose(*it->second);
-    toolkit::EventChannel(kMpvVideoEvents + std::to_string(textureId)).setStreamHandler({});
-    toolkit::EventChannel(kMpvExtendEvents + std::to_string(textureId)).setStreamHandler({});
+    closeChannels(textureId);
     m_players.erase(it);
 }
 
