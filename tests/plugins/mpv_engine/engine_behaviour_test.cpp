@@ -58,7 +58,7 @@ TEST_P(EngineBehaviour, PlaysThroughPausesSeeksAndCompletesWithoutAPauseAfterThe
     f.call("play", id(player));
     f.waitForEvent("onStart", paused);
     f.runUntil([&] { return position(player) > 2100; });
-    const auto completed = f.waitForEvent("completed", paused);
+    f.waitForEvent("completed", paused);
     // Whatever the engine still had to say about the end has arrived once a call
     // made after it is answered.
     f.call("getOption", Json{{"textureId", player}, {"key", "rw.instance.cache_key"}, {"param", ""}});
@@ -66,6 +66,10 @@ TEST_P(EngineBehaviour, PlaysThroughPausesSeeksAndCompletesWithoutAPauseAfterThe
     const auto end = std::find(kinds.begin(), kinds.end(), "completed");
     EXPECT_EQ(std::count(end, kinds.end(), "completed"), 1);
     EXPECT_EQ(std::count(end, kinds.end(), "onPause"), 0);
+
+    // Played again from the end, it starts over.
+    f.call("play", id(player));
+    f.runUntil([&] { return position(player) < 1000; });
 
     f.call("dispose", id(player));
     f.runUntil([&] { return f.extendEvents.size() >= 2; });
