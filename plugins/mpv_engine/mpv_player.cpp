@@ -318,17 +318,22 @@ void MpvPlayer::onFileLoaded() {
         m_width = static_cast<int>(width);
         m_height = static_cast<int>(height);
     }
-    m_loaded = true;
-    emit(Json{{"event", "initialized"},
-              {"duration", m_durationMs},
-              {"width", m_width},
-              {"height", m_height},
-              {"needFristFrameCallback", false}});
-    emit(Json{{"event", "onHDRStatus"}, {"status", option(kIsHdrKey) == "1" ? 1 : 0}});
+    m_fileLoaded = true;
 }
 
 void MpvPlayer::onPlaybackRestart() {
-    if (!m_loaded) return;
+    if (!m_fileLoaded) return;
+    if (!m_loaded) {
+        m_loaded = true;
+        // The observed value may come after this event: the app asks for it right away.
+        if (m_gamma.empty()) m_gamma = propertyText("video-params/gamma");
+        emit(Json{{"event", "initialized"},
+                  {"duration", m_durationMs},
+                  {"width", m_width},
+                  {"height", m_height},
+                  {"needFristFrameCallback", false}});
+        emit(Json{{"event", "onHDRStatus"}, {"status", option(kIsHdrKey) == "1" ? 1 : 0}});
+    }
     if (m_seeking) {
         m_seeking = false;
         emit(Json{{"event", "bufferingEnd"}});
@@ -343,7 +348,7 @@ void MpvPlayer::onEndFile(const mpv_event_end_file& end) {
     int error = 0;
     if (end.reason == MPV_END_FILE_REASON_ERROR)
         error = end.error;
-    else if (end.reason == MPV_END_FILE_REASON_EOF && !m_loaded)
+    else if (end.reason == MPV_END_FILE_REASON_EOF && !m_fileLoaded)
         // Nothing in it could be played: mpv gives up without an error of its own.
         error = MPV_ERROR_UNKNOWN_FORMAT;
     if (error == 0) return;

@@ -134,7 +134,10 @@ private:
     std::map<std::uint64_t, std::function<void(int, const mpv_node*)>> m_replies;
     std::uint64_t m_nextReply = 1;
 
-    // What mpv reported; events go out only on changes once the file is loaded.
+    // What mpv reported. The player is announced once its first frame is decoded (only
+    // then are the picture's size and colour known); events go out only on changes
+    // after that.
+    bool m_fileLoaded = false;
     bool m_loaded = false;
     bool m_firstFrameSent = false;
     bool m_seeking = false;

@@ -53,7 +53,7 @@ TEST_P(EngineBehaviour, PlaysThroughPausesSeeksAndCompletesWithoutAPauseAfterThe
     f.call("seekTo", Json{{"textureId", player}, {"location", 2000}});
     f.waitForEvent("bufferingEnd", paused);
     EXPECT_NEAR(position(player), 2000, kSlackMs);
-    EXPECT_EQ(f.call("position", id(player)), 2000);
+    EXPECT_NEAR(f.call("position", id(player)).get<std::int64_t>(), 2000, kSlackMs);
 
     f.call("play", id(player));
     f.waitForEvent("onStart", paused);

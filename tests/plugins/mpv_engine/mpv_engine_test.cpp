@@ -91,6 +91,12 @@ TEST_F(MpvEngineTest, ListsTheAudioTracksAndSwitchesToTheOneSelected) {
     EXPECT_EQ(option(player, "ro.metadata.is_hdr"), "0");
 }
 
+TEST_F(MpvEngineTest, AnHdrVideoIsReportedAsSuchFromItsStart) {
+    const auto player = load(testmedia::clips().hdrClip);
+    EXPECT_EQ(f.waitForEvent("onHDRStatus")["status"], 1);
+    EXPECT_EQ(option(player, "ro.metadata.is_hdr"), "1");
+}
+
 TEST_F(MpvEngineTest, AnAddedSubtitleIsAnnouncedListedAndItsLinesReachTheApp) {
     struct Case {
         const char* name;

@@ -17,6 +17,14 @@ void writeText(const QString& path, const QByteArray& text) {
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+void runFfmpeg(const QStringList& args) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", args);
+    // Waiting on the child process, once per test process: it is the test's input.
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
+}
+
 void makeClip(const QString& path) {
     const QStringList args{"-v",
                            "error",
@@ -56,11 +64,30 @@ void makeClip(const QString& path) {
                            "-metadata:s:a:1",
                            "title=Japanese",
                            path};
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", args);
-    // Waiting on the child process, once per test process: it is the test's input.
-    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
-        throw std::runtime_error("ffmpeg failed: " + ffmpeg.readAllStandardError().toStdString());
+    runFfmpeg(args);
+}
+
+void makeHdrClip(const QString& path) {
+    runFfmpeg({"-v",
+               "error",
+               "-y",
+               "-f",
+               "lavfi",
+               "-i",
+               "testsrc2=size=320x180:rate=25:duration=1",
+               "-c:v",
+               "libx264",
+               "-preset",
+               "ultrafast",
+               "-pix_fmt",
+               "yuv420p",
+               "-color_trc",
+               "smpte2084",
+               "-color_primaries",
+               "bt2020",
+               "-colorspace",
+               "bt2020nc",
+               path});
 }
 
 }  // namespace
@@ -75,7 +102,9 @@ const Clips& clips() {
     made.clip = folder.filePath("clip.mkv");
     made.subtitles = folder.filePath("clip.srt");
     made.notMedia = folder.filePath("notes.mp4");
+    made.hdrClip = folder.filePath("hdr.mkv");
     makeClip(made.clip);
+    makeHdrClip(made.hdrClip);
     writeText(
         made.subtitles,
         "1\n00:00:00,000 --> 00:00:01,500\nFirst line\n\n2\n00:00:01,500 --> 00:00:03,000\nSecond line\n");
