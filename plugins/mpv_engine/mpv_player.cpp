@@ -325,8 +325,11 @@ void MpvPlayer::onPlaybackRestart() {
     if (!m_fileLoaded) return;
     if (!m_loaded) {
         m_loaded = true;
-        // The observed value may come after this event: the app asks for it right away.
+        // The observed values may come after this event, and the app asks for them
+        // right away: read them now.
         if (m_gamma.empty()) m_gamma = propertyText("video-params/gamma");
+        if (auto trackList = readNode("track-list"); trackList.is_array()) m_trackList = std::move(trackList);
+        if (mpv_get_property(m_handle, "aid", MPV_FORMAT_INT64, &m_audioTrack) < 0) m_audioTrack = -1;
         emit(Json{{"event", "initialized"},
                   {"duration", m_durationMs},
                   {"width", m_width},
@@ -592,9 +595,12 @@ void MpvPlayer::addSubtitle(const std::string& optionValue) {
             [weak = weak_from_this(), answer, request = *request](int error, const mpv_node*) {
                 const auto self = weak.lock();
                 if (!self) return;
-                // mpv does not answer with the new track: find it in the track list.
-                const auto added =
-                    error < 0 ? std::nullopt : addedSubtitleId(self->readNode("track-list"), request.source);
+                if (error < 0) return answer(false, request.id, -1);
+                // mpv does not answer with the new track: find it in the track list, which
+                // is also newer than the observed one (the app lists the tracks next).
+                auto trackList = self->readNode("track-list");
+                const auto added = addedSubtitleId(trackList, request.source);
+                if (trackList.is_array()) self->m_trackList = std::move(trackList);
                 answer(added.has_value(), request.id, added.value_or(-1));
             });
 }

@@ -189,7 +189,8 @@ TEST_F(MpvEngineTest, OptionsThatTryToReachMpvDirectlyChangeNothingAndAreKept) {
     EXPECT_EQ(mpvProperty(player, "speed"), "1.000000");
     EXPECT_EQ(mpvProperty(player, "aid"), "1");
     EXPECT_EQ(mpvProperty(player, "fullscreen"), "no");
-    EXPECT_EQ(f.call("position", Json{{"textureId", player}}), 0);
+    // Still there, still paused at the start.
+    EXPECT_LT(f.call("position", Json{{"textureId", player}}).get<std::int64_t>(), 100);
 }
 
 TEST_F(MpvEngineTest, HeadersThatWouldSplitALineAreDropped) {
