@@ -535,7 +535,9 @@ void MpvPlayer::pause() {
 }
 
 void MpvPlayer::seekTo(std::int64_t ms) {
-    const auto target = std::clamp<std::int64_t>(ms, 0, std::max<std::int64_t>(m_durationMs, 0));
+    // A stream of unknown length has no end to keep the seek before.
+    auto target = std::max<std::int64_t>(ms, 0);
+    if (m_durationMs > 0) target = std::min(target, m_durationMs);
     m_positionMs = target;
     if (m_loaded && !m_seeking) emit(Json{{"event", "bufferingStart"}});
     m_seeking = m_loaded;
