@@ -39,6 +39,18 @@ LineSocketLink::~LineSocketLink() {
         Messenger::instance().setHandler(ChannelSide::platform, m_channel, {});
 }
 
+void LineSocketLink::flush() {
+    // The event loop will not run again to finish the connection or the writes, so this
+    // waits for them, a bounded time: a peer that does not read must not hold the exit.
+    constexpr int kExitWaitMs = 2000;
+    if (m_socket && m_socket->state() == QLocalSocket::ConnectingState)
+        m_socket->waitForConnected(kExitWaitMs);
+    writePending();
+    if (m_socket && m_socket->state() == QLocalSocket::ConnectedState && m_socket->bytesToWrite() > 0) {
+        m_socket->waitForBytesWritten(kExitWaitMs);
+    }
+}
+
 void LineSocketLink::readAvailable() {
     if (!m_socket) return;
     m_splitter.feed(

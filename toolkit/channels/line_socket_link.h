@@ -33,6 +33,8 @@ public:
     LineSocketLink& operator=(const LineSocketLink&) = delete;
 
     const std::string& channel() const { return m_channel; }
+    // Hands what has been written to the system at once: for a process about to exit.
+    void flush();
     std::size_t droppedFrames() const { return m_dropped; }
     std::size_t queuedFrames() const { return m_queue.size(); }
 

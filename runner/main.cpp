@@ -1,0 +1,66 @@
+#include "pelk_video_paly/main.h"
+
+#include <QApplication>
+#include <QLocalSocket>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pelk_video_paly/bridge/bridge.h"
+#include "runner/native_plugins.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/channels/line_socket_link.h"
+#include "toolkit/core/singletons.h"
+
+namespace {
+
+// The runner's own options among the launch arguments, `--NAME=VALUE`; the app sees
+// them too and ignores them.
+std::optional<std::string> runnerOption(const std::vector<std::string>& arguments, const std::string& name) {
+    const std::string prefix = "--" + name + "=";
+    std::optional<std::string> value;
+    for (const auto& argument : arguments) {
+        if (argument.rfind(prefix, 0) == 0) value = argument.substr(prefix.size());
+    }
+    return value;
+}
+
+// The shell's socket, when it gave one. Without it the window runs on its own.
+std::unique_ptr<toolkit::LineSocketLink> connectShell(const std::optional<std::string>& socketName) {
+    if (!socketName || socketName->empty()) return nullptr;
+    auto* socket = new QLocalSocket;
+    socket->connectToServer(QString::fromStdString(*socketName));
+    return std::make_unique<toolkit::LineSocketLink>(pelk::Bridge::channelName, socket);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The playback engine reads numbers with the C library; Qt has just set the
+    // locale from the environment.
+    std::setlocale(LC_NUMERIC, "C");
+    toolkit::SingletonsGuard singletons;
+
+    // What Qt left of the command line: its own options are taken out.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::unique_ptr<runner::NativePlugins> plugins;
+    std::unique_ptr<toolkit::LineSocketLink> shell;
+    try {
+        plugins = std::make_unique<runner::NativePlugins>(runnerOption(arguments, "engine").value_or("sim"));
+        shell = connectShell(runnerOption(arguments, "bridge"));
+        pelk::main(arguments);
+    } catch (const std::exception& e) {
+        // Let what start-up told the shell reach it before the process goes.
+        toolkit::drainPosted();
+        if (shell) shell->flush();
+        std::fprintf(stderr, "pelk_player: cannot start: %s\n", e.what());
+        return 1;
+    }
+    const int code = QApplication::exec();
+    if (shell) shell->flush();
+    return code;
+}
