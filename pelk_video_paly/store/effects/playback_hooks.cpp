@@ -1,9 +1,6 @@
 #include "pelk_video_paly/store/effects/playback_hooks.h"
 
-#include <set>
-#include <string>
-
-#include "pelk_video_paly/utils/log_category.h"
+#include "pelk_video_paly/utils/skipped_calls.h"
 #include "toolkit/core/singletons.h"
 
 namespace pelk {
@@ -15,11 +12,8 @@ public:
     void launch(const toolkit::Json&) override { skipped("launch"); }
 
 private:
-    void skipped(const char* call) {
-        if (m_logged.insert(call).second)
-            qCDebug(lcBridge, "no playback control installed: %s skipped", call);
-    }
-    std::set<std::string> m_logged;
+    void skipped(const char* call) { m_skipped.skipped(call); }
+    SkippedCalls m_skipped{"playback control"};
 };
 
 struct PlaybackHooksHolder {
