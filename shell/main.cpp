@@ -1,3 +1,5 @@
+#include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCommandLineParser>
@@ -190,6 +192,8 @@ int main(int argc, char** argv) {
         logLine(Json{{"kind", "exit"}, {"code", code}, {"crashed", crashed}});
         QCoreApplication::exit(crashed ? 3 : code);
     });
+    // A shell that dies takes its window with it, as closing the desktop client would.
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process.start(player, playerArguments);
     return QGuiApplication::exec();
 }

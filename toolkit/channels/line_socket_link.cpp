@@ -91,9 +91,9 @@ Task<void> LineSocketLink::deliver(std::string channel, MethodCall call) {
     try {
         co_await Messenger::instance().send(ChannelSide::platform, channel, std::move(call));
     } catch (const std::exception& e) {
-        // The peer has no way to hear of a refused call: the app's own log keeps it.
-        qCWarning(lcChannels, "the app refused a %s call on channel %s: %s", method.c_str(), channel.c_str(),
-                  redact(e.what()).c_str());
+        // The peer has no way to hear of a refused call; the app logs its own reasons.
+        qCDebug(lcChannels, "the app refused a %s call on channel %s: %s", method.c_str(), channel.c_str(),
+                redact(e.what()).c_str());
     }
 }
 
