@@ -143,12 +143,13 @@ TEST(PlayerLaunch, BadLaunchArgumentsEndWithAMessageAndAnErrorCode) {
     struct Case {
         const char* name;
         QStringList arguments;
+        const char* cause;
     };
     const QStringList media = {"--type=local", "--subType=video", "--from=shell", "--filePath=/tmp/x.mp4"};
     const std::vector<Case> cases = {
-        {"bad percent escape", QStringList{"--playerId=p1", "--userAgent=bad%zzescape"} + media},
-        {"escape cut short", QStringList{"--playerId=p1", "--source=50%"} + media},
-        {"no playerId", media},
+        {"bad percent escape", QStringList{"--playerId=p1", "--userAgent=bad%zzescape"} + media, "percent"},
+        {"escape cut short", QStringList{"--playerId=p1", "--source=50%"} + media, "percent"},
+        {"no playerId", media, "playerId"},
     };
     for (const auto& c : cases) {
         QProcess player;
@@ -159,7 +160,12 @@ TEST(PlayerLaunch, BadLaunchArgumentsEndWithAMessageAndAnErrorCode) {
         ASSERT_TRUE(player.waitForFinished(e2e::kProcessTimeoutMs)) << c.name;
         EXPECT_EQ(player.exitStatus(), QProcess::NormalExit) << c.name << ": crashed";
         EXPECT_NE(player.exitCode(), 0) << c.name;
-        EXPECT_TRUE(player.readAllStandardError().contains("pelk_player: cannot start:")) << c.name;
+        const QByteArray errors = player.readAllStandardError();
+        const auto message = errors.indexOf("pelk_player: cannot start:");
+        ASSERT_GE(message, 0) << c.name << ": " << errors.toStdString();
+        EXPECT_TRUE(errors.mid(message).split('\n').front().contains(c.cause))
+            << c.name << ": " << errors.toStdString();
+        EXPECT_FALSE(errors.contains("Sanitizer")) << c.name << ": " << errors.toStdString();
     }
 }
 
