@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pelk_video_paly/media_source.h"
+#include "toolkit/async/task.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -40,11 +41,26 @@ public:
     // The cookie text last received from the shell.
     std::string cookies;
 
+    // Asks the shell for its cookie text and applies it. Fails when the reply has no text
+    // `str`; the stored text then stays.
+    [[nodiscard]] static toolkit::Task<void> getCookies(bool init = false);
+    // Keeps the text and hands it to the request service for the cloud API's address;
+    // with `init`, the launch funnel's data step follows.
+    void updateCookies(const std::string& text, bool init = false);
+    // Asks the shell for the signed-in user's information and applies it: the shell's
+    // statistics parameters, the remote configuration and the store's user slice, in
+    // that order; a misshapen part stops it there.
+    [[nodiscard]] static toolkit::Task<void> updateUserInfo();
+    // The statistics parameters of a user-information reply for this window.
+    toolkit::Json baseParams(const toolkit::Json& reply) const;
+    const std::optional<toolkit::Json>& userInfoReply() const { return m_userInfoReply; }
+
     // The launch-argument map as a JSON object, for the readers of media keys.
     static toolkit::Json launchArgsJson();
 
 private:
     std::optional<MediaSource> m_mediaSource;
+    std::optional<toolkit::Json> m_userInfoReply;
 };
 
 inline ElectronChannel& electronChannel() {
