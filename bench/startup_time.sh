@@ -10,7 +10,7 @@ runs=${RUNS:-10}
 build_dir=${1:-build/bench}
 
 if [[ -z "${PELK_STARTUP_UNDER_X:-}" ]]; then
-  if [[ ! -x "$build_dir/shell/pelk_shell" || ! -x "$build_dir/runner/pelk_player" ]]; then
+  if [[ ! -x "$build_dir/bin/pelk_shell" || ! -x "$build_dir/bin/pelk_player" ]]; then
     if [[ "$build_dir" == build/bench ]]; then
       cmake --preset bench >/dev/null
       cmake --build "$build_dir" --target pelk_shell pelk_player
@@ -22,8 +22,8 @@ if [[ -z "${PELK_STARTUP_UNDER_X:-}" ]]; then
   PELK_STARTUP_UNDER_X=1 exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build_dir"
 fi
 
-shell_bin="$build_dir/shell/pelk_shell"
-player_bin="$build_dir/runner/pelk_player"
+shell_bin="$build_dir/bin/pelk_shell"
+player_bin="$build_dir/bin/pelk_player"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clip="$work/sample.mp4"

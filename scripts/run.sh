@@ -20,7 +20,7 @@ if [[ -z "$target" ]]; then
   fi
 fi
 
-shell=(build/dev/shell/pelk_shell play "$target" "$@")
+shell=(build/dev/bin/pelk_shell play "$target" "$@")
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display; the window opens on a virtual X server" >&2
   exec xvfb-run -a "${shell[@]}"
