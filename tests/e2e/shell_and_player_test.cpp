@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include "shell/launch_args.h"
@@ -35,25 +37,50 @@ TEST(ShellAndPlayer, DISABLED_PlayingAClipSetsUpTheWindowThenShowsIt) {
     EXPECT_LT(setup, log.indexOf("broadcast", "ON_FLUTTER_WINDOW_VIDEO_SHOW"));
 }
 
+// The shell's requests come from its command line, a script file or its standard input.
 TEST(ShellAndPlayer, AnUnknownShellRequestIsAnsweredInvalidMethodUnderItsId) {
-    QProcess shell;
-    e2e::startShell(shell, "f0123456789abcdef", {"--send", R"(no.such.request {"a": 1})"});
-    e2e::ShellLog log(shell);
-    std::string id;
-    const bool sent = log.waitFor([&id](const Json& e) {
-        if (!isEvent(e, "sent_request", "no.such.request")) return false;
-        id = e.at("id");
-        return true;
-    });
-    const bool answered = sent && log.waitFor([&id](const Json& e) {
-        return e.value("kind", "") == "reply" && e.value("id", "") == id;
-    });
-    e2e::stop(shell);
-    ASSERT_TRUE(sent);
-    ASSERT_TRUE(answered);
-    const Json& reply = log.entries().back();
-    EXPECT_EQ(reply.value("err_msg", ""), "invalid_method");
-    EXPECT_FALSE(reply.contains("unknown_id"));
+    const char* const command = R"(no.such.request {"a": 1})";
+    QTemporaryDir folder;
+    const QString script = folder.path() + "/commands.txt";
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("# a comment, then the command\n") + command + "\n");
+    file.close();
+    struct Case {
+        const char* name;
+        QStringList options;
+        bool viaStdin;
+    };
+    const std::vector<Case> cases = {
+        {"--send", {"--send", command}, false},
+        {"--script", {"--script", script}, false},
+        {"standard input", {}, true},
+    };
+    for (const auto& c : cases) {
+        QProcess shell;
+        e2e::startShell(shell, "f0123456789abcdef", c.options);
+        if (c.viaStdin) shell.write(QByteArray(command) + "\n");
+        e2e::ShellLog log(shell);
+        std::string id;
+        const bool sent = log.waitFor([&id](const Json& e) {
+            if (!isEvent(e, "sent_request", "no.such.request")) return false;
+            id = e.at("id");
+            return true;
+        });
+        const bool answered = sent && log.waitFor([&id](const Json& e) {
+            return e.value("kind", "") == "reply" && e.value("id", "") == id;
+        });
+        e2e::stop(shell);
+        ASSERT_TRUE(sent) << c.name;
+        ASSERT_TRUE(answered) << c.name;
+        const Json& reply = log.entries().back();
+        EXPECT_EQ(reply.value("err_msg", ""), "invalid_method") << c.name;
+        EXPECT_FALSE(reply.contains("unknown_id")) << c.name;
+        EXPECT_EQ(log.entries()[static_cast<std::size_t>(log.indexOf("sent_request", "no.such.request"))].at(
+                      "data"),
+                  (Json{{"a", 1}}))
+            << c.name;
+    }
 }
 
 // The test is the shell here: it speaks to a real player over its socket.
