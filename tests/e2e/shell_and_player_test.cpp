@@ -83,6 +83,24 @@ TEST(ShellAndPlayer, AnUnknownShellRequestIsAnsweredInvalidMethodUnderItsId) {
     }
 }
 
+TEST(ShellAndPlayer, TheShellEndsWithThePlayersExitCode) {
+    struct Case {
+        const char* player;
+        int code;
+    };
+    for (const auto& c : {Case{"/bin/false", 1}, Case{"/bin/true", 0}, Case{"/nonexistent/pelk_player", 2}}) {
+        QProcess shell;
+        shell.setProcessEnvironment(e2e::childEnvironment());
+        shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        shell.start(PELK_SHELL_PATH, {"play", "f01", "--player", c.player});
+        ASSERT_TRUE(shell.waitForFinished(e2e::kProcessTimeoutMs)) << c.player;
+        EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit) << c.player;
+        EXPECT_EQ(shell.exitCode(), c.code) << c.player;
+        e2e::ShellLog log(shell);
+        EXPECT_TRUE(log.waitFor([](const Json& e) { return e.value("kind", "") == "exit"; })) << c.player;
+    }
+}
+
 // The test is the shell here: it speaks to a real player over its socket.
 class PlayerOverSocket : public ::testing::Test {
 protected:
