@@ -28,12 +28,23 @@ std::optional<std::string> runnerOption(const std::vector<std::string>& argument
     return value;
 }
 
-// The shell's socket, when it gave one. Without it the window runs on its own.
+// The bridge channel over the shell's socket. Without a socket name the window runs
+// on its own, as it does when the shell goes away: what it sends goes nowhere.
 std::unique_ptr<toolkit::LineSocketLink> connectShell(const std::optional<std::string>& socketName) {
-    if (!socketName || socketName->empty()) return nullptr;
     auto* socket = new QLocalSocket;
-    socket->connectToServer(QString::fromStdString(*socketName));
+    if (socketName && !socketName->empty()) socket->connectToServer(QString::fromStdString(*socketName));
     return std::make_unique<toolkit::LineSocketLink>(pelk::Bridge::channelName, socket);
+}
+
+// Drops the app's process-wide instances, then runs the work that fails their pending
+// waits (requests the shell never answered), so that no task is left suspended at exit.
+void shutDown(std::unique_ptr<toolkit::LineSocketLink>& shell,
+              std::unique_ptr<runner::NativePlugins>& plugins) {
+    if (shell) shell->flush();
+    toolkit::Singletons::resetAll();
+    toolkit::drainPosted();
+    shell.reset();
+    plugins.reset();
 }
 
 }  // namespace
@@ -56,11 +67,11 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         // Let what start-up told the shell reach it before the process goes.
         toolkit::drainPosted();
-        if (shell) shell->flush();
+        shutDown(shell, plugins);
         std::fprintf(stderr, "pelk_player: cannot start: %s\n", e.what());
         return 1;
     }
     const int code = QApplication::exec();
-    if (shell) shell->flush();
+    shutDown(shell, plugins);
     return code;
 }
