@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include "toolkit/core/errors.h"
+#include "toolkit/core/redact.h"
 #include "toolkit/json/json_parse.h"
 
 namespace shell {
@@ -15,6 +16,15 @@ const char* const kBroadcast = "base_broadcast";
 std::string textOf(const Json& message, const char* key) {
     auto it = message.find(key);
     return it != message.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The cookie text the shell hands the window is the login itself: the log keeps only
+// that one was sent. (Secrets under telling names are masked for every line anyway.)
+Json loggable(const std::string& event, Json data) {
+    if (event == "flutter.updateCookies" && data.is_object() && data.contains("str")) {
+        data["str"] = std::string(toolkit::redactedMark);
+    }
+    return data;
 }
 
 Json copyOf(const Json& message, const char* key) {
@@ -157,7 +167,7 @@ void ShellSession::sendNow(const ShellCommand& command) {
     m_log(Json{{"kind", command.broadcast ? "sent_broadcast" : "sent_request"},
                {"id", id},
                {"event", command.event},
-               {"data", command.data}});
+               {"data", loggable(command.event, command.data)}});
     write(command.broadcast ? kBroadcast : kRequest, message);
 }
 

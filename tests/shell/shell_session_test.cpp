@@ -149,9 +149,13 @@ TEST_F(SessionWithWindow, AnswersEachRequestWithItsIdAndAnObjectEvenWhenItFails)
 TEST_F(SessionWithWindow, CommandsWaitForTheWindowsSetUpAndRepliesAreMatchedById) {
     m_session.send(shell::ShellCommand{false, "window.close", Json::object()});
     m_session.send(shell::ShellCommand{true, "window.audioPlay", Json::object()});
+    m_session.send(shell::ShellCommand{false, "flutter.updateCookies", Json{{"str", "__pus=secret-login"}}});
     EXPECT_FALSE(m_session.windowReady());
     windowSends("base_req", Json{{"id", "s"}, {"event", "fact.setup"}, {"data", Json::object()}});
-    waitForFrames(3);
+    waitForFrames(4);
+    EXPECT_EQ(m_received[3].second.at("data"), (Json{{"str", "__pus=secret-login"}}));
+    for (const auto& entry : m_log)
+        EXPECT_EQ(entry.dump().find("secret-login"), std::string::npos) << entry.dump();
     EXPECT_EQ(m_received[0].first, "base_res");
     EXPECT_EQ(m_received[1].first, "base_req");
     EXPECT_EQ(m_received[1].second.at("event"), "window.close");
@@ -160,12 +164,13 @@ TEST_F(SessionWithWindow, CommandsWaitForTheWindowsSetUpAndRepliesAreMatchedById
 
     windowSends("base_res", Json{{"id", "not-ours"}, {"data", Json::object()}});
     windowSends("base_res", Json{{"id", id}, {"err_msg", "invalid_method"}, {"data", nullptr}});
+    windowSends("base_res", Json{{"id", m_received[3].second.at("id")}, {"data", nullptr}});
     windowSends("base_broadcast",
                 Json{{"id", "b"}, {"event", "ON_FLUTTER_WINDOW_VIDEO_SHOW"}, {"data", Json::object()}});
     windowSends("not json at all", Json::object());
     roundTrip();
     const auto replies = logOf("reply");
-    ASSERT_EQ(replies.size(), 2u);
+    ASSERT_EQ(replies.size(), 3u);
     EXPECT_EQ(replies[0].at("unknown_id"), true);
     EXPECT_FALSE(replies[1].contains("unknown_id"));
     EXPECT_EQ(replies[1].at("err_msg"), "invalid_method");
