@@ -10,8 +10,11 @@ bash scripts/install-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc 2>/dev/null || echo 2)"
 
-target=${1:-}
-[[ $# -gt 0 ]] && shift
+target=""
+if [[ $# -gt 0 && "$1" != -* ]]; then
+  target=$1
+  shift
+fi
 if [[ -z "$target" ]]; then
   target=build/dev/sample_clip.mp4
   if [[ ! -f "$target" ]]; then
