@@ -179,4 +179,15 @@ TEST_F(SessionWithWindow, CommandsWaitForTheWindowsSetUpAndRepliesAreMatchedById
     EXPECT_EQ(logOf("bad_frame").size(), 1u);
 }
 
+TEST_F(SessionWithWindow, ASecondPeerIsNotTakenForTheWindow) {
+    QLocalSocket intruder;
+    intruder.connectToServer(m_socketPath);
+    testenv::waitForIo(testenv::until(&intruder, &QLocalSocket::disconnected, [&intruder] {
+        return intruder.state() == QLocalSocket::UnconnectedState;
+    }));
+    roundTrip();
+    EXPECT_EQ(logOf("refused_peer").size(), 1u);
+    EXPECT_EQ(m_received.back().second.at("id"), "ping") << "the first window is still the one answered";
+}
+
 }  // namespace
