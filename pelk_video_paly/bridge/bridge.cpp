@@ -49,17 +49,18 @@ toolkit::Task<Json> Bridge::invoke(const std::string& event, Json args) {
     return reply;
 }
 
-std::string Bridge::newRequestId() const {
-    // An id is the millisecond and a random number below 100,000, so requests sent within
-    // one millisecond meet a taken id now and then; a reply must reach only its own caller.
+std::string Bridge::newRequestId() {
+    // An id is the millisecond and a random number below 100,000, so messages sent within
+    // one millisecond meet a taken id now and then. No id is used twice in the process: a
+    // reply must reach only its own caller, and the shell may still answer an old one.
     std::string id = CommonUtil::uuid();
-    while (m_tasks.contains(id)) id = CommonUtil::uuid();
+    while (!m_usedIds.insert(id).second) id = CommonUtil::uuid();
     return id;
 }
 
 void Bridge::broadcast(const std::string& event) {
     Json message = Json::object();
-    message["id"] = CommonUtil::uuid();
+    message["id"] = newRequestId();
     message["event"] = event;
     message["data"] = Json::object();
     sendMessage(BridgeMethod::BROADCAST, message);
@@ -132,9 +133,12 @@ void Bridge::handleReply(const Json& message) {
     const Json* id = memberOf(message, "id");
     const Json* data = memberOf(message, "data");
     const Json* err = memberOf(message, "err_msg");
-    if (!isText(id) || !isObject(data) || (err != nullptr && !err->is_null() && !err->is_string())) {
+    // The shell answers a request whose result carries nothing with a null or absent data,
+    // as the window does; that still settles the request.
+    const bool dataReadable = data == nullptr || data->is_null() || data->is_object();
+    if (!isText(id) || !dataReadable || (err != nullptr && !err->is_null() && !err->is_string())) {
         // The waiting task stays: only a well-formed reply may settle it.
-        throw toolkit::TypeError("bridge reply needs a text id and an object data");
+        throw toolkit::TypeError("bridge reply needs a text id and an object or null data");
     }
     const std::string errMsg = err != nullptr && err->is_string() ? err->get<std::string>() : "";
     auto it = m_tasks.find(id->get<std::string>());
@@ -144,7 +148,7 @@ void Bridge::handleReply(const Json& message) {
     if (!errMsg.empty()) {
         completer.completeError(BridgeError(errMsg));
     } else {
-        completer.complete(*data);
+        completer.complete(data == nullptr ? Json() : *data);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "toolkit/async/completer.h"
 #include "toolkit/async/task.h"
@@ -52,8 +53,8 @@ public:
     std::size_t pendingRequests() const { return m_tasks.size(); }
 
 private:
-    // An id no waiting request holds.
-    std::string newRequestId() const;
+    // An id not used before in this process.
+    std::string newRequestId();
     void sendMessage(const char* method, const Json& message);
     [[nodiscard]] toolkit::Task<Json> channelHandler(toolkit::MethodCall call);
     void handleReply(const Json& message);
@@ -66,6 +67,7 @@ private:
     // fails the waits.
     std::unordered_map<std::string, toolkit::Completer<Json>> m_tasks;
     std::map<std::string, InboundHandler> m_handlers;
+    std::unordered_set<std::string> m_usedIds;
 };
 
 inline Bridge& bridge() {

@@ -89,6 +89,47 @@ TEST(Bridge, AReplyForNoWaitingRequestIsDropped) {
     EXPECT_EQ(p->data["n"], 1);
 }
 
+TEST(Bridge, AReplyWithNullOrAbsentDataSettlesItsRequest) {
+    testenv::FakeShell shell;
+    auto withNull = start("a");
+    auto withoutData = start("b");
+    auto rejected = start("c");
+    const auto sent = shell.sent();
+    testenv::waitFor(shell.call("base_res", Json{{"id", sent[0].message["id"]}, {"data", nullptr}}.dump()));
+    testenv::waitFor(shell.call("base_res", Json{{"id", sent[1].message["id"]}}.dump()));
+    testenv::waitFor(
+        shell.call("base_res", Json{{"id", sent[2].message["id"]}, {"err_msg", "denied"}}.dump()));
+    toolkit::drainPosted();
+    for (const auto& p : {withNull, withoutData}) {
+        EXPECT_TRUE(p->done);
+        EXPECT_TRUE(p->data.is_null());
+        EXPECT_EQ(p->error, "");
+    }
+    EXPECT_EQ(rejected->error, "denied");
+    EXPECT_EQ(bridge().pendingRequests(), 0u);
+}
+
+TEST(Bridge, NoIdRepeatsInTheProcessEvenAfterItsRequestWasAnswered) {
+    // On the fake clock every message falls in the same millisecond, so the random part
+    // alone must keep the ids apart; with a few thousand, repeats are all but certain
+    // unless ids already used are refused.
+    testenv::FakeShell shell;
+    std::set<std::string> ids;
+    constexpr int kMessages = 3000;
+    for (int i = 0; i < kMessages; ++i) {
+        if (i % 3 == 0) {
+            bridge().broadcast("ON_FLUTTER_WINDOW_FOCUS");
+        } else {
+            start("n");
+        }
+        const auto& last = shell.sent().back();
+        ids.insert(last.message["id"].get<std::string>());
+        if (last.method == "base_req") shell.reply(last.message["id"], Json::object());
+    }
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(kMessages));
+    EXPECT_EQ(bridge().pendingRequests(), 0u);
+}
+
 TEST(Bridge, InboundRequestsAreAnsweredByTheirHandlerOrAsInvalid) {
     testenv::FakeShell shell;
     bool ran = false;

@@ -1,0 +1,31 @@
+#include "pelk_video_paly/bridge/inbound_handlers.h"
+
+#include "pelk_video_paly/electron_channel.h"
+#include "toolkit/core/errors.h"
+
+namespace pelk {
+namespace {
+
+toolkit::Task<Json> updateCookies(Json data) {
+    const auto text = data.find("str");
+    if (text == data.end() || !text->is_string()) throw toolkit::TypeError("updateCookies needs a text str");
+    electronChannel().updateCookies(text->get<std::string>());
+    co_return Json();
+}
+
+// Answered at once: the update fetches the new information itself.
+toolkit::Task<Json> updateUserInfo(Json) {
+    toolkit::detach(ElectronChannel::updateUserInfo());
+    co_return Json();
+}
+
+}  // namespace
+
+std::map<std::string, InboundHandler> inboundHandlers() {
+    return {
+        {"flutter.updateCookies", updateCookies},
+        {"flutter.updateUserInfo", updateUserInfo},
+    };
+}
+
+}  // namespace pelk

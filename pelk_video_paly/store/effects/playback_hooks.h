@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "toolkit/json/json.h"
+
+namespace pelk {
+
+// The playback control's entry points that the shell side calls. The playback
+// package installs its implementation; until then every call does nothing (and says
+// so once in the debug log), so the shell side runs on its own.
+class PlaybackHooks {
+public:
+    virtual ~PlaybackHooks() = default;
+
+    // --- start-up ---
+    // The video manager's launch: the per-user settings of the launch argument "uid"
+    // and its own media record from the whole launch-argument map.
+    virtual void launch(const toolkit::Json& launchArgs) = 0;
+};
+
+// The installed hooks, or ones that do nothing.
+PlaybackHooks& playbackHooks();
+// Tests install recording doubles; nullptr goes back to doing nothing.
+void setPlaybackHooks(std::shared_ptr<PlaybackHooks> hooks);
+
+}  // namespace pelk

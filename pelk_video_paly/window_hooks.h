@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "toolkit/async/task.h"
+
+namespace pelk {
+
+// What start-up and the shell bridge need of the window package: the window service
+// and the root view. The window package installs the real one; tests install doubles.
+// With none installed the calls do nothing (logged once), so the shell side runs alone.
+class WindowHooks {
+public:
+    virtual ~WindowHooks() = default;
+
+    // The window service's set-up from the launch arguments.
+    [[nodiscard]] virtual toolkit::Task<void> initialize() = 0;
+    // The root view over the application store; null when there is no window package.
+    virtual std::unique_ptr<QWidget> createRootView() = 0;
+
+    [[nodiscard]] virtual toolkit::Task<bool> isPinTop() = 0;
+    [[nodiscard]] virtual toolkit::Task<void> pinTop(bool value) = 0;
+    // The pin dropped for a while, restored when the window next gains focus.
+    virtual void setNeedRePin(bool value) = 0;
+};
+
+WindowHooks& windowHooks();
+void setWindowHooks(std::shared_ptr<WindowHooks> hooks);
+
+}  // namespace pelk

@@ -1,0 +1,20 @@
+#include "runner/native_plugins.h"
+
+#include <stdexcept>
+
+#include "plugins/sim_engine/sim_engine.h"
+#include "webview_windows_ex/webview_controller.h"
+
+namespace runner {
+
+std::shared_ptr<void> startEngine(const std::string& name) {
+    if (name == "sim") return std::make_shared<plugins::SimEngine>();
+    throw std::invalid_argument("unknown engine \"" + name + "\" (known: sim)");
+}
+
+NativePlugins::NativePlugins(const std::string& engine)
+    : m_sarnWebview("sarn.webview.win"),
+      m_webview2(webview_windows_ex::WebviewController::kPluginChannel),
+      m_engine(startEngine(engine)) {}
+
+}  // namespace runner
