@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<runner::NativePlugins> plugins;
     std::unique_ptr<toolkit::LineSocketLink> shell;
     try {
-        plugins = std::make_unique<runner::NativePlugins>(runnerOption(arguments, "engine").value_or("sim"));
+        plugins = std::make_unique<runner::NativePlugins>(runnerOption(arguments, "engine").value_or("mpv"));
         shell = connectShell(runnerOption(arguments, "bridge"));
         pelk::main(arguments);
     } catch (const std::exception& e) {

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         {"audio", "open the audio window"},
         {"audio-mode", "audio window mode (normal, simple)", "mode", "normal"},
         {"env", "environment: dev, daily, pre, prod", "env", "daily"},
-        {"engine", "playback engine of the player", "name", "sim"},
+        {"engine", "playback engine of the player", "name", "mpv"},
         {"size", "window size WxH", "size", "1280x800"},
         {"player", "the pelk_player executable (default: next to this one)", "path"},
         {"arg", "a launch argument KEY=VALUE, added or replacing the built one", "key=value"},
