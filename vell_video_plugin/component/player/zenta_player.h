@@ -7,14 +7,14 @@
 
 #include "toolkit/store/store_connector.h"
 #include "vell_video_plugin/component/foundation/event_handler.h"
+#include "vell_video_plugin/component/player/widget_config_provider.h"
 #include "vell_video_plugin/component/player/zenta_player_config.h"
+#include "vell_video_plugin/component/player/zenta_video_widget.h"
 #include "vell_video_plugin/core/video_event_controller.h"
 
 namespace vell {
 
 class VideoPlayerController;
-class WidgetConfigProvider;
-class ZentaVideoWidget;
 class ZentaPlayerController;
 
 // Puts a player on screen: the config's layout of kit views under a provider of the
