@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "plugins/mpv_engine/mpv_engine.h"
 #include "plugins/sim_engine/sim_engine.h"
 #include "toolkit/async/task.h"
 #include "toolkit/core/singletons.h"
@@ -21,7 +22,7 @@
 // stdout, when the first frame came and when the first frame after a seek came. The
 // driving script times the lines it reads and sends commands on stdin, one a line:
 //   pause | play | seek <seconds> | quit
-// Usage: engine_side_by_side --clip=PATH [--engine=sim]
+// Usage: engine_side_by_side --clip=PATH [--engine=mpv|sim]
 
 namespace {
 
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     toolkit::SingletonsGuard singletons;
     QLoggingCategory::setFilterRules("pelk.*.debug=false");
     QString clip;
-    QString engineName = "sim";
+    QString engineName = "mpv";
     for (const auto& arg : app.arguments()) {
         if (arg.startsWith("--clip=")) clip = arg.mid(7);
         if (arg.startsWith("--engine=")) engineName = arg.mid(9);
@@ -109,8 +110,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "engine_side_by_side: --clip=PATH is required\n");
         return 2;
     }
+    std::optional<plugins::MpvEngine> mpv;
     std::optional<plugins::SimEngine> sim;
-    if (engineName == "sim") {
+    if (engineName == "mpv") {
+        mpv.emplace();
+    } else if (engineName == "sim") {
         sim.emplace();
     } else {
         std::fprintf(stderr, "engine_side_by_side: unknown engine %s\n", qPrintable(engineName));
