@@ -4,6 +4,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
 
 #include "toolkit/texture/texture_registry.h"
@@ -90,7 +91,12 @@ void GlTextureView::paintSoftwareFrame() {
     auto* gl = context()->functions();
     gl->glClearColor(0, 0, 0, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);
-    QPainter painter(this);
+    // A painter on the widget itself would be redirected while a parent renders it
+    // (a grab): paint into the bound framebuffer instead.
+    const auto ratio = devicePixelRatioF();
+    QOpenGLPaintDevice device(qRound(width() * ratio), qRound(height() * ratio));
+    device.setDevicePixelRatio(ratio);
+    QPainter painter(&device);
     paintLatestFrame(painter, rect(), m_textureId);
 }
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 
+#include "tests/vell_video_plugin/screenshots/clearing_gl_source.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/api/gl_texture_view.h"
@@ -14,35 +13,7 @@ using vell::GlTextureView;
 
 namespace {
 
-// Clears the framebuffer it is given to one colour, and records how it was driven.
-class ClearingSource : public toolkit::GlFrameSource {
-public:
-    explicit ClearingSource(QColor colour) : m_colour(colour) {}
-
-    void initializeGl(void* (*getProcAddress)(void*, const char*), void* ctx) override {
-        ++initialized;
-        resolvedClear = getProcAddress(ctx, "glClear") != nullptr;
-    }
-    void renderGl(int fbo, int widthPx, int heightPx) override {
-        ++rendered;
-        lastSize = {widthPx, heightPx};
-        auto* gl = QOpenGLContext::currentContext()->functions();
-        gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
-        gl->glViewport(0, 0, widthPx, heightPx);
-        gl->glClearColor(m_colour.redF(), m_colour.greenF(), m_colour.blueF(), 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-    }
-    void releaseGl() override { ++released; }
-
-    int initialized = 0;
-    int rendered = 0;
-    int released = 0;
-    bool resolvedClear = false;
-    QSize lastSize;
-
-private:
-    QColor m_colour;
-};
+using ClearingSource = testshots::ClearingGlSource;
 
 class GlTextureViewScreenshot : public ::testing::Test {
 protected:
