@@ -8,6 +8,8 @@
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "tests/vell_video_plugin/support/kit_test_support.h"
+#include "toolkit/async/completer.h"
+#include "vell_video_plugin/component/full_screen/vell_full_screen.h"
 #include "vell_video_plugin/component/player/video_render_widget.h"
 #include "vell_video_plugin/component/player/widget_config_provider.h"
 #include "vell_video_plugin/component/player/zenta_video_widget.h"
@@ -219,4 +221,41 @@ TEST_F(ZentaPlayerTest, AControlsRetryNotificationReachesThePlayerView) {
     toolkit::drainPosted();
     testenv::clock().advance(100);
     toolkit::drainPosted();
+}
+
+TEST_F(ZentaPlayerTest, TheFullScreenPageShowsTheConfigsFullScreenLayoutOnItsBackground) {
+    auto config = std::make_shared<ZentaPlayerConfig>(
+        std::vector<ZentaPlayerWidgetConfig>{{"widgetIdPlayerWidget", nullptr, {}}}, QColor(Qt::darkCyan),
+        std::vector<ZentaPlayerWidgetConfig>{{"widgetIdPlayerWidget", nullptr, {}},
+                                             {"widgetNet", nullptr, {}}});
+    ZentaPlayer view(&player, config);
+    start();
+    toolkit::Completer<void> closePage;
+    QWidget* shown = nullptr;
+    setFullScreenRoute([&](QWidget* page) -> toolkit::Task<void> {
+        shown = page;
+        return closePage.future();
+    });
+    player.controller()->enterFullScreen();
+    EXPECT_TRUE(raiseClickNotification(renderViewOf(view), {"enterFullClick"}));
+    toolkit::drainPosted();
+    ASSERT_NE(shown, nullptr);
+    shown->resize(1000, 1000);
+    shown->show();
+
+    const auto* content = shown->findChild<VELLFullScreen*>();
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->nodes().size(), 2u);
+    auto* render = dynamic_cast<VideoRenderWidget*>(content->nodes().front().baseWidget);
+    ASSERT_NE(render, nullptr);
+    const auto* provider = WidgetConfigProvider::of(render);
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->config(), config);
+    EXPECT_EQ(shown->grab().toImage().pixelColor(500, 5), QColor(Qt::darkCyan));
+
+    delete shown;
+    closePage.complete();
+    toolkit::drainPosted();
+    setFullScreenRoute({});
+    testenv::clock().advance(800);
 }

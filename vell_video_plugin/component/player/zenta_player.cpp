@@ -24,7 +24,7 @@ ZentaPlayer::ZentaPlayer(ZentaPlayerController* controller, std::shared_ptr<cons
       m_controller(controller),
       m_config(std::move(config)),
       m_engine(controller->controller()),
-      m_eventHandler(std::make_unique<EventHandler>(controller)),
+      m_eventHandler(std::make_unique<EventHandler>(controller, m_config)),
       m_hashCode(nextPlayerViewHash()) {
     controller->store().dispatch(InitAction{controller->videoSource(), nullptr});
     controller->attachController(m_hashCode);
