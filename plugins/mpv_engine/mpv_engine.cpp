@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "plugins/mpv_engine/frame_capture.h"
+#include "plugins/mpv_engine/mpv_gl_source.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/texture/texture_registry.h"
@@ -144,12 +145,13 @@ Json MpvEngine::create(const Json& args) {
     const auto id = setup.textureId;
     std::shared_ptr<mpv::MpvPlayer> player;
     try {
-        player = mpv::MpvPlayer::start(std::move(setup));
+        player = mpv::MpvPlayer::start(std::move(setup), m_reaper);
     } catch (...) {
         textures.unregisterTexture(id);
         throw;
     }
     m_players[id] = player;
+    textures.setGlSource(id, std::make_shared<mpv::MpvGlSource>(player));
 
     const std::weak_ptr<mpv::MpvPlayer> weak = player;
     toolkit::EventChannel(kMpvVideoEvents + std::to_string(id))
@@ -175,7 +177,7 @@ std::shared_ptr<mpv::MpvPlayer> MpvEngine::require(const Json& args, bool evenDi
 
 void MpvEngine::dispose(mpv::MpvPlayer& player) {
     toolkit::TextureRegistry::instance().unregisterTexture(player.textureId());
-    player.shutdown(m_reaper);
+    player.shutdown();
 }
 
 // The extension channel outlives the player until the app lets it go.

@@ -44,8 +44,8 @@ private:
     void release(std::int64_t textureId);
 
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    // Declared before the players: it outlives them and joins the cores' endings.
-    mpv::CoreReaper m_reaper;
+    // Shared with the players: a core held by a GL view may end after the engine.
+    std::shared_ptr<mpv::CoreReaper> m_reaper = std::make_shared<mpv::CoreReaper>();
     toolkit::MethodChannel m_channel;
     std::map<std::int64_t, std::shared_ptr<mpv::MpvPlayer>> m_players;
     std::map<std::string, std::string> m_globalOptions;

@@ -131,21 +131,24 @@ QImage imageOfScreenshot(const mpv_node& node) {
 
 }  // namespace
 
-std::shared_ptr<MpvPlayer> MpvPlayer::start(Setup setup) {
-    std::shared_ptr<MpvPlayer> player(new MpvPlayer(std::move(setup)));
+std::shared_ptr<MpvPlayer> MpvPlayer::start(Setup setup, std::shared_ptr<CoreReaper> reaper) {
+    std::shared_ptr<MpvPlayer> player(new MpvPlayer(std::move(setup), std::move(reaper)));
     player->m_waker->player = player;
     player->open();
     return player;
 }
 
-MpvPlayer::MpvPlayer(Setup setup)
-    : m_textureId(setup.textureId), m_setup(std::move(setup)), m_waker(std::make_unique<Waker>()) {
+MpvPlayer::MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper)
+    : m_textureId(setup.textureId),
+      m_setup(std::move(setup)),
+      m_reaper(std::move(reaper)),
+      m_waker(std::make_unique<Waker>()) {
     m_options = m_setup.options;
 }
 
 MpvPlayer::~MpvPlayer() {
     if (!m_handle) return;
-    // Only when the engine could not hand the core to its reaper.
+    // Only when a GL view never let go of the core before the engine went away.
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
     if (m_render) {
         mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
@@ -162,15 +165,13 @@ void MpvPlayer::open() {
         for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(m_handle, name, value);
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_initialize(m_handle) < 0 || mpv_render_context_create(&m_render, m_handle, params) < 0) {
+    if (mpv_initialize(m_handle) < 0 || !replaceRenderContext(params)) {
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
-        m_render = nullptr;
         throw toolkit::PlatformException("engineFailed", "mpv could not be started");
     }
     for (const auto& p : kObserved) mpv_observe_property(m_handle, p.id, p.name, p.format);
     mpv_set_wakeup_callback(m_handle, &MpvPlayer::wakeup, m_waker.get());
-    mpv_render_context_set_update_callback(m_render, &MpvPlayer::renderUpdate, m_waker.get());
 
     for (const auto& [key, value] : m_setup.options)
         if (const auto write = propertyForOption(key, value)) writeProperty(*write);
@@ -204,7 +205,7 @@ void MpvPlayer::renderUpdate(void* self) {
 }
 
 void MpvPlayer::drainEvents() {
-    while (m_handle) {
+    while (m_handle && !m_disposed) {
         const auto* event = mpv_wait_event(m_handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE) return;
         handleEvent(*event);
@@ -356,9 +357,72 @@ void MpvPlayer::onReply(std::uint64_t id, int error, const mpv_node* result) {
     done(error, result);
 }
 
+bool MpvPlayer::replaceRenderContext(mpv_render_param* params) {
+    std::int64_t videoTrack = 0;
+    if (m_render) {
+        mpv_get_property(m_handle, "vid", MPV_FORMAT_INT64, &videoTrack);
+        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv_render_context_free(std::exchange(m_render, nullptr));
+    }
+    if (mpv_render_context_create(&m_render, m_handle, params) < 0) {
+        m_render = nullptr;
+        return false;
+    }
+    mpv_render_context_set_update_callback(m_render, &MpvPlayer::renderUpdate, m_waker.get());
+    // Freeing a render context takes the video down; choosing the track again brings
+    // it up on the new one.
+    if (videoTrack > 0) mpv_set_property_async(m_handle, 0, "vid", MPV_FORMAT_INT64, &videoTrack);
+    return true;
+}
+
+void MpvPlayer::useSoftwareRenderer() {
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (!replaceRenderContext(params)) qCWarning(lcMpvPlayer) << "the software renderer could not be set up";
+}
+
+void MpvPlayer::attachGl(void* (*getProcAddress)(void* ctx, const char* name), void* ctx) {
+    if (!m_handle || m_disposed || m_gl) return;
+    mpv_opengl_init_params init{getProcAddress, ctx};
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+                                 {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    m_gl = replaceRenderContext(params);
+    if (!m_gl) {
+        qCWarning(lcMpvPlayer) << "the GL renderer could not be set up; frames stay in software";
+        useSoftwareRenderer();
+    }
+}
+
+void MpvPlayer::drawGl(int fbo, int widthPx, int heightPx) {
+    if (!m_gl || !m_render) return;
+    mpv_opengl_fbo target{fbo, widthPx, heightPx, 0};
+    int flip = 1;
+    int noWait = 0;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                 {MPV_RENDER_PARAM_FLIP_Y, &flip},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(m_render, params);
+}
+
+void MpvPlayer::detachGl() {
+    if (!m_gl) return;
+    m_gl = false;
+    if (m_disposed)
+        endCore();
+    else
+        useSoftwareRenderer();
+}
+
 void MpvPlayer::renderFrame() {
-    if (!m_render) return;
+    if (!m_render || m_disposed) return;
     if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
+    if (m_gl) {
+        // The GL view draws it: tell it there is something new.
+        toolkit::TextureRegistry::instance().notify(m_textureId);
+        return;
+    }
     if (m_width <= 0 || m_height <= 0) return;
     int size[2] = {m_width, m_height};
     std::size_t stride =
@@ -396,7 +460,7 @@ void MpvPlayer::emit(Json event) {
 }
 
 void MpvPlayer::writeProperty(const PropertyWrite& write) {
-    if (!m_handle) return;
+    if (!m_handle || m_disposed) return;
     std::visit(
         [&](const auto& value) {
             using V = std::decay_t<decltype(value)>;
@@ -418,7 +482,7 @@ void MpvPlayer::writeProperty(const PropertyWrite& write) {
 }
 
 void MpvPlayer::command(std::vector<std::string> words, std::function<void(int, const mpv_node*)> done) {
-    if (!m_handle) {
+    if (!m_handle || m_disposed) {
         if (done) done(MPV_ERROR_UNINITIALIZED, nullptr);
         return;
     }
@@ -514,7 +578,7 @@ void MpvPlayer::addSubtitle(const std::string& optionValue) {
 }
 
 Json MpvPlayer::readNode(const char* name) const {
-    if (!m_handle) return nullptr;
+    if (!m_handle || m_disposed) return nullptr;
     mpv_node node{};
     if (mpv_get_property(m_handle, name, MPV_FORMAT_NODE, &node) < 0) return nullptr;
     auto out = jsonOfNode(node);
@@ -523,7 +587,7 @@ Json MpvPlayer::readNode(const char* name) const {
 }
 
 std::string MpvPlayer::propertyText(const char* name) const {
-    if (!m_handle) return {};
+    if (!m_handle || m_disposed) return {};
     char* text = mpv_get_property_string(m_handle, name);
     if (!text) return {};
     std::string out = text;
@@ -539,17 +603,25 @@ toolkit::Task<QImage> MpvPlayer::captureFrame() {
     return done.future();
 }
 
-void MpvPlayer::shutdown(CoreReaper& reaper) {
-    if (!m_handle) return;
+void MpvPlayer::shutdown() {
+    if (m_disposed) return;
+    m_disposed = true;
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-    mpv_render_context_free(m_render);
-    m_render = nullptr;
-    reaper.destroyLater(std::exchange(m_handle, nullptr));
     // Waiting captures end with the player.
     m_replies.clear();
     m_extendSink.success(Json{{"event", "onStat"}, {"play_time", m_playedMs}, {"duration", m_durationMs}});
     m_extendSink.success(Json{{"event", "onDestroy"}});
+    if (!m_gl) endCore();
+}
+
+void MpvPlayer::endCore() {
+    if (!m_handle) return;
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    if (m_render) {
+        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv_render_context_free(std::exchange(m_render, nullptr));
+    }
+    m_reaper->destroyLater(std::exchange(m_handle, nullptr));
 }
 
 }  // namespace plugins::mpv

@@ -2,6 +2,7 @@
 
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/render_gl.h>
 
 #include <QImage>
 #include <QString>
@@ -39,7 +40,7 @@ public:
 
     // Starts a core that loads the target paused. Throws PlatformException when mpv
     // cannot be started.
-    static std::shared_ptr<MpvPlayer> start(Setup setup);
+    static std::shared_ptr<MpvPlayer> start(Setup setup, std::shared_ptr<CoreReaper> reaper);
     ~MpvPlayer();
     MpvPlayer(const MpvPlayer&) = delete;
     MpvPlayer& operator=(const MpvPlayer&) = delete;
@@ -65,16 +66,29 @@ public:
     [[nodiscard]] toolkit::Task<QImage> captureFrame();
 
     // Reports the statistics and the destroy notice on the extension channel, then
-    // hands the core to the reaper. Nothing reaches mpv afterwards.
-    void shutdown(CoreReaper& reaper);
-    bool isShutDown() const { return m_handle == nullptr; }
+    // hands the core to the reaper. Nothing reaches mpv afterwards. A core that draws
+    // into a GL view waits for the view to let go of it: its render context can only
+    // be freed with the view's context current.
+    void shutdown();
+    bool isShutDown() const { return m_disposed; }
+
+    // mpv has one render context per core: a GL view that attaches swaps the software
+    // renderer for one drawing into its framebuffer, and detaching swaps it back.
+    // UI thread, with the view's context current.
+    void attachGl(void* (*getProcAddress)(void* ctx, const char* name), void* ctx);
+    void drawGl(int fbo, int widthPx, int heightPx);
+    void detachGl();
 
     // An mpv property as text, for checks from outside; empty when it has none.
     std::string propertyText(const char* name) const;
 
 private:
-    explicit MpvPlayer(Setup setup);
+    MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper);
     void open();
+    // Replaces the render context, keeping the video track mpv drops with the old one.
+    bool replaceRenderContext(mpv_render_param* params);
+    void useSoftwareRenderer();
+    void endCore();
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onPropertyChange(std::uint64_t id, const mpv_event_property& property);
@@ -94,8 +108,11 @@ private:
 
     std::int64_t m_textureId;
     Setup m_setup;
+    std::shared_ptr<CoreReaper> m_reaper;
     mpv_handle* m_handle = nullptr;
     mpv_render_context* m_render = nullptr;
+    bool m_gl = false;
+    bool m_disposed = false;
     // The context mpv's threads call back with: a weak link, so a post that arrives
     // after the player is gone does nothing.
     struct Waker {

@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QTemporaryDir>
 
 #include "tests/plugins/mpv_engine/engine_fixture.h"
 #include "tests/plugins/mpv_engine/test_media.h"
 #include "toolkit/json/json_parse.h"
+#include "toolkit/texture/gl_frame_source.h"
 #include "toolkit/texture/texture_registry.h"
 
 using enginetest::EngineFixture;
@@ -234,4 +238,57 @@ TEST_F(MpvEngineTest, CapturesTheFrameAsAJpegOnlyInsideTheCacheFolder) {
         EXPECT_EQ(capture(path), false);
     }
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+TEST_F(MpvEngineTest, AGlViewDrawsThroughTheEngineAndSoftwareFramesResumeWhenItLetsGo) {
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    if (!context.create()) GTEST_SKIP() << "no OpenGL on this platform";
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL on this platform";
+
+    auto& textures = toolkit::TextureRegistry::instance();
+    const auto player = load();
+    f.runUntil([&] { return !textures.latestFrame(player).isNull(); });
+    const auto source = textures.glSource(player);
+    ASSERT_NE(source, nullptr);
+    source->initializeGl(
+        [](void* ctx, const char* name) {
+            return reinterpret_cast<void*>(static_cast<QOpenGLContext*>(ctx)->getProcAddress(name));
+        },
+        &context);
+    int wakes = 0;
+    const auto frames = textures.onFrameAvailable(player, [&] { ++wakes; });
+    const auto softwareFrames = textures.frameCount(player);
+    f.call("play", Json{{"textureId", player}});
+    f.runUntil([&] { return wakes >= 3; });
+    // While the view draws, the engine renders nothing in software.
+    EXPECT_EQ(textures.frameCount(player), softwareFrames);
+
+    QOpenGLFramebufferObject fbo(320, 320);
+    source->renderGl(static_cast<int>(fbo.handle()), 320, 320);
+    const auto drawn = fbo.toImage();
+    // 16:9 in a square: bars above and below, the picture in the middle.
+    EXPECT_EQ(drawn.pixelColor(160, 10), QColor(Qt::black));
+    EXPECT_EQ(drawn.pixelColor(160, 309), QColor(Qt::black));
+    std::set<QRgb> colours;
+    for (int x = 0; x < 320; x += 16) colours.insert(drawn.pixel(x, 160));
+    EXPECT_GT(colours.size(), 4u);
+
+    source->releaseGl();
+    f.runUntil([&] { return textures.frameCount(player) > softwareFrames; });
+
+    // Disposed while a view draws it, the core waits for the view to let go.
+    source->initializeGl(
+        [](void* ctx, const char* name) {
+            return reinterpret_cast<void*>(static_cast<QOpenGLContext*>(ctx)->getProcAddress(name));
+        },
+        &context);
+    f.call("dispose", Json{{"textureId", player}});
+    EXPECT_EQ(textures.glSource(player), nullptr);
+    source->renderGl(static_cast<int>(fbo.handle()), 320, 320);
+    source->releaseGl();
+    f.call("releaseExtendChannel", Json{{"textureId", player}});
+    context.doneCurrent();
 }
