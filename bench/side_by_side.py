@@ -143,8 +143,10 @@ def run_mpv(clip, folder, cpu_window):
 
 
 def run_ours(binary, engine, clip, cpu_window):
+    # As the bare side: no sound device, no hardware decoding.
+    env = dict(os.environ, PELK_MPV_HEADLESS="1")
     started = time.monotonic()
-    proc = subprocess.Popen([binary, f"--clip={clip}", f"--engine={engine}"],
+    proc = subprocess.Popen([binary, f"--clip={clip}", f"--engine={engine}"], env=env,
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     reader = LineReader(proc.stdout)
     commands = {"pause": "pause", "play": "play", "seek": f"seek {SEEK_TO}", "quit": "quit"}
