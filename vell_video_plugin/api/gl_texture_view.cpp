@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <map>
 
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/api/texture_view.h"
@@ -32,6 +33,17 @@ bool probeGlContext() {
     return current;
 }
 
+// Which view draws through each source now. UI thread only.
+std::map<const toolkit::GlFrameSource*, GlTextureView*>& sourceHolders() {
+    static std::map<const toolkit::GlFrameSource*, GlTextureView*> holders;
+    return holders;
+}
+
+std::uint64_t nextGlViewSequence() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
 }  // namespace
 
 bool GlTextureView::isSupported() {
@@ -40,7 +52,7 @@ bool GlTextureView::isSupported() {
 }
 
 GlTextureView::GlTextureView(std::int64_t textureId, QWidget* parent)
-    : QOpenGLWidget(parent), m_textureId(textureId) {
+    : QOpenGLWidget(parent), m_textureId(textureId), m_sequence(nextGlViewSequence()) {
     m_frames = toolkit::TextureRegistry::instance().onFrameAvailable(m_textureId, [this] { update(); });
 }
 
@@ -64,19 +76,37 @@ void GlTextureView::onContextGoing() {
     doneCurrent();
 }
 
+bool GlTextureView::heldByNewerView(const std::shared_ptr<toolkit::GlFrameSource>& source) const {
+    const auto it = sourceHolders().find(source.get());
+    return it != sourceHolders().end() && it->second != this && it->second->m_sequence > m_sequence;
+}
+
 void GlTextureView::bindSource(std::shared_ptr<toolkit::GlFrameSource> source) {
     if (source == m_active) return;
     releaseSource();
+    if (!source) return;
+    if (const auto it = sourceHolders().find(source.get()); it != sourceHolders().end()) {
+        // An older view has it: it lets go in its own context, then this one's is
+        // made current again.
+        it->second->onContextGoing();
+        makeCurrent();
+    }
     m_active = std::move(source);
-    if (m_active) m_active->initializeGl(resolveGlFunction, context());
+    sourceHolders()[m_active.get()] = this;
+    m_active->initializeGl(resolveGlFunction, context());
 }
 
 void GlTextureView::releaseSource() {
-    if (auto source = std::exchange(m_active, nullptr)) source->releaseGl();
+    auto source = std::exchange(m_active, nullptr);
+    if (!source) return;
+    sourceHolders().erase(source.get());
+    source->releaseGl();
 }
 
 void GlTextureView::paintGL() {
-    bindSource(toolkit::TextureRegistry::instance().glSource(m_textureId));
+    auto source = toolkit::TextureRegistry::instance().glSource(m_textureId);
+    if (source && heldByNewerView(source)) source = nullptr;
+    bindSource(std::move(source));
     if (m_active) {
         const auto ratio = devicePixelRatioF();
         m_active->renderGl(static_cast<int>(defaultFramebufferObject()), qRound(width() * ratio),

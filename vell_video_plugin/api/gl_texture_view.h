@@ -12,6 +12,10 @@ namespace vell {
 // Paints one texture with OpenGL: through the GL source the producer attached to the
 // texture when there is one, from the newest software frame otherwise. Like the
 // software view it fills its whole area; the player view around it keeps the aspect.
+//
+// A source draws in one context at a time: when several views show one texture (a
+// full-screen page over the window), the newest view draws through it and the older
+// ones paint software frames until it is gone.
 class GlTextureView : public QOpenGLWidget {
     Q_OBJECT
 public:
@@ -32,6 +36,8 @@ protected:
 
 private:
     void onContextGoing();
+    // Whether another, newer view draws through the source.
+    bool heldByNewerView(const std::shared_ptr<toolkit::GlFrameSource>& source) const;
     void bindSource(std::shared_ptr<toolkit::GlFrameSource> source);
     void releaseSource();
     void paintSoftwareFrame();
@@ -39,6 +45,7 @@ private:
     std::int64_t m_textureId;
     toolkit::Subscription m_frames;
     std::shared_ptr<toolkit::GlFrameSource> m_active;
+    const std::uint64_t m_sequence;
 };
 
 }  // namespace vell

@@ -98,3 +98,32 @@ TEST_F(GlTextureViewScreenshot, AViewGoingAwayReleasesTheSourceInItsContext) {
     EXPECT_EQ(source->released, 1);
     EXPECT_EQ(source->initialized, 1);
 }
+
+TEST_F(GlTextureViewScreenshot, OfTwoViewsOfOneTextureTheNewerDrawsThroughTheSourceUntilItGoes) {
+    QImage frame(8, 8, QImage::Format_RGBX8888);
+    frame.fill(Qt::blue);
+    TextureRegistry::instance().publishFrame(id, frame);
+    auto source = std::make_shared<ClearingSource>(QColor(255, 0, 255));
+    TextureRegistry::instance().setGlSource(id, source);
+    toolkit::drainPosted();
+
+    GlTextureView older(id);
+    older.resize(32, 32);
+    older.show();
+    EXPECT_EQ(centre(older.grabFramebuffer()), QColor(255, 0, 255));
+    {
+        // A full-screen page over the window.
+        GlTextureView newer(id);
+        newer.resize(48, 48);
+        newer.show();
+        EXPECT_EQ(centre(newer.grabFramebuffer()), QColor(255, 0, 255));
+        EXPECT_EQ(source->released, 1) << "the older view let go first";
+        EXPECT_EQ(centre(older.grabFramebuffer()), QColor(Qt::blue))
+            << "the older view must not take it back";
+        EXPECT_EQ(newer.activeSource(), source);
+        EXPECT_EQ(older.activeSource(), nullptr);
+    }
+    EXPECT_EQ(source->released, 2);
+    EXPECT_EQ(centre(older.grabFramebuffer()), QColor(255, 0, 255));
+    EXPECT_EQ(source->initialized, 3);
+}
