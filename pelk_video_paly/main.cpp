@@ -18,6 +18,7 @@
 #include "pelk_video_paly/report/tosk_report.h"
 #include "pelk_video_paly/trov_performance_binding.h"
 #include "pelk_video_paly/utils/log_category.h"
+#include "pelk_video_paly/widgets/app_window_hooks.h"
 #include "pelk_video_paly/window_hooks.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/platform.h"
@@ -37,11 +38,6 @@ StartedApp& startedApp() {
     return toolkit::Singleton<StartedApp>::instance();
 }
 
-std::optional<bool> remoteSwitch(const char* key) {
-    const auto value = CMSService::shared().getValue(key, CMSService::ValueType::boolean);
-    return value ? std::optional<bool>(value->get<bool>()) : std::nullopt;
-}
-
 std::optional<std::int64_t> remoteInteger(const char* key) {
     const auto value = CMSService::shared().getValue(key, CMSService::ValueType::integer);
     return value ? std::optional<std::int64_t>(value->get<std::int64_t>()) : std::nullopt;
@@ -52,9 +48,9 @@ std::optional<std::int64_t> remoteInteger(const char* key) {
 void connectShellReaders() {
     setShellValues(std::make_shared<ElectronShellValues>());
     setLaunchArgReader([](const std::string& key) { return args().get(key); });
-    MemoryReporter::instance().setSources({[] { return remoteSwitch("player_molvex_memory_enable"); },
-                                           [] { return remoteInteger("player_molvex_memory_interval"); },
-                                           runProcess});
+    MemoryReporter::instance().setSources(
+        {[] { return shellValues().remoteBool("player_molvex_memory_enable"); },
+         [] { return remoteInteger("player_molvex_memory_interval"); }, runProcess});
     bridge().setInboundHandlers(inboundHandlers());
 }
 
@@ -81,7 +77,12 @@ void reportToMonitor(std::exception_ptr error) {
 
 void main(const std::vector<std::string>& arguments) {
     (void)toolkit::Singleton<TrovPerformanceBinding>::instance();
+    // The window service and the root view; a host (or a test) may have put its own in.
+    if (!windowHooksInstalled()) installWindowHooks();
     connectShellReaders();
+    // In place before the window set-up starts: start-up does not wait for it, and its
+    // failure (a size argument missing) must still reach the monitor.
+    toolkit::setUncaughtErrorHandler(reportToMonitor);
     if (toolkit::isDesktop()) {
         try {
             electronChannel().initArgs(arguments);
@@ -93,7 +94,6 @@ void main(const std::vector<std::string>& arguments) {
         toolkit::detach(windowHooks().initialize());
         bridge4app().factSetup();
     }
-    toolkit::setUncaughtErrorHandler(reportToMonitor);
     try {
         startMonitoring();
         auto& app = startedApp();

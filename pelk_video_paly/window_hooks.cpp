@@ -1,7 +1,7 @@
 #include "pelk_video_paly/window_hooks.h"
 
+#include "pelk_video_paly/utils/hook_slot.h"
 #include "pelk_video_paly/utils/skipped_calls.h"
-#include "toolkit/core/singletons.h"
 
 namespace pelk {
 namespace {
@@ -31,25 +31,20 @@ private:
     SkippedCalls m_skipped{"window package"};
 };
 
-struct WindowHooksHolder {
-    std::shared_ptr<WindowHooks> installed;
-    AbsentWindowHooks absent;
-};
-
-WindowHooksHolder& windowHooksHolder() {
-    return toolkit::Singleton<WindowHooksHolder>::instance();
-}
+using WindowHooksSlot = HookSlot<WindowHooks, AbsentWindowHooks>;
 
 }  // namespace
 
 WindowHooks& windowHooks() {
-    auto& holder = windowHooksHolder();
-    if (holder.installed) return *holder.installed;
-    return holder.absent;
+    return WindowHooksSlot::get();
 }
 
 void setWindowHooks(std::shared_ptr<WindowHooks> hooks) {
-    windowHooksHolder().installed = std::move(hooks);
+    WindowHooksSlot::set(std::move(hooks));
+}
+
+bool windowHooksInstalled() {
+    return WindowHooksSlot::installed();
 }
 
 }  // namespace pelk

@@ -27,5 +27,6 @@ public:
 
 WindowHooks& windowHooks();
 void setWindowHooks(std::shared_ptr<WindowHooks> hooks);
+bool windowHooksInstalled();
 
 }  // namespace pelk

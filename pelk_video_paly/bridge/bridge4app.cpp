@@ -109,10 +109,10 @@ toolkit::Task<void> Bridge4app::openPdirDirectory(std::optional<std::string> fid
 }
 
 toolkit::Task<void> Bridge4app::cancelPin() {
-    auto& window = windowHooks();
-    if (!co_await window.isPinTop()) co_return;
-    window.setNeedRePin(true);
-    co_await window.pinTop(false);
+    const bool pinned = co_await windowHooks().isPinTop();
+    if (!pinned) co_return;
+    windowHooks().setNeedRePin(true);
+    co_await windowHooks().pinTop(false);
 }
 
 toolkit::Task<void> Bridge4app::openAIProtocol() {

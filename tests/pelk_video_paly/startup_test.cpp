@@ -15,12 +15,15 @@
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/main.h"
 #include "pelk_video_paly/report/launch_args.h"
+#include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/playback_hooks.h"
 #include "pelk_video_paly/window_hooks.h"
 #include "plugins/app_monitor_plugin.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
+#include "tests/pelk_video_paly/support/window_env.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/json/json_parse.h"
+#include "toolkit/window/window_manager.h"
 
 namespace {
 
@@ -48,6 +51,7 @@ public:
     explicit RecordingWindow(std::shared_ptr<StartupLog> log) : m_log(std::move(log)) {}
     toolkit::Task<void> initialize() override {
         m_log->steps.push_back("initialize");
+        if (failInitialize) throw std::runtime_error("no width");
         co_return;
     }
     std::unique_ptr<QWidget> createRootView() override {
@@ -63,6 +67,7 @@ public:
     void setNeedRePin(bool) override {}
 
     bool failRootView = false;
+    bool failInitialize = false;
     QWidget* createdView = nullptr;
 
 private:
@@ -157,16 +162,22 @@ TEST_F(StartupTest, TheMonitorStartsWithTheUploaderCommonParameters) {
 }
 
 TEST_F(StartupTest, ErrorsInsideTheGuardedScopeGoToTheMonitorAndStartUpGoesOn) {
+    window->failInitialize = true;
     window->failRootView = true;
     exceptions->received.clear();
     EXPECT_NO_THROW(pelk::main(kArguments));
-    ASSERT_EQ(exceptions->received.size(), 1u);
-    EXPECT_EQ(exceptions->received[0].message, "root view failed");
-    EXPECT_EQ(exceptions->received[0].type, "Flutter_Error");
+    std::vector<std::string> messages;
+    for (const auto& e : exceptions->received) {
+        messages.push_back(e.message);
+        EXPECT_EQ(e.type, "Flutter_Error");
+    }
+    // The window set-up, not waited for, fails too; start-up still goes on.
+    EXPECT_EQ(messages, (std::vector<std::string>{"no width", "root view failed"}));
+    EXPECT_EQ(log->steps.back(), "root view, monitor started");
     // Later failures of work nobody waits for reach the same handler.
     toolkit::reportUncaught(std::make_exception_ptr(std::runtime_error("later")));
-    ASSERT_EQ(exceptions->received.size(), 2u);
-    EXPECT_EQ(exceptions->received[1].message, "later");
+    ASSERT_EQ(exceptions->received.size(), 3u);
+    EXPECT_EQ(exceptions->received[2].message, "later");
     EXPECT_TRUE(eventsSent("fact.setup").size() == 1u);
 }
 
@@ -189,6 +200,46 @@ TEST_F(StartupTest, AFailureBeforeTheGuardedScopeIsLoggedToTheShellAndThrown) {
         EXPECT_TRUE(std::find(log->steps.begin(), log->steps.end(), "initialize") == log->steps.end());
         EXPECT_EQ(window->createdView, nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without hooks of its own, start-up uses the window package: the window service sets the
+// window up and the root view is shown.
+TEST(StartupWithWindowPackage, SetsUpAndShowsTheWindow) {
+    QTemporaryDir records;
+    plugins::AppMonitorPlugin sdk{records.filePath("records.jsonl")};
+    const std::vector<std::string> launch = {"--action=video", "--playerId=p1",  "--type=t",
+                                             "--subType=s",    "--from=f",       "--width=900",
+                                             "--height=500",   "--screenW=1440", "--screenH=900"};
+    testenv::WindowEnv env(launch, toolkit::Platform::windows, false);
+    // Lives past the monitor, which keeps a plain pointer to it until the test's end.
+    static auto exceptions = std::make_shared<ExceptionEvents>();
+    exceptions->received.clear();
+    ha::Performance::instance().eventCenter().subscribe(exceptions.get(), {typeid(ha::ExceptionEvent)});
+    ASSERT_FALSE(pelk::windowHooksInstalled());
+    pelk::main(launch);
+    toolkit::drainPosted();
+    EXPECT_TRUE(pelk::windowHooksInstalled());
+    EXPECT_TRUE(toolkit::windowManager().isAttached());
+    const auto broadcasts = env.broadcasts();
+    EXPECT_NE(std::find(broadcasts.begin(), broadcasts.end(), "ON_FLUTTER_WINDOW_VIDEO_SHOW"),
+              broadcasts.end());
+    for (const auto& r : env.shell.requests("account.getUserInfo")) {
+        env.shell.reply(r["id"], Json{{"userInfo", Json::object()},
+                                      {"memberInfo", Json::object()},
+                                      {"isLogin", true},
+                                      {"uid", "u1"},
+                                      {"abResUserMapData", Json::object()}});
+    }
+    env.shell.answerAll();
+    EXPECT_EQ(pelk::store().state().user.uid, "u1");
+    for (const auto& e : exceptions->received) ADD_FAILURE() << e.message;
+    toolkit::windowManager().setPreventClose(false);
+    pelk::setShellValues(nullptr);
+    pelk::Config::setEnv(std::nullopt);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "pelk_video_paly/store/effects/playback_hooks.h"
 
+#include "pelk_video_paly/utils/hook_slot.h"
 #include "pelk_video_paly/utils/skipped_calls.h"
-#include "toolkit/core/singletons.h"
 
 namespace pelk {
 namespace {
@@ -11,30 +11,27 @@ class AbsentPlaybackHooks : public PlaybackHooks {
 public:
     void launch(const toolkit::Json&) override { skipped("launch"); }
 
+    void enterPlayerFullScreen(bool) override { skipped("enterPlayerFullScreen"); }
+    void exitPlayerFullScreen() override { skipped("exitPlayerFullScreen"); }
+    void closeVideo() override { skipped("closeVideo"); }
+    void onPanelChange(PanelState, PanelState) override { skipped("onPanelChange"); }
+    void onPanelClose() override { skipped("onPanelClose"); }
+
 private:
     void skipped(const char* call) { m_skipped.skipped(call); }
     SkippedCalls m_skipped{"playback control"};
 };
 
-struct PlaybackHooksHolder {
-    std::shared_ptr<PlaybackHooks> installed;
-    AbsentPlaybackHooks absent;
-};
-
-PlaybackHooksHolder& hooksHolder() {
-    return toolkit::Singleton<PlaybackHooksHolder>::instance();
-}
+using PlaybackHooksSlot = HookSlot<PlaybackHooks, AbsentPlaybackHooks>;
 
 }  // namespace
 
 PlaybackHooks& playbackHooks() {
-    auto& holder = hooksHolder();
-    if (holder.installed) return *holder.installed;
-    return holder.absent;
+    return PlaybackHooksSlot::get();
 }
 
 void setPlaybackHooks(std::shared_ptr<PlaybackHooks> hooks) {
-    hooksHolder().installed = std::move(hooks);
+    PlaybackHooksSlot::set(std::move(hooks));
 }
 
 }  // namespace pelk

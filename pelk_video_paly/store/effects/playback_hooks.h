@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pelk_video_paly/store/window_state.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -17,6 +18,19 @@ public:
     // The video manager's launch: the per-user settings of the launch argument "uid"
     // and its own media record from the whole launch-argument map.
     virtual void launch(const toolkit::Json& launchArgs) = 0;
+
+    // --- window ---
+    // (Doing nothing by default, so that a double of another section needs none of these.)
+    // The current video's engine player enters or leaves full screen; nothing when
+    // there is no player.
+    virtual void enterPlayerFullScreen(bool /*keepMode*/) {}
+    virtual void exitPlayerFullScreen() {}
+    // The guarded close of the video window; it runs on after the call returns.
+    virtual void closeVideo() {}
+    // The side panel's tab timing: a tab changed while the panel is shown, or the
+    // panel closed.
+    virtual void onPanelChange(PanelState /*now*/, PanelState /*before*/) {}
+    virtual void onPanelClose() {}
 };
 
 // The installed hooks, or ones that do nothing.

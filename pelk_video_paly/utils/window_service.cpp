@@ -1,0 +1,334 @@
+#include "pelk_video_paly/utils/window_service.h"
+
+#include <QString>
+#include <algorithm>
+#include <stdexcept>
+
+#include "pelk_video_paly/args.h"
+#include "pelk_video_paly/bridge/bridge.h"
+#include "pelk_video_paly/bridge/bridge4app.h"
+#include "pelk_video_paly/electron_channel.h"
+#include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/effects/playback_hooks.h"
+#include "pelk_video_paly/store/video_actions.h"
+#include "pelk_video_paly/store/window_thunks.h"
+#include "pelk_video_paly/utils/launch_number.h"
+#include "toolkit/core/platform.h"
+#include "toolkit/core/singletons.h"
+#include "toolkit/time/clock.h"
+#include "toolkit/window/window_manager.h"
+
+namespace pelk {
+namespace {
+
+constexpr std::int64_t kFocusGuardMs = 500;
+const QSize kMaxWindowSize(4096, 2160);
+
+// A size launch argument; the window cannot be set up without it.
+int sizeArgument(const std::string& key) {
+    const auto value = launchNumber(key);
+    if (!value) throw std::invalid_argument("launch argument \"" + key + "\" is missing or not a number");
+    return static_cast<int>(*value);
+}
+
+// Linux takes the Windows behaviour: the window shows and focuses itself.
+bool setsUpItsOwnWindow() {
+    return toolkit::isMacOS() || toolkit::isWindows() || toolkit::isLinux();
+}
+
+toolkit::WindowManager& nativeWindow() {
+    return toolkit::windowManager();
+}
+
+void sendPlayerEvent(const std::string& name) {
+    bridge4app().onPlayerEvent(name, Bridge4app::getVideoParams(store().state().video));
+}
+
+}  // namespace
+
+WindowService::WindowService() {
+    const bool video = args().get("action") == std::optional<std::string>("video");
+    closeEventName = video ? "ON_FLUTTER_WINDOW_VIDEO_CLOSE" : "ON_FLUTTER_WINDOW_AUDIO_CLOSE";
+    showEventName = video ? "ON_FLUTTER_WINDOW_VIDEO_SHOW" : "ON_FLUTTER_WINDOW_AUDIO_SHOW";
+}
+
+WindowService::~WindowService() {
+    if (m_listening && toolkit::Singleton<toolkit::WindowManager>::exists())
+        nativeWindow().removeListener(this);
+}
+
+toolkit::Task<void> WindowService::initialize() {
+    const int launchWidth = sizeArgument("width");
+    const int launchHeight = sizeArgument("height");
+    screenSize = QSize(sizeArgument("screenW"), sizeArgument("screenH"));
+    windowSize = QSize(launchWidth, launchHeight);
+
+    co_await nativeWindow().ensureInitialized();
+    nativeWindow().addListener(this);
+    m_listening = true;
+
+    const bool skipTaskbar = electronChannel().isAudio() && electronChannel().audioMode() == "simple";
+    toolkit::WindowOptions options;
+    options.size = windowSize;
+    options.center = true;
+    options.backgroundColor = QColor(Qt::transparent);
+    options.skipTaskbar = skipTaskbar;
+    if (!toolkit::isMacOS()) options.titleBarStyle = toolkit::TitleBarStyle::hidden;
+    // The window is ready to show only after the current work, as a native window
+    // answers later.
+    nativeWindow().waitUntilReadyToShow(options, [this, skipTaskbar] {
+        toolkit::post([this, skipTaskbar] { toolkit::detach(onReadyToShow(skipTaskbar)); });
+    });
+    nativeWindow().setPreventClose(true);
+}
+
+toolkit::Task<void> WindowService::onReadyToShow(bool skipTaskbar) {
+    if (setsUpItsOwnWindow()) {
+        auto& window = nativeWindow();
+        window.setMinimumSize(electronChannel().isAudio() ? windowSize : curSizeConfig().minSize);
+        if (skipTaskbar) {
+            // The simple audio window plays without ever being seen; showing it once
+            // lets the system create it.
+            window.setSkipTaskbar(true);
+            window.setHasShadow(false);
+            window.setOpacity(0);
+            window.setAlwaysOnBottom(true);
+            window.show();
+            window.focus();
+            window.hide();
+        } else {
+            window.show();
+            window.focus();
+        }
+    }
+    Bridge::instance().broadcast(showEventName);
+    co_return;
+}
+
+toolkit::Task<void> WindowService::show() {
+    auto& window = nativeWindow();
+    window.setSkipTaskbar(false);
+    window.setHasShadow(true);
+    window.setOpacity(1.0);
+    if (!toolkit::isMacOS()) window.setAlwaysOnBottom(false);
+    window.restore();
+    window.show();
+    window.focus();
+    co_return;
+}
+
+const WindowSizeConfig& WindowService::curSizeConfig() const {
+    switch (store().state().window.style) {
+        case WindowStyle::pip:
+            return pipConfig;
+        case WindowStyle::panel:
+            return panelConfig;
+        case WindowStyle::normal:
+            break;
+    }
+    return normalConfig;
+}
+
+toolkit::Task<void> WindowService::setSize(int width, int height) {
+    nativeWindow().setSize(QSize(width, height));
+    windowSize = nativeWindow().size();
+    co_return;
+}
+
+toolkit::Task<void> WindowService::adaptMinSize() {
+    if (nativeWindow().isFullScreen()) co_return;
+    nativeWindow().setMinimumSize(curSizeConfig().minSize);
+}
+
+toolkit::Task<bool> WindowService::isFullScreen() {
+    co_return nativeWindow().isFullScreen();
+}
+
+toolkit::Task<bool> WindowService::isPinTop() {
+    co_return nativeWindow().isAlwaysOnTop();
+}
+
+toolkit::Task<void> WindowService::pinTop(bool value) {
+    lastPinTop = value;
+    nativeWindow().setAlwaysOnTop(value);
+    co_return;
+}
+
+toolkit::Task<void> WindowService::maximize(bool value) {
+    isClickMaximize = true;
+    if (value) {
+        nativeWindow().maximize();
+    } else {
+        nativeWindow().restore();
+    }
+    toolkit::detach(notifySizeObservers());
+    co_return;
+}
+
+toolkit::Task<void> WindowService::minimize() {
+    nativeWindow().minimize();
+    co_return;
+}
+
+toolkit::Task<void> WindowService::startDragging() {
+    nativeWindow().startDragging();
+    co_return;
+}
+
+toolkit::Task<void> WindowService::setTitle(const std::string& title) {
+    nativeWindow().setTitle(QString::fromStdString(title));
+    co_return;
+}
+
+toolkit::Task<void> WindowService::enterPip() {
+    auto& window = nativeWindow();
+    const bool wasFullScreen = window.isFullScreen();
+    recordPipBounds();
+    isPip = true;
+    const int width = pipWidth > 0 ? static_cast<int>(pipWidth) : pipConfig.defSize.width();
+    const int height = pipHeight > 0 ? static_cast<int>(pipHeight) : pipConfig.defSize.height();
+    if (wasFullScreen) window.setFullScreen(false);
+    if (pipLeft != -1.0 && pipTop != -1.0) {
+        window.setBounds(QRect(static_cast<int>(pipLeft), static_cast<int>(pipTop), width, height), true);
+    } else {
+        window.setSize(QSize(width, height));
+        window.setAlignment(Qt::AlignBottom | Qt::AlignRight, true);
+    }
+    window.setMinimumSize(pipConfig.minSize);
+    window.setMaximumSize(*pipConfig.maxSize);
+    window.setAlwaysOnTop(true);
+    co_return;
+}
+
+toolkit::Task<void> WindowService::exitPip() {
+    auto& window = nativeWindow();
+    isPip = false;
+    window.setAlwaysOnTop(lastPinTop);
+    // The caller has put the style back by now, so this is the style's configuration.
+    const auto& config = curSizeConfig();
+    window.setMinimumSize(config.minSize);
+    window.setMaximumSize(kMaxWindowSize);
+    window.setSize(config.defSize);
+    window.center();
+    toolkit::detach(notifySizeObservers());
+    co_return;
+}
+
+toolkit::Task<void> WindowService::toggleFullScreen(bool keepMode) {
+    auto& window = nativeWindow();
+    const bool wasOnTop = window.isAlwaysOnTop();
+    if (wasOnTop) window.setAlwaysOnTop(false);
+    const bool wasFullScreen = window.isFullScreen();
+    if (wasFullScreen) {
+        playbackHooks().exitPlayerFullScreen();
+    } else {
+        playbackHooks().enterPlayerFullScreen(keepMode);
+    }
+    window.setFullScreen(!wasFullScreen);
+    onFullScreenChanged(!wasFullScreen);
+    if (wasOnTop) window.setAlwaysOnTop(true);
+    co_return;
+}
+
+void WindowService::adpateVideoFrameSize(int /*width*/, int /*height*/) {
+    toolkit::detach(notifySizeObservers());
+    recordPipBounds();
+}
+
+bool WindowService::isJustChangeFocus() const {
+    return toolkit::Clock::nowMs() - lastFocusTime < kFocusGuardMs;
+}
+
+void WindowService::addObserver(WindowEventObserver* observer) {
+    m_observers.push_back(observer);
+}
+
+void WindowService::removeObserver(WindowEventObserver* observer) {
+    std::erase(m_observers, observer);
+}
+
+toolkit::Task<void> WindowService::notifySizeObservers() {
+    windowSize = nativeWindow().size();
+    // An observer that adds or removes itself meanwhile does not change this pass.
+    const auto observers = m_observers;
+    const QSize size = windowSize;
+    for (auto* observer : observers) observer->onWindowResized(isPip, size);
+    co_return;
+}
+
+void WindowService::recordPipBounds() {
+    if (!isPip) return;
+    const QRect bounds = nativeWindow().bounds();
+    pipLeft = bounds.left();
+    pipTop = bounds.top();
+    pipWidth = bounds.width();
+    pipHeight = bounds.height();
+}
+
+void WindowService::onWindowFocus() {
+    toolkit::detach(onFocus());
+}
+
+toolkit::Task<void> WindowService::onFocus() {
+    lastFocusTime = toolkit::Clock::nowMs();
+    if (needRePin) {
+        co_await pinTop(true);
+        needRePin = false;
+    }
+    Bridge::instance().broadcast("ON_FLUTTER_WINDOW_FOCUS");
+}
+
+void WindowService::onWindowBlur() {
+    Bridge::instance().broadcast("ON_FLUTTER_WINDOW_BLUR");
+}
+
+void WindowService::onWindowMaximize() {
+    onMaximizeChanged(true);
+}
+
+void WindowService::onWindowUnmaximize() {
+    onMaximizeChanged(false);
+}
+
+void WindowService::onMaximizeChanged(bool maximized) {
+    // The full-screen switch passes through maximize states of its own.
+    if (nativeWindow().isFullScreen()) return;
+    toolkit::detach(store().dispatch(updateWindowState({.isMaximize = maximized})));
+    sendPlayerEvent(maximized ? "onWindowMaximize" : "onWindowUnmaximize");
+    bridge4app().click("maximize", {{"c", "function"},
+                                    {"d", "maximize"},
+                                    {"action", maximized ? "max" : "restore"},
+                                    {"trigger", isClickMaximize ? "click" : "drag"}});
+    isClickMaximize = false;
+    toolkit::detach(notifySizeObservers());
+}
+
+void WindowService::onWindowMove() {
+    recordPipBounds();
+}
+
+void WindowService::onWindowResize() {
+    toolkit::detach(notifySizeObservers());
+    recordPipBounds();
+}
+
+void WindowService::onWindowEnterFullScreen() {
+    onFullScreenChanged(true);
+}
+
+void WindowService::onWindowLeaveFullScreen() {
+    onFullScreenChanged(false);
+}
+
+void WindowService::onFullScreenChanged(bool fullScreen) {
+    bridge4app().baseParams({{"v_mode", fullScreen ? "fullscreeen" : "page"}});
+    sendPlayerEvent(fullScreen ? "onEnterFullScreen" : "onExitFullScreen");
+    store().dispatch(UpdateFullScreenAction{.isFullScreen = fullScreen});
+    toolkit::detach(notifySizeObservers());
+}
+
+WindowService& windowService() {
+    return toolkit::Singleton<WindowService>::instance();
+}
+
+}  // namespace pelk

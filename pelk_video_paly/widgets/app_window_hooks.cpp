@@ -1,0 +1,33 @@
+#include "pelk_video_paly/widgets/app_window_hooks.h"
+
+#include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/utils/window_service.h"
+#include "pelk_video_paly/widgets/my_app.h"
+
+namespace pelk {
+
+toolkit::Task<void> AppWindowHooks::initialize() {
+    return windowService().initialize();
+}
+
+std::unique_ptr<QWidget> AppWindowHooks::createRootView() {
+    return std::make_unique<MyApp>(store());
+}
+
+toolkit::Task<bool> AppWindowHooks::isPinTop() {
+    return windowService().isPinTop();
+}
+
+toolkit::Task<void> AppWindowHooks::pinTop(bool value) {
+    return windowService().pinTop(value);
+}
+
+void AppWindowHooks::setNeedRePin(bool value) {
+    windowService().needRePin = value;
+}
+
+void installWindowHooks() {
+    setWindowHooks(std::make_shared<AppWindowHooks>());
+}
+
+}  // namespace pelk

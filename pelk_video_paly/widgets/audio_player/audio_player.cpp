@@ -1,0 +1,31 @@
+#include "pelk_video_paly/widgets/audio_player/audio_player.h"
+
+#include "pelk_video_paly/bridge/bridge4app.h"
+#include "pelk_video_paly/electron_channel.h"
+#include "pelk_video_paly/report/tosk_report.h"
+#include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/audio_actions.h"
+#include "pelk_video_paly/widgets/open_player_report.h"
+#include "pelk_video_paly/widgets/page_background.h"
+
+namespace pelk {
+
+AudioPlayer::AudioPlayer(QWidget* parent) : QWidget(parent) {
+    fillPageBackground(this, Qt::white);
+
+    const auto& media = electronChannel().mediaSource();
+    store().dispatch(UpdateAudioPlayerInfoAction{.playerId = media.playerId,
+                                                 .requestPlaylist = media.audioMode == "normal",
+                                                 .audioMode = media.audioMode});
+    toskReport().initialization();
+    // The shell's answers come later; the reports below do not wait for them.
+    toolkit::detach(startPlayer());
+    bridge4app().exposure("audioplayer", Json::object());
+    reportOpenPlayerSuccess();
+}
+
+toolkit::Task<void> AudioPlayer::startPlayer() {
+    co_await ElectronChannel::updateUserInfo();
+}
+
+}  // namespace pelk
