@@ -24,7 +24,7 @@ bool isEvent(const Json& entry, const char* kind, const char* event) {
 
 // Off until start-up installs the window package's hooks: without them no window is
 // set up, so no show broadcast comes.
-TEST(ShellAndPlayer, DISABLED_PlayingAClipSetsUpTheWindowThenShowsIt) {
+TEST(ShellAndPlayer, PlayingAClipSetsUpTheWindowThenShowsIt) {
     QProcess shell;
     e2e::startShell(shell, e2e::sampleClip());
     e2e::ShellLog log(shell);
@@ -67,13 +67,15 @@ TEST(ShellAndPlayer, AnUnknownShellRequestIsAnsweredInvalidMethodUnderItsId) {
             id = e.at("id");
             return true;
         });
-        const bool answered = sent && log.waitFor([&id](const Json& e) {
-            return e.value("kind", "") == "reply" && e.value("id", "") == id;
+        Json reply;
+        const bool answered = sent && log.waitFor([&id, &reply](const Json& e) {
+            if (e.value("kind", "") != "reply" || e.value("id", "") != id) return false;
+            reply = e;
+            return true;
         });
         e2e::stop(shell);
         ASSERT_TRUE(sent) << c.name;
         ASSERT_TRUE(answered) << c.name;
-        const Json& reply = log.entries().back();
         EXPECT_EQ(reply.value("err_msg", ""), "invalid_method") << c.name;
         EXPECT_FALSE(reply.contains("unknown_id")) << c.name;
         EXPECT_EQ(log.entries()[static_cast<std::size_t>(log.indexOf("sent_request", "no.such.request"))].at(
