@@ -1,6 +1,7 @@
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "tests/support/test_env.h"
@@ -37,28 +38,48 @@ void VideoManagerEnv::launch(const Json& args) {
     pelk::videoManager().launch(args);
 }
 
-bool VideoManagerEnv::cookieRequestPending() {
-    for (const auto& r : shell.requests("sys.cookies"))
-        if (!m_answered.count(r.value("id", ""))) return true;
+bool VideoManagerEnv::shellRequestPending() {
+    for (const char* event : {"sys.cookies", "account.getUserInfo"})
+        for (const auto& r : shell.requests(event))
+            if (!m_answered.count(r.value("id", ""))) return true;
     return false;
 }
 
-void VideoManagerEnv::answerCookies() {
+void VideoManagerEnv::answerShell() {
     for (const auto& r : shell.requests("sys.cookies")) {
         const auto id = r.value("id", "");
         if (m_answered.insert(id).second) shell.reply(id, Json{{"str", cookieText}});
     }
+    for (const auto& r : shell.requests("account.getUserInfo")) {
+        const auto id = r.value("id", "");
+        if (m_answered.insert(id).second)
+            shell.reply(id, Json{{"userInfo", Json::object()},
+                                 {"memberInfo", Json::object()},
+                                 {"isLogin", true},
+                                 {"uid", "u1"},
+                                 {"abResUserMapData", Json::object()}});
+    }
 }
 
 void VideoManagerEnv::run(toolkit::Task<void> task) {
-    const auto pending = [this] { return cookieRequestPending(); };
+    const auto pending = [this] { return shellRequestPending(); };
     auto outcome = runOnCloud(std::move(task), pending);
     while (!outcome->done) {
-        answerCookies();
+        answerShell();
         continueOnCloud(outcome, pending);
     }
     if (outcome->error) std::rethrow_exception(outcome->error);
     settleEngine();
+}
+
+void VideoManagerEnv::runUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired()) {
+        answerShell();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (waitingOnClock()) advanceToNextWait();
+        settleEngine();
+    }
 }
 
 void VideoManagerEnv::settleEngine() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ public:
 };
 
 // The video manager between the simulated engine, the fake cloud and the shell: the
-// shell answers the cookie requests with its cookie text, everything else stays
-// unanswered until the end.
+// shell answers the cookie requests with its cookie text and the user-information
+// requests with a signed-in user; everything else stays unanswered until the end.
 class VideoManagerEnv {
 public:
     VideoManagerEnv();
@@ -42,6 +43,9 @@ public:
     // Runs a task of the manager to its end, answering the shell on the way, then lets
     // the engine start what it was asked to.
     void run(toolkit::Task<void> task);
+    // Answers the shell and moves the cloud and the clock on until `done` holds (work
+    // that nothing hands over as a task, such as a view's start).
+    void runUntil(const std::function<bool()>& done);
     // Lets the engine create, prepare and announce players.
     void settleEngine();
 
@@ -63,8 +67,8 @@ public:
     RecordingWindowHost* window = nullptr;
 
 private:
-    void answerCookies();
-    bool cookieRequestPending();
+    void answerShell();
+    bool shellRequestPending();
     std::set<std::string> m_answered;
 };
 
