@@ -22,8 +22,10 @@
 #include "pelk_video_paly/store/effects/video_play_info_loader.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/store/window_thunks.h"
+#include "pelk_video_paly/utils/log_category.h"
 #include "pelk_video_paly/utils/tools.h"
 #include "pelk_video_paly/utils/window_service.h"
+#include "toolkit/core/redact.h"
 #include "toolkit/core/singletons.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 #include "vell_video_plugin/store/player_store_state.h"
@@ -36,6 +38,13 @@ bool isShellPlayerEvent(const std::string& name) {
     static constexpr std::array<const char*, 6> kNames{"onInit",  "onStart", "onPause",
                                                        "onError", "onSeek",  "onComplete"};
     return std::any_of(kNames.begin(), kNames.end(), [&](const char* n) { return name == n; });
+}
+
+// The error an "onError" carries, read as the player kit reads it for its store.
+vell::ErrorInfo playerErrorOf(const vell::VideoStateEvent& event) {
+    if (!event.data) return {vell::ErrorType::net, std::nullopt};
+    if (const auto* given = event.data->get<vell::ErrorInfo>("error")) return *given;
+    return {vell::ErrorType::player, event.data->integer("extra")};
 }
 
 }  // namespace
@@ -82,6 +91,8 @@ toolkit::Task<void> VideoManager::recreatePlayer() {
 }
 
 toolkit::Task<PlayInfoResult> VideoManager::loadPlayInfo() {
+    // Only the latest load may write: an older one still running ends cancelled.
+    cancelPlayInfoOperation();
     auto option = std::make_shared<VideoSwitchOption>();
     m_playInfoOperation = option;
     co_return co_await initializeVideoPlayInfo(*this, option);
@@ -110,10 +121,10 @@ void VideoManager::checkNotifyPlayerEvent(const vell::VideoStateEvent& event) {
     const auto player = vellPlayer();
     params["position"] = player ? toolkit::Json(player->getPosition()) : toolkit::Json();
     if (event.eventId == "onError") {
-        const auto* error = event.data ? event.data->get<vell::ErrorInfo>("error") : nullptr;
+        const vell::ErrorInfo error = playerErrorOf(event);
         toolkit::Json withError = toolkit::Json::object();
-        withError["errType"] = error ? toolkit::Json(static_cast<int>(error->type)) : toolkit::Json();
-        withError["errCode"] = error && error->extra ? toolkit::Json(*error->extra) : toolkit::Json();
+        withError["errType"] = static_cast<int>(error.type);
+        withError["errCode"] = error.extra ? toolkit::Json(*error.extra) : toolkit::Json();
         for (auto& [key, value] : params.items()) withError[key] = value;
         params = std::move(withError);
     }
@@ -123,18 +134,22 @@ void VideoManager::checkNotifyPlayerEvent(const vell::VideoStateEvent& event) {
 toolkit::Task<void> VideoManager::switchVideo(std::string fid, std::optional<std::string> fileName,
                                               VideoFromType from, bool isAutoPlay,
                                               std::optional<MediaSource> newVideoSrc) {
+    const auto generation = ++m_switchGeneration;
     bool noPlayer = false;
     std::string failure;
     try {
         if (from != VideoFromType::main) bridge4app().baseParams({{"video_entry_type", "switchInFlutter"}});
         if (isPrepared()) co_await videoManagerReactions().reportPlayProgress(*this);
         co_await destroy();
-        co_await switchVideoInPlace(fid, fileName.value_or(""), from, isAutoPlay, std::move(newVideoSrc));
+        if (generation != m_switchGeneration) co_return;
+        co_await switchVideoInPlace(generation, fid, fileName.value_or(""), from, isAutoPlay,
+                                    std::move(newVideoSrc));
         co_return;
     } catch (const std::exception& e) {
         failure = e.what();
         noPlayer = !kestelController().playerController;
     }
+    qCWarning(lcPlayback, "switch failed: %s", toolkit::redact(failure).c_str());
     toolkit::detach(
         DovrConsole::error("SWITCH ERROR:" + failure + " " + fileName.value_or(fid), true, "Loading"));
     if (!noPlayer) co_return;
@@ -144,10 +159,13 @@ toolkit::Task<void> VideoManager::switchVideo(std::string fid, std::optional<std
     toolkit::detach(recreatePlayer());
 }
 
-toolkit::Task<bool> VideoManager::switchVideoInPlace(std::string fid, std::string fileName,
-                                                     VideoFromType from, bool isAutoPlay,
+toolkit::Task<bool> VideoManager::switchVideoInPlace(std::uint64_t generation, std::string fid,
+                                                     std::string fileName, VideoFromType from,
+                                                     bool isAutoPlay,
                                                      std::optional<MediaSource> newVideoSrc) {
     co_await resetVideoPlayerInfo(fid);
+    // A newer switch took over while this one waited.
+    if (generation != m_switchGeneration) co_return false;
     cancelPlayInfoOperation();
     store().dispatch(UpdateVideoLoadingStatusAction{.code = std::nullopt,
                                                     .data = std::nullopt,
@@ -180,6 +198,7 @@ toolkit::Task<bool> VideoManager::switchVideoInPlace(std::string fid, std::strin
     next.fileName = fileName;
     m_mediaSource = std::move(next);
     co_await updateBusinessType(*this, kestelController(), mediaSource().from);
+    if (generation != m_switchGeneration) co_return false;
     if (rebuilt && !previousSeriesId.empty()) mediaSource().seriesId = previousSeriesId;
     notifyObserver([&](VideoManagerEventObserver& o) { o.onWillPlayVideo(mediaSource(), from); });
 
@@ -352,7 +371,7 @@ toolkit::Task<void> VideoManager::resetFileFeatureStates() {
     store().dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::idle});
     if (windowState().style == WindowStyle::panel) {
         co_await store().dispatch(updateWindowState(
-            useSeriesData()
+            seriesEnable()
                 ? UpdateWindowStateAction{.style = WindowStyle::panel, .panelState = PanelState::series}
                 : UpdateWindowStateAction{.style = WindowStyle::normal}));
     }

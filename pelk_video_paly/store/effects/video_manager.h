@@ -129,8 +129,9 @@ private:
     // Starts a load of the current source that a newer one can cancel.
     [[nodiscard]] toolkit::Task<PlayInfoResult> loadPlayInfo();
     [[nodiscard]] toolkit::Task<void> initVELLPlayer(std::optional<PlayInfo> playInfo);
-    [[nodiscard]] toolkit::Task<bool> switchVideoInPlace(std::string fid, std::string fileName,
-                                                         VideoFromType from, bool isAutoPlay,
+    [[nodiscard]] toolkit::Task<bool> switchVideoInPlace(std::uint64_t generation, std::string fid,
+                                                         std::string fileName, VideoFromType from,
+                                                         bool isAutoPlay,
                                                          std::optional<MediaSource> newVideoSrc);
     [[nodiscard]] toolkit::Task<void> playNewVideo(PlayInfo playInfo);
     void resetPlayingStatus();
@@ -174,6 +175,8 @@ private:
     std::vector<VideoManagerEventObserver*> m_observers;
     // The cancel flag of the load in progress.
     std::shared_ptr<VideoSwitchOption> m_playInfoOperation;
+    // Counts switches, so that one overtaken by a newer switch stops where it waits.
+    std::uint64_t m_switchGeneration = 0;
 };
 
 inline VideoManager& videoManager() {

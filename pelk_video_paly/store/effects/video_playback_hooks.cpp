@@ -11,6 +11,10 @@ void VideoPlaybackHooks::launch(const toolkit::Json& launchArgs) {
     videoManager().launch(launchArgs);
 }
 
+toolkit::Task<void> VideoPlaybackHooks::createPlayer() {
+    co_await videoManager().createPlayer();
+}
+
 void installVideoPlayback() {
     setPlaybackHooks(std::make_shared<VideoPlaybackHooks>());
     setRemoteConfig(std::make_shared<CmsRemoteConfig>());

@@ -8,6 +8,7 @@ namespace pelk {
 class VideoPlaybackHooks : public PlaybackHooks {
 public:
     void launch(const toolkit::Json& launchArgs) override;
+    [[nodiscard]] toolkit::Task<void> createPlayer() override;
 };
 
 // Puts the video manager behind the start-up's hooks, and the App's remote

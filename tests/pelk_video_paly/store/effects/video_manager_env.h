@@ -1,169 +1,75 @@
 #pragma once
 
-#include <algorithm>
-#include <any>
 #include <functional>
-#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "pelk_video_paly/stat/event_bus.h"
-#include "pelk_video_paly/store/effects/kestel_controller.h"
-#include "pelk_video_paly/store/effects/kestel_environment.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
-#include "pelk_video_paly/store/effects/video_manager_behaviour.h"
 #include "plugins/sim_engine/sim_engine.h"
-#include "tests/pelk_video_paly/store/effects/recording_playback.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
-#include "tests/pelk_video_paly/support/window_env.h"
-#include "tests/support/test_env.h"
+#include "tests/pelk_video_paly/support/fake_shell.h"
+#include "tests/toolkit/window/recording_window_host.h"
 
 namespace testenv {
-
-class QuietKestelEnvironment : public pelk::KestelEnvironment {
-public:
-    std::string kestelPath() const override { return "/opt/engine/libkestel.so"; }
-    toolkit::Task<void> initAppPath() override { co_return; }
-    std::string kestelCachePath() const override { return {}; }
-    void listenConnectivity(std::function<void(const std::string&)>) override {}
-};
 
 // Writes down what the video manager tells its observers.
 class RecordingManagerObserver : public pelk::VideoManagerEventObserver {
 public:
-    std::vector<std::string> log;
-    void onPrepread() override { log.push_back("prepread"); }
-    void onDidUpdateProgress(std::int64_t position, std::int64_t duration) override {
-        log.push_back("progress " + std::to_string(position) + "/" + std::to_string(duration));
+    std::vector<std::string> calls;
+    void onPlayerCreate(pelk::VideoManager& manager) override {
+        calls.push_back(manager.vellPlayer() ? "created" : "created without player");
     }
-    void onWillSeekPos(int seconds, std::optional<pelk::SeekFrom>) override {
-        log.push_back("seek " + std::to_string(seconds));
+    void onWillPlayVideo(const pelk::MediaSource& source, pelk::VideoFromType from) override {
+        calls.push_back("willPlay " + source.fid.value_or("") + " " + pelk::toString(from));
     }
-    void onPlayStateChange(bool playing) override { log.push_back(playing ? "playing" : "paused"); }
-    void onNextPlayVideoChange(const std::optional<toolkit::Json>& next) override {
-        log.push_back("next " + (next ? next->value("fid", std::string("?")) : std::string("none")));
-    }
-    void onComplete() override { log.push_back("complete"); }
-    void onDidRenderSubtitle(const std::string& text) override { log.push_back("subtitle " + text); }
-    void onHDRStatusChange(bool a, bool b, bool c, bool d, bool e) override {
-        log.push_back(std::string("hdr ") + (a ? "1" : "0") + (b ? "1" : "0") + (c ? "1" : "0") +
-                      (d ? "1" : "0") + (e ? "1" : "0"));
+    void onDidUpdateFileInfo(pelk::VideoManager& manager) override {
+        calls.push_back("fileInfo " + (manager.fileInfo ? manager.fileInfo->fid.value_or("") : "none"));
     }
 };
 
-// The video manager with its behaviour in the window's surroundings: the simulated
-// engine, the fake cloud, the recorded window and the desktop shell.
+// The video manager between the simulated engine, the fake cloud and the shell: the
+// shell answers the cookie requests with its cookie text and the user-information
+// requests with a signed-in user; everything else stays unanswered until the end.
 class VideoManagerEnv {
 public:
-    WindowEnv window;
+    VideoManagerEnv();
+    ~VideoManagerEnv();
+
+    // Launch arguments of a cloud video of the fixture drive.
+    static toolkit::Json cloudArgs(const std::string& fid);
+    void launch(const toolkit::Json& args);
+
+    // Runs a task of the manager to its end, answering the shell on the way, then lets
+    // the engine start what it was asked to.
+    void run(toolkit::Task<void> task);
+    // Answers the shell and moves the cloud and the clock on until `done` holds (work
+    // that nothing hands over as a task, such as a view's start).
+    void runUntil(const std::function<bool()>& done);
+    // Lets the engine create, prepare and announce players.
+    void settleEngine();
+
+    // The shell's view in order: "sys.cookies", "12002 <arg1>", "play_success" and the
+    // player events ("player.onPrepared", …).
+    std::vector<std::string> shellTrail();
+    // The player events the shell received, with their data.
+    std::vector<toolkit::Json> playerEvents();
+    // The last value the shell was given for a common statistic parameter.
+    std::string baseParam(const std::string& key);
+    // The cloud paths requested, in order (file information as "info <fid>").
+    std::vector<std::string> cloudTrail() const;
+
     plugins::SimEngine engine;
+    FakeShell shell;
     CloudEnv cloud;
-    std::shared_ptr<MapRemoteConfig> remote = std::make_shared<MapRemoteConfig>();
-    RecordingManagerObserver observer;
-
-    VideoManagerEnv() {
-        cloud.installFixtures();
-        engine.setMedia({.durationMs = 600000, .width = 1280, .height = 720});
-        pelk::setRemoteConfig(remote);
-        pelk::setKestelEnvironment(std::make_shared<QuietKestelEnvironment>());
-        pelk::setVideoManagerReactions(std::make_shared<pelk::VideoManagerBehaviour>());
-    }
-    ~VideoManagerEnv() {
-        pelk::videoManager().removeObserver(&observer);
-        settleRequests();
-        if (pelk::kestelController().playerController) {
-            auto end = probe::observe(pelk::kestelController().destroy());
-            toolkit::drainPosted();
-            clock().advance(1000);
-        }
-        window.shell.answerAll();
-        pelk::setVideoManagerReactions(nullptr);
-    }
-
-    static toolkit::Json localSource(const std::string& path = "/tmp/clip.mp4") {
-        return {{"playerId", "p1"}, {"type", "video"}, {"subType", ""},         {"from", "103001"},
-                {"filePath", path}, {"uid", "u1"},     {"fileName", "clip.mp4"}};
-    }
-    static toolkit::Json cloudSource(const std::string& fid) {
-        return {{"playerId", "p1"}, {"type", "video"}, {"subType", ""},
-                {"from", "103001"}, {"fid", fid},      {"uid", "u1"}};
-    }
-
-    // Launches the manager with `source`, creates its player and lets the engine
-    // initialise the source.
-    void start(const toolkit::Json& source) {
-        launch(source);
-        create();
-    }
-    void launch(const toolkit::Json& source) {
-        auto& manager = pelk::videoManager();
-        manager.launch(source);
-        manager.addObserver(&observer);
-    }
-    void create() {
-        run(pelk::videoManager().createPlayer());
-        run(toolkit::delay(200));
-    }
-
-    // Runs a task to its end, answering the shell and moving the clock to each wait.
-    template <class T>
-    void run(toolkit::Task<T> task) {
-        auto outcome = probe::observe(std::move(task));
-        for (int round = 0; round < 50 && !outcome->done; ++round) {
-            const auto seen = window.shell.sent().size();
-            answerShell();
-            continueOnCloud(outcome, [&] { return window.shell.sent().size() != seen; });
-        }
-        ASSERT_TRUE(outcome->done);
-        if (outcome->error) std::rethrow_exception(outcome->error);
-    }
-
-    // Lets the requests still on their way end.
-    static void settleRequests() {
-        detail::settleOnRealEvents(
-            [] {
-                for (const auto& origin : clock().pendingTimerOrigins())
-                    if (origin.find("http_transport") != std::string::npos) return false;
-                return true;
-            },
-            10000);
-    }
-
-    // The shell's cookie text goes to the cookie requests, empty data to the rest.
-    void answerShell() {
-        for (const auto& request : window.shell.requests("sys.cookies")) {
-            const std::string id = request.value("id", "");
-            if (std::find(m_cookiesAnswered.begin(), m_cookiesAnswered.end(), id) != m_cookiesAnswered.end())
-                continue;
-            m_cookiesAnswered.push_back(id);
-            window.shell.reply(id, toolkit::Json{{"str", "sess=abc"}});
-        }
-        window.shell.answerAll();
-    }
-
-    const plugins::SimEngine::Player& enginePlayer() const { return *engine.player(*engine.lastTextureId()); }
-
-    // The custom statistics the window sent to the shell under `eventId` and `arg1`.
-    std::vector<toolkit::Json> others(const std::string& eventId, const std::string& arg1) {
-        std::vector<toolkit::Json> out;
-        for (const auto& s : window.shell.sent()) {
-            const auto& data = s.message["data"];
-            if (data.value("eventId", "") == eventId && data.value("arg1", "") == arg1) out.push_back(data);
-        }
-        return out;
-    }
-    // The data of the shell events named `arg1`.
-    std::vector<toolkit::Json> events(const std::string& event, const std::string& arg1) {
-        std::vector<toolkit::Json> out;
-        for (const auto& s : window.shell.sent()) {
-            const auto& data = s.message["data"];
-            if (s.message.value("event", "") == event && data.value("arg1", "") == arg1) out.push_back(data);
-        }
-        return out;
-    }
+    std::string cookieText = "sess=abc";
+    // The native window, attached.
+    RecordingWindowHost* window = nullptr;
 
 private:
-    std::vector<std::string> m_cookiesAnswered;
+    void answerShell();
+    bool shellRequestPending();
+    std::set<std::string> m_answered;
 };
 
 }  // namespace testenv

@@ -4,7 +4,7 @@
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/utils/window_event_observer.h"
 #include "pelk_video_paly/utils/window_service.h"
-#include "tests/pelk_video_paly/store/effects/video_manager_env.h"
+#include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 
 using pelk::eventBus;
 using pelk::videoManager;
@@ -32,7 +32,7 @@ public:
 
 class VideoManagerEvents : public ::testing::Test {
 protected:
-    testenv::VideoManagerEnv env;
+    testenv::PlaybackBehaviourEnv env;
 };
 
 struct SpeedCase {
@@ -43,13 +43,13 @@ struct SpeedCase {
 
 class InitialisationAtSpeed : public ::testing::TestWithParam<SpeedCase> {
 protected:
-    testenv::VideoManagerEnv env;
+    testenv::PlaybackBehaviourEnv env;
 };
 
 // The source's first moments set the engine up as the user left it: the saved
 // volume, a speed other than normal, sound on, and the window fitted to the video.
 TEST_P(InitialisationAtSpeed, RestoresVolumeAndSpeedUnmutesAndFitsTheWindow) {
-    env.launch(testenv::VideoManagerEnv::localSource());
+    env.launch(testenv::PlaybackBehaviourEnv::localSource());
     env.run([]() -> toolkit::Task<void> {
         auto setting = co_await videoManager().settingManager->setting();
         setting->volume = 70;
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(VideoManagerEvents, InitialisationAtSpeed,
                                            SpeedCase{2.0, {"1.0", "2.0"}}));
 
 TEST_F(VideoManagerEvents, ProgressIsAnnouncedOncePerPosition) {
-    env.start(testenv::VideoManagerEnv::localSource());
+    env.start(testenv::PlaybackBehaviourEnv::localSource());
     pelk::kestelController().pause();
     pelk::kestelController().seekTo(30);
     env.run(toolkit::delay(100));
@@ -86,7 +86,7 @@ TEST_F(VideoManagerEvents, ProgressIsAnnouncedOncePerPosition) {
 
 // The shell never sees the picture quality the engine reports with its statistics.
 TEST_F(VideoManagerEvents, EngineStatisticsReachTheShellWithoutQuality) {
-    env.start(testenv::VideoManagerEnv::localSource());
+    env.start(testenv::PlaybackBehaviourEnv::localSource());
     vell::EventData data;
     data.set("values", Json{{"quality", "1080p"}, {"fps", 30}});
     eventBus().emit("onStat", std::optional<vell::EventData>(data));
@@ -96,7 +96,7 @@ TEST_F(VideoManagerEvents, EngineStatisticsReachTheShellWithoutQuality) {
 }
 
 TEST_F(VideoManagerEvents, DestructionReportsTheStopAndNoSubtitleTimeWhenNoneWasShown) {
-    env.start(testenv::VideoManagerEnv::localSource());
+    env.start(testenv::PlaybackBehaviourEnv::localSource());
     testenv::clock().advance(5000);
     auto destroyed = probe::observe(videoManager().destroy());
     toolkit::drainPosted();
@@ -112,7 +112,7 @@ TEST_F(VideoManagerEvents, DestructionReportsTheStopAndNoSubtitleTimeWhenNoneWas
 
 TEST_F(VideoManagerEvents, RenderedSubtitlesAndHdrStateReachTheObservers) {
     env.remote->values["flutter_kestel_hdr_blacklist"] = false;
-    env.start(testenv::VideoManagerEnv::localSource());
+    env.start(testenv::PlaybackBehaviourEnv::localSource());
     env.observer.log.clear();
     vell::EventData subtitle;
     subtitle.set("text", Json("你好"));
@@ -128,13 +128,13 @@ TEST_F(VideoManagerEvents, RenderedSubtitlesAndHdrStateReachTheObservers) {
 
 class EngineLogSwitch : public ::testing::TestWithParam<bool> {
 protected:
-    testenv::VideoManagerEnv env;
+    testenv::PlaybackBehaviourEnv env;
 };
 
 TEST_P(EngineLogSwitch, EngineLogReachesTheShellLogFromTheFirstWiringOnlyWhenSwitchedOn) {
     const bool enabled = GetParam();
     env.remote->values["pc_flutter_player_ulog_enable"] = enabled;
-    env.start(testenv::VideoManagerEnv::localSource());
+    env.start(testenv::PlaybackBehaviourEnv::localSource());
     vell::EventData line;
     line.set("msg", Json("decoder ready"));
     eventBus().emit("onKestelLog", std::optional<vell::EventData>(line));
@@ -147,9 +147,9 @@ TEST_P(EngineLogSwitch, EngineLogReachesTheShellLogFromTheFirstWiringOnlyWhenSwi
 INSTANTIATE_TEST_SUITE_P(VideoManagerEvents, EngineLogSwitch, ::testing::Bool());
 
 TEST_F(VideoManagerEvents, AChangeRequestForTheSameSourceOnlyShowsTheWindow) {
-    env.start(testenv::VideoManagerEnv::localSource());
+    env.start(testenv::PlaybackBehaviourEnv::localSource());
     const auto creates = countCalls(env.engine, "create");
-    eventBus().emit("videoChanged", testenv::VideoManagerEnv::localSource());
+    eventBus().emit("videoChanged", testenv::PlaybackBehaviourEnv::localSource());
     env.run(toolkit::delay(100));
     EXPECT_EQ(countCalls(env.engine, "create"), creates);
     EXPECT_FALSE(env.enginePlayer().disposed);
@@ -157,7 +157,7 @@ TEST_F(VideoManagerEvents, AChangeRequestForTheSameSourceOnlyShowsTheWindow) {
 
 // A request the window cannot read leaves the video playing and says so in the log.
 TEST_F(VideoManagerEvents, AMalformedChangeRequestKeepsPlayingAndReportsTheFailure) {
-    env.start(testenv::VideoManagerEnv::localSource());
+    env.start(testenv::PlaybackBehaviourEnv::localSource());
     int destroyRequests = 0;
     eventBus().on("destroyPlayer", [&](const std::any&) { ++destroyRequests; });
     eventBus().emit("videoChanged", Json{{"fid", 42}});

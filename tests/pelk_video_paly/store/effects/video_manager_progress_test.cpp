@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pelk_video_paly/store/app_store.h"
-#include "tests/pelk_video_paly/store/effects/video_manager_env.h"
+#include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "toolkit/wakelock/wake_lock.h"
 
 using pelk::videoManager;
@@ -18,14 +18,14 @@ public:
 
 class VideoManagerProgress : public ::testing::Test {
 protected:
-    testenv::VideoManagerEnv env;
+    testenv::PlaybackBehaviourEnv env;
     std::shared_ptr<RecordingWakeLock> wakeLock = std::make_shared<RecordingWakeLock>();
 
     VideoManagerProgress() { toolkit::wakeLock().setBackend(wakeLock); }
 
     // The positions the cloud was told, in order.
     std::vector<std::int64_t> reportedPositions() {
-        testenv::VideoManagerEnv::settleRequests();
+        testenv::PlaybackBehaviourEnv::settleRequests();
         std::vector<std::int64_t> out;
         for (const auto& request : env.cloud.server.requestsTo("/1/clouddrive/behavior/event/report")) {
             const Json body = Json::parse(request.body.toStdString());
@@ -37,8 +37,9 @@ protected:
     }
     // Starts the first file of the folder and waits until its next file is known.
     void startFolderVideo() {
-        env.start(testenv::VideoManagerEnv::cloudSource("drive_v1"));
-        env.run(toolkit::delay(10));
+        env.start(testenv::PlaybackBehaviourEnv::cloudSource("drive_v1"));
+        // The folder's pages come over the loopback while the video starts.
+        testenv::detail::settleOnRealEvents([] { return videoManager().nextFile.has_value(); }, 10000);
         ASSERT_TRUE(videoManager().nextFile);
         ASSERT_EQ((*videoManager().nextFile)["fid"], "drive_v2");
     }
@@ -81,11 +82,11 @@ TEST_F(VideoManagerProgress, CompletionWithAutoPlayMovesToTheNextFileOfTheFolder
     complete();
     EXPECT_EQ(videoManager().video().fid, "drive_v2");
     EXPECT_EQ(videoManager().video().from, "103003");
-    std::vector<std::string> origins;
-    for (const auto& call : env.engine.callsOf("setOption"))
-        if (call.arguments.value("key", "") == "rw.instance.add_stat")
-            origins.push_back(call.arguments["value"]);
-    EXPECT_NE(std::find(origins.begin(), origins.end(), "b_from=103003"), origins.end());
+    std::string shellOrigin;
+    for (const auto& s : env.window.shell.sent())
+        if (s.message["event"] == "fact.baseParams" && s.message["data"]["data"].contains("b_from"))
+            shellOrigin = s.message["data"]["data"]["b_from"];
+    EXPECT_EQ(shellOrigin, "103003");
     const auto success = env.others("19999", "tvplay_auto_success");
     ASSERT_EQ(success.size(), 1u);
     EXPECT_EQ(success[0]["data"]["d"], "tvplay_auto_success");
