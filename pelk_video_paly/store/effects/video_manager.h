@@ -125,6 +125,23 @@ public:
     // The playing video's folder.
     BizEpisodeService episodeDataSource;
 
+    // Playback commands of the controls, shortcuts and panels.
+    void play();
+    void pause();
+    // Play/pause toggle; nothing before the source is prepared.
+    void smartPlay();
+    // Whole seconds; a seek always leaves the video playing.
+    void seekTo(int seconds, std::optional<SeekFrom> from = std::nullopt);
+    // `speed` none only sends the statistic; `speedType` names the control that asked.
+    void handleSpeed(std::optional<double> speed, std::optional<std::string> speedType = std::nullopt);
+    // 0 to 100, up to 200 where the louder range is allowed.
+    [[nodiscard]] toolkit::Task<void> handleVolume(double volume);
+    // `shownVolume` is what the volume control shows: above 0 mutes, else restores.
+    void handleMute(double shownVolume);
+    [[nodiscard]] toolkit::Task<void> handleFullScreen(bool keepMode = false);
+    // True when the engine wrote the frame shown now to `filePath`.
+    [[nodiscard]] toolkit::Task<bool> getCurrentVideoFrame(std::string filePath);
+
 private:
     // Starts a load of the current source that a newer one can cancel.
     [[nodiscard]] toolkit::Task<PlayInfoResult> loadPlayInfo();
@@ -161,6 +178,8 @@ private:
     void setNextFile(std::optional<toolkit::Json> next);
 
     toolkit::ScopedTimer m_prereadReport;
+    // The volume a mute left, for the unmute.
+    std::optional<double> m_volumeBeforeMute;
 
     // The last position told to the observers, in milliseconds.
     std::int64_t m_lastProgressPos = 0;

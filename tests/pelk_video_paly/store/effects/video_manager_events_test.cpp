@@ -12,11 +12,11 @@ using toolkit::Json;
 
 namespace {
 
-std::size_t countCalls(const plugins::SimEngine& engine, const std::string& method) {
+std::size_t countEngineCalls(const plugins::SimEngine& engine, const std::string& method) {
     return engine.callsOf(method).size();
 }
 
-std::vector<std::string> speedsSet(const plugins::SimEngine& engine) {
+std::vector<std::string> speedOptionsSet(const plugins::SimEngine& engine) {
     std::vector<std::string> out;
     for (const auto& call : engine.callsOf("setOption"))
         if (call.arguments.value("key", "") == "rw.instance.set_playback_speed")
@@ -24,7 +24,7 @@ std::vector<std::string> speedsSet(const plugins::SimEngine& engine) {
     return out;
 }
 
-class ResizeCount : public pelk::WindowEventObserver {
+class InitResizeCount : public pelk::WindowEventObserver {
 public:
     int count = 0;
     void onWindowResized(bool, QSize) override { ++count; }
@@ -35,13 +35,13 @@ protected:
     testenv::PlaybackBehaviourEnv env;
 };
 
-struct SpeedCase {
+struct InitSpeedCase {
     double speed;
     // The player starts at normal speed by itself.
-    std::vector<std::string> speedsSet;
+    std::vector<std::string> speedOptionsSet;
 };
 
-class InitialisationAtSpeed : public ::testing::TestWithParam<SpeedCase> {
+class InitialisationAtSpeed : public ::testing::TestWithParam<InitSpeedCase> {
 protected:
     testenv::PlaybackBehaviourEnv env;
 };
@@ -55,7 +55,7 @@ TEST_P(InitialisationAtSpeed, RestoresVolumeAndSpeedUnmutesAndFitsTheWindow) {
         setting->volume = 70;
     }());
     pelk::store().dispatch(pelk::UpdateVideoStateAction{.speed = GetParam().speed});
-    ResizeCount resized;
+    InitResizeCount resized;
     pelk::windowService().addObserver(&resized);
     env.create();
     pelk::windowService().removeObserver(&resized);
@@ -64,14 +64,14 @@ TEST_P(InitialisationAtSpeed, RestoresVolumeAndSpeedUnmutesAndFitsTheWindow) {
     EXPECT_DOUBLE_EQ(player.volume, 0.7);
     EXPECT_DOUBLE_EQ(pelk::store().state().video.volume, 70);
     EXPECT_FALSE(player.mute);
-    EXPECT_GE(countCalls(env.engine, "setMute"), 1u);
-    EXPECT_EQ(speedsSet(env.engine), GetParam().speedsSet);
+    EXPECT_GE(countEngineCalls(env.engine, "setMute"), 1u);
+    EXPECT_EQ(speedOptionsSet(env.engine), GetParam().speedOptionsSet);
     EXPECT_EQ(resized.count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoManagerEvents, InitialisationAtSpeed,
-                         ::testing::Values(SpeedCase{1.0, {"1.0"}}, SpeedCase{0.5, {"1.0", "0.5"}},
-                                           SpeedCase{2.0, {"1.0", "2.0"}}));
+                         ::testing::Values(InitSpeedCase{1.0, {"1.0"}}, InitSpeedCase{0.5, {"1.0", "0.5"}},
+                                           InitSpeedCase{2.0, {"1.0", "2.0"}}));
 
 TEST_F(VideoManagerEvents, ProgressIsAnnouncedOncePerPosition) {
     env.start(testenv::PlaybackBehaviourEnv::localSource());
@@ -148,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(VideoManagerEvents, EngineLogSwitch, ::testing::Bool())
 
 TEST_F(VideoManagerEvents, AChangeRequestForTheSameSourceOnlyShowsTheWindow) {
     env.start(testenv::PlaybackBehaviourEnv::localSource());
-    const auto creates = countCalls(env.engine, "create");
+    const auto creates = countEngineCalls(env.engine, "create");
     eventBus().emit("videoChanged", testenv::PlaybackBehaviourEnv::localSource());
     env.run(toolkit::delay(100));
-    EXPECT_EQ(countCalls(env.engine, "create"), creates);
+    EXPECT_EQ(countEngineCalls(env.engine, "create"), creates);
     EXPECT_FALSE(env.enginePlayer().disposed);
 }
 

@@ -9,7 +9,7 @@ using toolkit::Json;
 
 namespace {
 
-class RecordingWakeLock : public toolkit::WakeLockBackend {
+class RecordingProgressWakeLock : public toolkit::WakeLockBackend {
 public:
     std::vector<std::string> calls;
     void inhibit() override { calls.push_back("inhibit"); }
@@ -19,7 +19,7 @@ public:
 class VideoManagerProgress : public ::testing::Test {
 protected:
     testenv::PlaybackBehaviourEnv env;
-    std::shared_ptr<RecordingWakeLock> wakeLock = std::make_shared<RecordingWakeLock>();
+    std::shared_ptr<RecordingProgressWakeLock> wakeLock = std::make_shared<RecordingProgressWakeLock>();
 
     VideoManagerProgress() { toolkit::wakeLock().setBackend(wakeLock); }
 
