@@ -10,7 +10,9 @@
 
 #include "pelk_video_paly/apis/cloud_api.h"
 #include "pelk_video_paly/biz/episode/biz_episode_service.h"
+#include "pelk_video_paly/model/audio_track_data.h"
 #include "pelk_video_paly/model/clarity_data.h"
+#include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/store/effects/play_info_host.h"
 #include "pelk_video_paly/store/effects/video_manager_event_observer.h"
@@ -142,6 +144,14 @@ public:
     // True when the engine wrote the frame shown now to `filePath`.
     [[nodiscard]] toolkit::Task<bool> getCurrentVideoFrame(std::string filePath);
 
+    // Subtitle and audio-track control.
+    void handleSelectSubtitle(SubtitleInfoPtr subtitle, bool isFromInherit = false);
+    void handleAddSubtitle(SubtitleInfoPtr subtitle);
+    void handleLoadSubtitleFaild();
+    // No subtitle shows any more.
+    void removeSubtitle();
+    void handleSelectAudioTrack(const AudioTrackInfo& track, bool isFromInerit = false);
+
 private:
     // Starts a load of the current source that a newer one can cancel.
     [[nodiscard]] toolkit::Task<PlayInfoResult> loadPlayInfo();
@@ -180,6 +190,15 @@ private:
     toolkit::ScopedTimer m_prereadReport;
     // The volume a mute left, for the unmute.
     std::optional<double> m_volumeBeforeMute;
+
+    void setupSubtitle(const toolkit::Json& metaData);
+    void handleAddSubtitleResult(const std::optional<vell::EventData>& data);
+    void handleSwitchSubtitle(std::int64_t index);
+    void sendSubtitleChangeResult(const std::string& result);
+
+    // The subtitle being switched to, and since when (epoch milliseconds).
+    SubtitleInfoPtr m_loadingSubtitle;
+    std::optional<std::int64_t> m_loadingSubtitleSince;
 
     // The last position told to the observers, in milliseconds.
     std::int64_t m_lastProgressPos = 0;

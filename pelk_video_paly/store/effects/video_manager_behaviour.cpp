@@ -21,4 +21,8 @@ void VideoManagerBehaviour::initSeriesDataIfNeed(VideoManager& manager, const st
     toolkit::detach(manager.loadSeriesDataIfNeed(fid));
 }
 
+void VideoManagerBehaviour::handleRemoveSubtitle(VideoManager& manager) {
+    manager.removeSubtitle();
+}
+
 }  // namespace pelk

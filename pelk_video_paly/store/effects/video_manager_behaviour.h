@@ -12,6 +12,7 @@ public:
     void onPlayerPreread(VideoManager& manager, KestelController& controller) override;
     [[nodiscard]] toolkit::Task<void> reportPlayProgress(VideoManager& manager) override;
     void initSeriesDataIfNeed(VideoManager& manager, const std::string& fid) override;
+    void handleRemoveSubtitle(VideoManager& manager) override;
 };
 
 }  // namespace pelk

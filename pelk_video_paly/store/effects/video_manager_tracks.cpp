@@ -1,0 +1,132 @@
+#include "pelk_video_paly/biz/subtitle/subtitle_content.h"
+#include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
+#include "pelk_video_paly/brel/brel.h"
+#include "pelk_video_paly/bridge/bridge4app.h"
+#include "pelk_video_paly/stat/event_bus.h"
+#include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/effects/engine_event_data.h"
+#include "pelk_video_paly/store/effects/playback_toast.h"
+#include "pelk_video_paly/store/effects/video_manager.h"
+#include "pelk_video_paly/store/effects/video_user_inherit_manager.h"
+#include "pelk_video_paly/store/video_actions.h"
+#include "pelk_video_paly/utils/tools.h"
+
+namespace pelk {
+
+void VideoManager::setupSubtitle(const toolkit::Json& /*metaData*/) {
+    // Every initialisation subscribes again; answers while nothing is pending are
+    // ignored, so the extra subscriptions act once.
+    eventBus().on("onSubtitlesAdded",
+                  [this](const std::any& data) { handleAddSubtitleResult(engineEventData(data)); });
+}
+
+void VideoManager::handleSelectSubtitle(SubtitleInfoPtr subtitle, bool isFromInherit) {
+    m_loadingSubtitle = subtitle;
+    m_loadingSubtitleSince = toolkit::Clock::nowMs();
+    if (subtitle->index < 0) {
+        if (subtitle->type == SubtitleType::extenal) {
+            playbackToast().toast("字幕加载中...", PlaybackToastKind::text);
+            checkFilePath(*subtitle);
+            handleLoadSubtitleContent(subtitle);
+        }
+    } else {
+        if (subtitle->type != SubtitleType::ai) sendSubtitleChangeResult("success");
+        handleSwitchSubtitle(subtitle->index);
+    }
+    const auto key = userSelectOptionsKey();
+    if (subtitle->type != SubtitleType::inline_ || !key) return;
+    if (!isFromInherit) {
+        toolkit::detach(VideoUserInheritManager::instance().saveUserSelectOptions(
+            *key, std::nullopt, std::nullopt, UserInheritTrackInfo{subtitle->title, subtitle->language}));
+    }
+}
+
+void VideoManager::handleAddSubtitle(SubtitleInfoPtr subtitle) {
+    const std::string id = subtitle->uniqueId();
+    toolkit::Json request = {{"subtitle_id", id}, {"subtitle_context", id}};
+    if (subtitle->content && !subtitle->content->empty()) {
+        request["subtitle_content"] = *subtitle->content;
+    } else {
+        request["subtitle_url"] = subtitle->downloadUrl.value_or(subtitle->filePath.value_or(""));
+    }
+    kestelController().addSubtitle(request.dump());
+}
+
+void VideoManager::handleAddSubtitleResult(const std::optional<vell::EventData>& data) {
+    if (!m_loadingSubtitle || !data) return;
+    const toolkit::Json& values = engineEventValue(*data, "values");
+    if (ToolsExt::getString(values, "subtitle_id") != m_loadingSubtitle->uniqueId()) return;
+    if (!Tools::parseBool(engineEventValue(*data, "success"))) {
+        handleLoadSubtitleFaild();
+        return;
+    }
+    const auto index = Tools::tryParseInt(ToolsExt::getString(values, "subtitle_index")).value_or(-1);
+    m_loadingSubtitle->index = index;
+    if (m_loadingSubtitle->type != SubtitleType::ai) sendSubtitleChangeResult("success");
+    handleSwitchSubtitle(index);
+}
+
+void VideoManager::handleLoadSubtitleFaild() {
+    sendSubtitleChangeResult("fail");
+    const bool ai = m_loadingSubtitle && m_loadingSubtitle->type == SubtitleType::ai;
+    eventBus().emit("onSubtitleLoadResult", std::map<std::string, bool>{{"success", false}, {"type_ai", ai}});
+    m_loadingSubtitle.reset();
+    m_loadingSubtitleSince.reset();
+}
+
+void VideoManager::sendSubtitleChangeResult(const std::string& result) {
+    const auto& subtitle = m_loadingSubtitle;
+    if (subtitle && subtitle->type == SubtitleType::ai) return;
+    const std::int64_t loadTime =
+        m_loadingSubtitleSince ? toolkit::Clock::nowMs() - *m_loadingSubtitleSince : 0;
+    toolkit::Json data = toolkit::Json::object();
+    // Only a success names the function; the failure record never did.
+    if (result == "success") data = {{"c", "function"}, {"d", "subtitle_panel_change_resulut"}};
+    data["result"] = result;
+    data["load_time"] = loadTime;
+    data["fid"] = subtitle ? subtitle->fid.value_or("") : "";
+    data["subtitle_name"] = subtitle ? subtitle->displayName() : "";
+    data["type"] = subtitle ? subtitleTypeName(subtitle->type) : "";
+    bridge4app().others("19999", "subtitle_panel_change_resulut", std::move(data));
+}
+
+void VideoManager::handleSwitchSubtitle(std::int64_t index) {
+    const std::int64_t now = toolkit::Clock::nowMs();
+    if (m_subtitleShowStartMs > 0) m_subtitleShowMs += now - m_subtitleShowStartMs;
+    m_subtitleShowStartMs = now;
+    kestelController().selectSubtitle(static_cast<int>(index));
+    store().dispatch(UpdateSubtitleSelectAction{.subtitleIndex = index});
+    const bool ai = m_loadingSubtitle && m_loadingSubtitle->type == SubtitleType::ai;
+    eventBus().emit("onSubtitleLoadResult", std::map<std::string, bool>{{"success", true}, {"type_ai", ai}});
+    m_loadingSubtitle.reset();
+    m_loadingSubtitleSince.reset();
+}
+
+void VideoManager::removeSubtitle() {
+    if (m_subtitleShowStartMs > 0) m_subtitleShowMs += toolkit::Clock::nowMs() - m_subtitleShowStartMs;
+    m_subtitleShowStartMs = 0;
+    m_loadingSubtitle.reset();
+    m_loadingSubtitleSince.reset();
+    kestelController().selectSubtitle(-1);
+}
+
+void VideoManager::handleSelectAudioTrack(const AudioTrackInfo& track, bool isFromInerit) {
+    const std::int64_t index = track.index.value_or(0);
+    toolkit::detach(kestelController().setOption("rw.instance.select_audio", std::to_string(index)));
+    AudioTrackData tracks = videoState().audioTrackData.value_or(AudioTrackData{});
+    tracks.curIndex = index;
+    store().dispatch(UpdateAudioTrackDataAction{.audioTrackData = tracks});
+    const auto key = userSelectOptionsKey();
+    if (!key) return;
+    if (!isFromInerit) {
+        toolkit::detach(VideoUserInheritManager::instance().saveUserSelectOptions(
+            *key, UserInheritTrackInfo{track.title, track.language}));
+        return;
+    }
+    Brel::success(Monitor{.msg = "自动使用音轨",
+                          .code = BrelCode::userSelectOptions,
+                          .c1 = *key,
+                          .c3 = track.language.value_or("") + ":" + track.title.value_or("")});
+}
+
+}  // namespace pelk
