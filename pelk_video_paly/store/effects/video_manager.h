@@ -151,6 +151,9 @@ public:
     void handleLoadSubtitleFaild();
     // No subtitle shows any more.
     void removeSubtitle();
+    // Milliseconds.
+    void handleSetSubtitleTimeOffset(std::int64_t offsetMs);
+    void handleSubtitleFontSize(const std::string& size);
     void handleSelectAudioTrack(const AudioTrackInfo& track, bool isFromInerit = false);
     // The track that matches the one remembered for this series or folder, if any.
     static std::optional<AudioTrackInfo> findInheritAudio(

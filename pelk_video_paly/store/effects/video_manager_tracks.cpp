@@ -112,6 +112,19 @@ void VideoManager::removeSubtitle() {
     kestelController().selectSubtitle(-1);
 }
 
+void VideoManager::handleSetSubtitleTimeOffset(std::int64_t offsetMs) {
+    bridge4app().click("subtitle_panel_time",
+                       {{"c", "function"}, {"d", "subtitle_panel_time"}, {"time_offset", offsetMs}});
+    toolkit::detach(kestelController().setSubtitleTimeOffset(offsetMs));
+    store().dispatch(UpdateSubtitleSettingAction{.subtitleTimeOffset = offsetMs});
+}
+
+void VideoManager::handleSubtitleFontSize(const std::string& size) {
+    bridge4app().click("subtitle_panel_size",
+                       {{"c", "function"}, {"d", "subtitle_panel_size"}, {"frontSize", size}});
+    store().dispatch(UpdateSubtitleSettingAction{.subtitleFontSize = size});
+}
+
 void VideoManager::handleSelectAudioTrack(const AudioTrackInfo& track, bool isFromInerit) {
     const std::int64_t index = track.index.value_or(0);
     toolkit::detach(kestelController().setOption("rw.instance.select_audio", std::to_string(index)));

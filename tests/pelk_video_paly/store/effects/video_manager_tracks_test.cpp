@@ -154,6 +154,20 @@ TEST_F(VideoManagerTracks, SubtitleTimeAddsUpAcrossSwitchesUntilThePlayerGoes) {
               (Json{{"c", "function"}, {"d", "subtitle_play_time"}, {"play_time", 8000}}));
 }
 
+TEST_F(VideoManagerTracks, SubtitleDelayAndSizeReachTheEngineAndTheStore) {
+    videoManager().handleSetSubtitleTimeOffset(-1500);
+    videoManager().handleSubtitleFontSize("large");
+    env.run(toolkit::delay(10));
+    const auto& state = pelk::store().state().videoSubtitleState;
+    EXPECT_EQ(state.subtitleTimeOffset, -1500);
+    EXPECT_EQ(state.subtitleFontSize, "large");
+    EXPECT_EQ(engineOption("rw.instance.subtitle_time_diff_ms"), (std::vector<std::string>{"-1500"}));
+    ASSERT_EQ(env.events("fact.click", "subtitle_panel_time").size(), 1u);
+    EXPECT_EQ(env.events("fact.click", "subtitle_panel_time")[0]["data"]["time_offset"], -1500);
+    ASSERT_EQ(env.events("fact.click", "subtitle_panel_size").size(), 1u);
+    EXPECT_EQ(env.events("fact.click", "subtitle_panel_size")[0]["data"]["frontSize"], "large");
+}
+
 TEST_F(VideoManagerTracks, AnAudioTrackChoiceGoesToTheEngineAndTheStore) {
     pelk::AudioTrackInfo track;
     track.index = 1;
