@@ -14,8 +14,10 @@ public:
     void enterPlayerFullScreen(bool) override { skipped("enterPlayerFullScreen"); }
     void exitPlayerFullScreen() override { skipped("exitPlayerFullScreen"); }
     void closeVideo() override { skipped("closeVideo"); }
-    void onPanelChange(PanelState, PanelState) override { skipped("onPanelChange"); }
-    void onPanelClose() override { skipped("onPanelClose"); }
+    toolkit::Json statBizArgs() override {
+        skipped("statBizArgs");
+        return toolkit::Json::object();
+    }
 
 private:
     void skipped(const char* call) { m_skipped.skipped(call); }

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "pelk_video_paly/store/window_state.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -27,10 +26,10 @@ public:
     virtual void exitPlayerFullScreen() {}
     // The guarded close of the video window; it runs on after the call returns.
     virtual void closeVideo() {}
-    // The side panel's tab timing: a tab changed while the panel is shown, or the
-    // panel closed.
-    virtual void onPanelChange(PanelState /*now*/, PanelState /*before*/) {}
-    virtual void onPanelClose() {}
+
+    // --- statistics ---
+    // The common statistics arguments of the current video; an empty map without one.
+    virtual toolkit::Json statBizArgs() { return toolkit::Json::object(); }
 };
 
 // The installed hooks, or ones that do nothing.

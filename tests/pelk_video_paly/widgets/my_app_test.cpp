@@ -16,6 +16,7 @@
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/async/event_loop.h"
+#include "toolkit/core/singletons.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/window/window_manager.h"
 
