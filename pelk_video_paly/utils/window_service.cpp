@@ -117,6 +117,11 @@ toolkit::Task<void> WindowService::show() {
     co_return;
 }
 
+toolkit::Task<void> WindowService::close() {
+    nativeWindow().close();
+    co_return;
+}
+
 const WindowSizeConfig& WindowService::curSizeConfig() const {
     switch (store().state().window.style) {
         case WindowStyle::pip:

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] toolkit::Task<void> initialize();
     // Brings a hidden window back for a new media.
     [[nodiscard]] toolkit::Task<void> show();
+    // Asks the native window to close. While prevent-close is on the window stays and
+    // raises its close event instead, which runs `onWindowClose`.
+    [[nodiscard]] toolkit::Task<void> close();
 
     const WindowSizeConfig& curSizeConfig() const;
     int width() const { return windowSize.width(); }
