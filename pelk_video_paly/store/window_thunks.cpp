@@ -4,7 +4,7 @@
 
 #include "pelk_video_paly/biz/common/ui_state.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
-#include "pelk_video_paly/store/effects/playback_hooks.h"
+#include "pelk_video_paly/utils/app_service.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "toolkit/core/singletons.h"
 
@@ -127,7 +127,7 @@ AppThunk maximize(bool value) {
 
 AppThunk exitApp() {
     return [](AppStore&) -> toolkit::Task<void> {
-        playbackHooks().closeVideo();
+        app().closeVideo();
         return toolkit::ready();
     };
 }

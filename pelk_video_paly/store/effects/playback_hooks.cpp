@@ -13,7 +13,16 @@ public:
 
     void enterPlayerFullScreen(bool) override { skipped("enterPlayerFullScreen"); }
     void exitPlayerFullScreen() override { skipped("exitPlayerFullScreen"); }
-    void closeVideo() override { skipped("closeVideo"); }
+    bool isPlayerPrepared() override {
+        skipped("isPlayerPrepared");
+        return false;
+    }
+    void reportPlayProgress() override { skipped("reportPlayProgress"); }
+    void pausePlayer() override { skipped("pausePlayer"); }
+    toolkit::Task<void> destroyPlayer() override {
+        skipped("destroyPlayer");
+        return toolkit::ready();
+    }
     toolkit::Json statBizArgs() override {
         skipped("statBizArgs");
         return toolkit::Json::object();

@@ -272,7 +272,8 @@ TEST_F(WindowThunks, MaximizeLeavesTheSliceToTheWindowsEventAndExitStartsTheClos
     EXPECT_TRUE(windowService().isClickMaximize);
 
     testenv::waitFor(store().dispatch(pelk::exitApp()));
-    EXPECT_THAT(env.hooks->calls, ElementsAre("closeVideo"));
+    toolkit::drainPosted();
+    EXPECT_TRUE(env.host->closed);
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ public:
         calls.push_back(std::string("enterPlayerFullScreen ") + (keepMode ? "keep" : "plain"));
     }
     void exitPlayerFullScreen() override { calls.push_back("exitPlayerFullScreen"); }
-    void closeVideo() override { calls.push_back("closeVideo"); }
     toolkit::Json bizArgs = toolkit::Json::object();
     toolkit::Json statBizArgs() override { return bizArgs; }
 };
