@@ -70,9 +70,9 @@ void closeAnyway(const std::exception_ptr& failure) {
         nativeWindow().setPreventClose(false);
         nativeWindow().close();
     } catch (...) {
-        qCWarning(lcWindowClose) << "the native window refused to close; quitting";
-        QCoreApplication::quit();
+        qCWarning(lcWindowClose) << "the native window refused to close";
     }
+    windowService().endProcessSoon();
 }
 
 void sendPlayerEvent(const std::string& name) {
@@ -81,7 +81,7 @@ void sendPlayerEvent(const std::string& name) {
 
 }  // namespace
 
-WindowService::WindowService() {
+WindowService::WindowService() : endProcess([] { QCoreApplication::quit(); }) {
     const bool video = args().get("action") == std::optional<std::string>("video");
     closeEventName = video ? "ON_FLUTTER_WINDOW_VIDEO_CLOSE" : "ON_FLUTTER_WINDOW_AUDIO_CLOSE";
     showEventName = video ? "ON_FLUTTER_WINDOW_VIDEO_SHOW" : "ON_FLUTTER_WINDOW_AUDIO_SHOW";
@@ -220,7 +220,6 @@ toolkit::Task<void> WindowService::handleWindowClose() {
         failure = std::current_exception();
     }
     m_nativeClosing = false;
-    if (failure) closeAnyway(failure);
     if (auto closed = std::move(m_nativeClosed)) {
         if (failure) {
             closed->completeError(failure);
@@ -228,6 +227,19 @@ toolkit::Task<void> WindowService::handleWindowClose() {
             closed->complete();
         }
     }
+    if (failure) {
+        closeAnyway(failure);
+    } else {
+        endProcessSoon();
+    }
+}
+
+void WindowService::endProcessSoon() {
+    // A moment later, so that what the close has started (the answer to the shell's
+    // request) is on its way first.
+    m_endTimer = toolkit::Timer::singleShot(kEndGraceMs, [end = endProcess] {
+        if (end) end();
+    });
 }
 
 const WindowSizeConfig& WindowService::curSizeConfig() const {

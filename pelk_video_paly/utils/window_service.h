@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "pelk_video_paly/utils/window_size_config.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/async/task.h"
+#include "toolkit/time/clock.h"
 #include "toolkit/window/window_listener.h"
 
 namespace pelk {
@@ -43,6 +45,9 @@ public:
     bool needRePin = false;
     std::string closeEventName;
     std::string showEventName;
+    // Ends the process once the window has closed: closing a hidden window does not end
+    // the application by itself. Tests put a recorder here.
+    std::function<void()> endProcess;
 
     // Sets the window up from the launch arguments; fails when a size argument is
     // missing or not a number.
@@ -90,6 +95,9 @@ public:
     void onWindowLeaveFullScreen() override;
     // The native close event, raised while prevent-close is on.
     void onWindowClose() override;
+    // Runs `endProcess` a moment later.
+    void endProcessSoon();
+    static constexpr std::int64_t kEndGraceMs = 200;
 
 private:
     [[nodiscard]] toolkit::Task<void> onReadyToShow(bool skipTaskbar);
@@ -107,6 +115,7 @@ private:
     bool m_nativeClosing = false;
     // Completed when the close event raised by `close` has been handled.
     std::unique_ptr<toolkit::Completer<void>> m_nativeClosed;
+    toolkit::ScopedTimer m_endTimer;
 };
 
 WindowService& windowService();

@@ -9,7 +9,10 @@
 
 #include "high_available/performance.h"
 #include "pelk_video_paly/app_path.h"
+#include "pelk_video_paly/biz/common/ui_state.h"
 #include "pelk_video_paly/biz/note/note_actions.h"
+#include "pelk_video_paly/bridge/bridge.h"
+#include "pelk_video_paly/bridge/inbound_handlers.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/utils/app_service.h"
@@ -42,6 +45,10 @@ public:
         log("progress");
     }
     void pausePlayer() override { log("pause"); }
+    Json statBizArgs() override {
+        if (statsFail) throw std::runtime_error("statistics broke");
+        return Json::object();
+    }
     toolkit::Task<void> destroyPlayer() override {
         log("destroy");
         prepared = false;
@@ -52,6 +59,7 @@ public:
     bool prepared = true;
     bool progressFails = false;
     bool destroyFails = false;
+    bool statsFail = false;
     std::vector<std::string> timeline;
 
 private:
@@ -91,11 +99,17 @@ protected:
         store().mutableState().video.fid = "fid-1";
         store().mutableState().video.fileName = "clip.mp4";
         store().dispatch(pelk::NoteUpdateAction{.active = true});
+        windowService().endProcess = [this] { ++processEnds; };
         testenv::waitFor(windowService().initialize());
         toolkit::drainPosted();
         env.shell.answerAll();
     }
-    ~CloseSequence() override { pelk::setPlaybackHooks(nullptr); }
+    ~CloseSequence() override {
+        // Every close ends the process, a moment after the window has closed.
+        testenv::clock().advance(pelk::WindowService::kEndGraceMs);
+        EXPECT_EQ(processEnds, env.host->closed ? 1 : 0);
+        pelk::setPlaybackHooks(nullptr);
+    }
 
     void file(const char* relative, int minutesOld) {
         QFile f(cache.filePath(relative));
@@ -121,6 +135,7 @@ protected:
     QTemporaryDir cache;
     std::shared_ptr<ClosingPlayback> playback = std::make_shared<ClosingPlayback>(env, cache);
     RecordsAtClose records{env};
+    int processEnds = 0;
 };
 
 TEST_F(CloseSequence, TheHeaderCloseClickedTwiceRunsOneSequenceInOrder) {
@@ -192,6 +207,35 @@ TEST_F(CloseSequence, TheShellsCloseRunsTheManualCloseWithoutReportOrRecord) {
     EXPECT_TRUE(env.host->closed);
 }
 
+TEST_F(CloseSequence, TheShellsCloseRequestAndBroadcastRunTheManualClose) {
+    pelk::bridge().setInboundHandlers(pelk::inboundHandlers());
+    for (const char* kind : {"base_req", "base_broadcast"}) {
+        SCOPED_TRACE(kind);
+        toolkit::windowManager().setPreventClose(true);
+        env.host->closed = false;
+        playback->prepared = true;
+        playback->timeline.clear();
+        const auto sentBefore = env.shell.sent().size();
+        testenv::waitFor(env.shell.call(
+            kind, Json{{"id", "w1"}, {"event", "window.close"}, {"data", Json::object()}}.dump()));
+        toolkit::drainPosted();
+        EXPECT_EQ(playback->timeline.size(), 2u);
+        EXPECT_TRUE(env.host->closed);
+        std::vector<std::string> replies;
+        for (auto i = sentBefore; i < env.shell.sent().size(); ++i) {
+            if (env.shell.sent()[i].method == "base_res")
+                replies.push_back(env.shell.sent()[i].message.dump());
+        }
+        if (std::string(kind) == "base_req") {
+            EXPECT_THAT(replies, ElementsAre(R"({"id":"w1","data":null})"));
+        } else {
+            EXPECT_THAT(replies, IsEmpty());
+        }
+        env.shell.answerAll();
+    }
+    EXPECT_THAT(records.records, IsEmpty());
+}
+
 TEST_F(CloseSequence, TheNativeCloseButtonClosesThePlayerAnnouncesAndClosesOnce) {
     struct Case {
         toolkit::Platform platform;
@@ -231,6 +275,21 @@ TEST_F(CloseSequence, TheNativeCloseButtonClosesThePlayerAnnouncesAndClosesOnce)
         EXPECT_FALSE(toolkit::windowManager().isPreventClose());
         env.shell.answerAll();
     }
+}
+
+// A failing step of the native close still ends the window, and the failure is told.
+TEST_F(CloseSequence, AFailingNativeCloseStepStillClosesTheWindow) {
+    playback->statsFail = true;
+    store().mutableState().window.style = pelk::WindowStyle::panel;
+    store().mutableState().window.panelState = pelk::PanelState::document;
+    pelk::UiState::onPanelChange(pelk::PanelState::document, pelk::PanelState::series);
+    env.host->pressClose();
+    toolkit::drainPosted();
+    EXPECT_TRUE(env.host->closed);
+    EXPECT_FALSE(toolkit::windowManager().isPreventClose());
+    const auto errors = testenv::takeUncaughtErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("statistics broke"), std::string::npos);
 }
 
 }  // namespace
