@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +16,7 @@
 #include "pelk_video_paly/utils/app_service.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "tests/pelk_video_paly/support/custom_records.h"
+#include "tests/pelk_video_paly/support/file_age.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
@@ -116,10 +115,14 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("ts");
         f.close();
-        const std::int64_t ms = toolkit::Clock::nowMs() - minutesOld * 60'000;
-        const timespec when{ms / 1000, (ms % 1000) * 1'000'000};
-        const timespec times[2] = {when, when};
-        ASSERT_EQ(::utimensat(AT_FDCWD, cache.filePath(relative).toLocal8Bit().constData(), times, 0), 0);
+        ASSERT_TRUE(testenv::setEntryAge(cache.filePath(relative), minutesOld));
+    }
+    // The window back as it was before a close, for the next case.
+    void reopen() {
+        toolkit::windowManager().setPreventClose(true);
+        env.host->closed = false;
+        playback->prepared = true;
+        playback->timeline.clear();
     }
     std::vector<std::string> closeBroadcasts() {
         std::vector<std::string> names;
@@ -211,10 +214,7 @@ TEST_F(CloseSequence, TheShellsCloseRequestAndBroadcastRunTheManualClose) {
     pelk::bridge().setInboundHandlers(pelk::inboundHandlers());
     for (const char* kind : {"base_req", "base_broadcast"}) {
         SCOPED_TRACE(kind);
-        toolkit::windowManager().setPreventClose(true);
-        env.host->closed = false;
-        playback->prepared = true;
-        playback->timeline.clear();
+        reopen();
         const auto sentBefore = env.shell.sent().size();
         testenv::waitFor(env.shell.call(
             kind, Json{{"id", "w1"}, {"event", "window.close"}, {"data", Json::object()}}.dump()));
@@ -249,10 +249,7 @@ TEST_F(CloseSequence, TheNativeCloseButtonClosesThePlayerAnnouncesAndClosesOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.platform));
         toolkit::setPlatformForTesting(c.platform);
-        toolkit::windowManager().setPreventClose(true);
-        env.host->closed = false;
-        playback->prepared = true;
-        playback->timeline.clear();
+        reopen();
         env.host->takeCalls();
         const auto before = env.shell.sent().size();
 

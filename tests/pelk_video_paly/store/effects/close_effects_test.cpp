@@ -1,8 +1,6 @@
 #include "pelk_video_paly/store/effects/close_effects.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +10,7 @@
 #include "pelk_video_paly/biz/note/note_actions.h"
 #include "pelk_video_paly/config/cms_service.h"
 #include "pelk_video_paly/store/app_store.h"
+#include "tests/pelk_video_paly/support/file_age.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
@@ -35,13 +34,8 @@ protected:
     }
     std::string path(const QString& relative) const { return root.filePath(relative).toStdString(); }
     bool exists(const QString& relative) const { return QFileInfo::exists(root.filePath(relative)); }
-    // Sets the entry's own time (a link's, not its target's), minutes before now.
     void age(const QString& relative, double minutes) {
-        const std::int64_t ms = toolkit::Clock::nowMs() - static_cast<std::int64_t>(minutes * 60'000);
-        const timespec when{ms / 1000, (ms % 1000) * 1'000'000};
-        const timespec times[2] = {when, when};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path(relative).c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
-            << relative.toStdString();
+        ASSERT_TRUE(testenv::setEntryAge(root.filePath(relative), minutes)) << relative.toStdString();
     }
     void file(const QString& relative, double minutes) {
         QFile f(root.filePath(relative));
