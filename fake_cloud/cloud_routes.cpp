@@ -99,7 +99,8 @@ HttpAnswer serveMedia(const QString& mediaDir, const std::string& name, const st
     return answer;
 }
 
-void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir) {
+void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir,
+                        const QString& mediaDirOrDefault) {
     for (const auto& route : kFixtureRoutes) {
         server.route(route.method, route.path,
                      [&server, fixturesDir, stem = route.fixture](const HttpRequest& r) {
@@ -107,7 +108,7 @@ void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir) {
                      });
     }
     server.route("POST", "/storage/upload", [](const HttpRequest&) { return HttpAnswer::json("{}"); });
-    const QString mediaDir = fixturesDir + "/media";
+    const QString mediaDir = mediaDirOrDefault.isEmpty() ? fixturesDir + "/media" : mediaDirOrDefault;
     server.routePrefix("GET", "/media/", [mediaDir](const HttpRequest& request) {
         return serveMedia(mediaDir, request.path.substr(std::string("/media/").size()),
                           request.header("range"));

@@ -10,9 +10,9 @@ namespace fake_cloud {
 // media files. One table lists them (cloud_routes.cpp): later features add their rows.
 // A fixture for one file id overrides the route's default: "<stem>/<fid>.json" beside
 // "<stem>.json". "{{base}}" in a fixture becomes the server's own address, so that the
-// addresses it hands out point back at it. Media are served from "<folder>/media"
-// under "/media/<name>", with Range requests.
-void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir);
+// addresses it hands out point back at it. Media are served from `mediaDir` (by
+// default "<folder>/media") under "/media/<name>", with Range requests.
+void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir, const QString& mediaDir = {});
 
 // A file's bytes for a Range header ("bytes=a-b", "bytes=a-", "bytes=-n"): 206 with
 // the part, 200 with all of it without a Range, 416 when the range is unsatisfiable,

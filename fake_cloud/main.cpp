@@ -1,22 +1,31 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <cstdio>
 
 #include "fake_cloud/cloud_routes.h"
 #include "fake_cloud/fake_cloud_server.h"
+#include "fake_cloud/fixture_media.h"
 
 // Serves on 127.0.0.1 and prints the port on the first line, so that a launcher can
 // point the test environment's addresses at it. `--port=N` asks for a fixed port,
-// `--fixtures=DIR` another folder of fixtures and media.
+// `--fixtures=DIR` another folder of fixtures, `--media=DIR` the folder where the
+// fixture clips are generated when missing and served from.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     quint16 port = 0;
     QString fixtures = QStringLiteral(FAKE_CLOUD_FIXTURES);
+    QString media = QDir::temp().filePath("pelk-fake-cloud-media");
     for (const auto& arg : app.arguments()) {
         if (arg.startsWith("--port=")) port = static_cast<quint16>(arg.mid(7).toUInt());
         if (arg.startsWith("--fixtures=")) fixtures = arg.mid(11);
+        if (arg.startsWith("--media=")) media = arg.mid(8);
+    }
+    if (!fake_cloud::ensureFixtureMedia(media)) {
+        std::fprintf(stderr, "fake_cloud: cannot generate the fixture clips (is ffmpeg installed?)\n");
+        return 1;
     }
     fake_cloud::FakeCloudServer server;
-    fake_cloud::installCloudRoutes(server, fixtures);
+    fake_cloud::installCloudRoutes(server, fixtures, media);
     if (!server.listen(port)) {
         std::fprintf(stderr, "fake_cloud: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 #include "fake_cloud/cloud_routes.h"
 #include "pelk_video_paly/apis/cloud_api.h"
 #include "pelk_video_paly/apis/file_upload.h"
@@ -12,7 +15,7 @@ namespace {
 // and the end-to-end runs can rely on them.
 TEST(CloudFixtures, EveryCallReadsTheShippedFixtures) {
     testenv::CloudEnv cloud;
-    fake_cloud::installCloudRoutes(cloud.server, FAKE_CLOUD_FIXTURES);
+    cloud.installFixtures();
 
     auto play = testenv::runOnCloud(pelk::requestVideoPlayInfo("sample"));
     ASSERT_TRUE(play->succeeded());
@@ -35,6 +38,50 @@ TEST(CloudFixtures, EveryCallReadsTheShippedFixtures) {
     auto series = testenv::runOnCloud(pelk::sendPOST(toolkit::Json::object()));
     ASSERT_TRUE(series->succeeded());
     EXPECT_FALSE(series->value->isFail());
+}
+
+// The small drive: a folder of four videos, one with two clarities whose clips the
+// stand-in serves in ranges, one still transcoding, one without play data.
+TEST(CloudFixtures, DriveFolderFilesAndPlayInformation) {
+    testenv::CloudEnv cloud;
+    cloud.installFixtures();
+
+    auto file = testenv::runOnCloud(pelk::getFileInfo("drive_v1"));
+    ASSERT_TRUE(file->succeeded());
+    EXPECT_EQ(file->value->data->pdirFid, "drive_dir");
+    auto folder = testenv::runOnCloud(pelk::getFileInfo("drive_dir"));
+    ASSERT_TRUE(folder->succeeded());
+    EXPECT_EQ(folder->value->data->file, false);
+    for (const char* fid : {"drive_v2", "drive_v3", "drive_v4"}) {
+        auto other = testenv::runOnCloud(pelk::getFileInfo(fid));
+        ASSERT_TRUE(other->succeeded());
+        EXPECT_EQ(other->value->data->pdirFid, "drive_dir") << fid;
+    }
+
+    auto play = testenv::runOnCloud(pelk::requestVideoPlayInfo("drive_v1"));
+    ASSERT_TRUE(play->succeeded());
+    const auto& list = *(*play->value)->data->videoList;
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].resolution, "super");
+    EXPECT_EQ(list[1].resolution, "high");
+
+    auto transcoding = testenv::runOnCloud(pelk::requestVideoPlayInfo("drive_v2"));
+    EXPECT_EQ((*transcoding->value)->data->videoList->at(0).transStatus, "transcoding");
+    auto noData = testenv::runOnCloud(pelk::requestVideoPlayInfo("drive_v3"));
+    EXPECT_FALSE((*noData->value)->data);
+    EXPECT_EQ((*noData->value)->code, 23008);
+
+    QNetworkAccessManager network;
+    for (const auto& clarity : list) {
+        QNetworkRequest request(QUrl(QString::fromStdString(*clarity.videoInfo->url)));
+        request.setRawHeader("Range", "bytes=0-99");
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        testenv::detail::settleOnRealEvents([&] { return reply->isFinished(); }, 10000);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 206);
+        const auto bytes = reply->readAll();
+        ASSERT_EQ(bytes.size(), 100);
+        EXPECT_EQ(bytes.mid(4, 4), "ftyp");
+    }
 }
 
 }  // namespace

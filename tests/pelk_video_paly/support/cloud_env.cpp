@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "fake_cloud/cloud_routes.h"
+#include "fake_cloud/fixture_media.h"
 #include "pelk_video_paly/config/config.h"
 #include "tests/support/test_env.h"
 
@@ -53,6 +55,12 @@ CloudEnv::~CloudEnv() {
     pelk::setShellValues(nullptr);
     pelk::Config::setEnv(std::nullopt);
     for (const auto* key : kEnvKeys) ::unsetenv(key);
+}
+
+void CloudEnv::installFixtures() {
+    if (!fake_cloud::ensureFixtureMedia(FAKE_CLOUD_MEDIA))
+        throw std::runtime_error("cannot generate the clips");
+    fake_cloud::installCloudRoutes(server, FAKE_CLOUD_FIXTURES, FAKE_CLOUD_MEDIA);
 }
 
 quint16 closedPort() {

@@ -36,6 +36,9 @@ public:
     CloudEnv(const CloudEnv&) = delete;
     CloudEnv& operator=(const CloudEnv&) = delete;
 
+    // The shipped fixtures with their clips (generated on first use), as the demo has them.
+    void installFixtures();
+
     fake_cloud::FakeCloudServer server;
     std::shared_ptr<FakeShellValues> shell = std::make_shared<FakeShellValues>();
 };

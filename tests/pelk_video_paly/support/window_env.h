@@ -20,11 +20,8 @@ public:
         calls.push_back(std::string("enterPlayerFullScreen ") + (keepMode ? "keep" : "plain"));
     }
     void exitPlayerFullScreen() override { calls.push_back("exitPlayerFullScreen"); }
-    void closeVideo() override { calls.push_back("closeVideo"); }
-    void onPanelChange(pelk::PanelState now, pelk::PanelState before) override {
-        calls.push_back("onPanelChange " + pelk::statStr(now) + " " + pelk::statStr(before));
-    }
-    void onPanelClose() override { calls.push_back("onPanelClose"); }
+    toolkit::Json bizArgs = toolkit::Json::object();
+    toolkit::Json statBizArgs() override { return bizArgs; }
 };
 
 // The window's surroundings: launch arguments, a recorded native window attached to

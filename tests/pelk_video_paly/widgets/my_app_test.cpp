@@ -129,12 +129,18 @@ TEST(MyApp, TheRootViewIsTheWindowTheServiceSetsUp) {
     EXPECT_TRUE(root->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(root->testAttribute(Qt::WA_TranslucentBackground));
 
-    // The close button only raises the close event now.
-    EXPECT_FALSE(root->close());
-    EXPECT_TRUE(root->isVisible());
-    opened.answerUserInfo();
-    toolkit::windowManager().setPreventClose(false);
+    // The close button raises the close event, whose handler ends the window and then
+    // the process.
+    int processEnds = 0;
+    pelk::windowService().endProcess = [&processEnds] { ++processEnds; };
+    EXPECT_TRUE(toolkit::windowManager().isPreventClose());
     root->close();
+    toolkit::drainPosted();
+    EXPECT_FALSE(root->isVisible());
+    EXPECT_FALSE(toolkit::windowManager().isPreventClose());
+    testenv::clock().advance(pelk::WindowService::kEndGraceMs);
+    EXPECT_EQ(processEnds, 1);
+    opened.answerUserInfo();
 }
 
 }  // namespace

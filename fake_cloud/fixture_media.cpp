@@ -1,0 +1,74 @@
+#include "fake_cloud/fixture_media.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace fake_cloud {
+
+const std::vector<FixtureClip>& fixtureClips() {
+    static const std::vector<FixtureClip> clips = {
+        {"sample.mp4", 320, 180, 10},
+        {"drive_super.mp4", 640, 360, 4},
+        {"drive_high.mp4", 320, 180, 4},
+        {"drive_other.mp4", 320, 180, 3},
+    };
+    return clips;
+}
+
+namespace {
+
+bool makeClip(const QDir& dir, const FixtureClip& clip) {
+    // Written under a name of this process, then renamed: a concurrent run never sees
+    // half a file under the clip's name.
+    const QString tmp =
+        dir.filePath(QString("%1.%2.part.mp4").arg(clip.name).arg(QCoreApplication::applicationPid()));
+    const QString seconds = QString::number(clip.seconds);
+    const QStringList args = {
+        "-hide_banner",
+        "-loglevel",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        QString("testsrc2=size=%1x%2:rate=25:duration=%3").arg(clip.width).arg(clip.height).arg(seconds),
+        "-f",
+        "lavfi",
+        "-i",
+        QString("sine=frequency=440:duration=%1").arg(seconds),
+        "-c:v",
+        "libx264",
+        "-preset",
+        "ultrafast",
+        "-pix_fmt",
+        "yuv420p",
+        "-c:a",
+        "aac",
+        "-shortest",
+        "-movflags",
+        "+faststart",
+        tmp};
+    if (QProcess::execute("ffmpeg", args) != 0) {
+        QFile::remove(tmp);
+        return false;
+    }
+    const QString target = dir.filePath(clip.name);
+    if (!QFile::rename(tmp, target)) QFile::remove(tmp);
+    return QFile::exists(target);
+}
+
+}  // namespace
+
+bool ensureFixtureMedia(const QString& mediaDir) {
+    QDir dir(mediaDir);
+    if (!dir.mkpath(".")) return false;
+    bool ok = true;
+    for (const auto& clip : fixtureClips()) {
+        if (!QFile::exists(dir.filePath(clip.name))) ok = makeClip(dir, clip) && ok;
+    }
+    return ok;
+}
+
+}  // namespace fake_cloud

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace fake_cloud {
+
+// A clip the fixtures' addresses point at ("{{base}}/media/<name>").
+struct FixtureClip {
+    const char* name;
+    int width;
+    int height;
+    int seconds;
+};
+
+const std::vector<FixtureClip>& fixtureClips();
+
+// Media are generated, never committed: makes every fixture clip that is missing in
+// the folder with ffmpeg (a test pattern with a tone). Safe when several processes
+// run it at once on the same folder. False when a clip could not be made.
+bool ensureFixtureMedia(const QString& mediaDir);
+
+}  // namespace fake_cloud
