@@ -1,5 +1,6 @@
 #include "pelk_video_paly/bridge/inbound_handlers.h"
 
+#include "pelk_video_paly/bridge/audio_requests.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "toolkit/core/errors.h"
 
@@ -23,8 +24,12 @@ toolkit::Task<Json> updateUserInfo(Json) {
 
 std::map<std::string, InboundHandler> inboundHandlers() {
     return {
-        {"flutter.updateCookies", updateCookies},
-        {"flutter.updateUserInfo", updateUserInfo},
+        // The audio window's requests.
+        {"window.audioChanged", audioChanged},    {"window.audioPlay", audioPlay},
+        {"window.audioPause", audioPause},        {"window.audioSeekTo", audioSeekTo},
+        {"window.audioSetSpeed", audioSetSpeed},  {"window.audioSetVolume", audioSetVolume},
+
+        {"flutter.updateCookies", updateCookies}, {"flutter.updateUserInfo", updateUserInfo},
     };
 }
 
