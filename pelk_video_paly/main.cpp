@@ -38,11 +38,6 @@ StartedApp& startedApp() {
     return toolkit::Singleton<StartedApp>::instance();
 }
 
-std::optional<bool> remoteSwitch(const char* key) {
-    const auto value = CMSService::shared().getValue(key, CMSService::ValueType::boolean);
-    return value ? std::optional<bool>(value->get<bool>()) : std::nullopt;
-}
-
 std::optional<std::int64_t> remoteInteger(const char* key) {
     const auto value = CMSService::shared().getValue(key, CMSService::ValueType::integer);
     return value ? std::optional<std::int64_t>(value->get<std::int64_t>()) : std::nullopt;
@@ -53,9 +48,9 @@ std::optional<std::int64_t> remoteInteger(const char* key) {
 void connectShellReaders() {
     setShellValues(std::make_shared<ElectronShellValues>());
     setLaunchArgReader([](const std::string& key) { return args().get(key); });
-    MemoryReporter::instance().setSources({[] { return remoteSwitch("player_molvex_memory_enable"); },
-                                           [] { return remoteInteger("player_molvex_memory_interval"); },
-                                           runProcess});
+    MemoryReporter::instance().setSources(
+        {[] { return shellValues().remoteBool("player_molvex_memory_enable"); },
+         [] { return remoteInteger("player_molvex_memory_interval"); }, runProcess});
     bridge().setInboundHandlers(inboundHandlers());
 }
 

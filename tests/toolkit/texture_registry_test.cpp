@@ -60,6 +60,50 @@ TEST(TextureRegistry, ACancelledListenerHearsNothingMore) {
     EXPECT_EQ(heard, 0);
 }
 
+class RecordingGlSource : public toolkit::GlFrameSource {
+public:
+    void initializeGl(void* (*)(void*, const char*), void*) override {}
+    void renderGl(int, int, int) override {}
+    void releaseGl() override {}
+};
+
+TEST(TextureRegistry, AGlSourceIsKeptPerSlotAndItsFramesReachListeners) {
+    auto& registry = TextureRegistry::instance();
+    const auto id = registry.registerTexture();
+    const auto other = registry.registerTexture();
+    int heard = 0;
+    auto sub = registry.onFrameAvailable(id, [&] { ++heard; });
+    EXPECT_EQ(registry.glSource(id), nullptr);
+
+    auto source = std::make_shared<RecordingGlSource>();
+    registry.setGlSource(id, source);
+    EXPECT_EQ(registry.glSource(id), source);
+    EXPECT_EQ(registry.glSource(other), nullptr);
+    testenv::clock().flush();
+    EXPECT_EQ(heard, 1) << "views must repaint to switch to the GL path";
+
+    // A GL source hands over no image: its frames come only as a notification.
+    registry.notify(id);
+    registry.notify(id);
+    EXPECT_EQ(heard, 1) << "told inside notify";
+    testenv::clock().flush();
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(registry.frameCount(id), 0u);
+
+    registry.setGlSource(id, nullptr);
+    testenv::clock().flush();
+    EXPECT_EQ(registry.glSource(id), nullptr);
+    EXPECT_EQ(heard, 3);
+
+    registry.setGlSource(id, source);
+    registry.unregisterTexture(id);
+    EXPECT_EQ(registry.glSource(id), nullptr);
+    registry.notify(id);
+    testenv::clock().flush();
+    EXPECT_EQ(heard, 3) << "a gone slot tells nobody";
+    EXPECT_EQ(source.use_count(), 1) << "a gone slot keeps no source alive";
+}
+
 // The engine renders on threads of its own.
 TEST(CrossThreadTextures, FramesPublishedFromOtherThreadsReachTheUiThread) {
     auto& registry = TextureRegistry::instance();

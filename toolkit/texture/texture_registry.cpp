@@ -11,6 +11,7 @@ namespace toolkit {
 
 struct TextureRegistry::Slot {
     QImage frame;
+    std::shared_ptr<GlFrameSource> glSource;
     std::uint64_t frames = 0;
     bool notifyPending = false;
     std::uint64_t nextListener = 1;
@@ -48,7 +49,6 @@ bool TextureRegistry::isRegistered(std::int64_t id) const {
 }
 
 void TextureRegistry::publishFrame(std::int64_t id, QImage frame) {
-    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         auto it = m_slots.find(id);
@@ -56,18 +56,43 @@ void TextureRegistry::publishFrame(std::int64_t id, QImage frame) {
         auto& slot = *it->second;
         slot.frame = std::move(frame);
         ++slot.frames;
-        wake = !slot.notifyPending;
-        slot.notifyPending = true;
     }
-    if (!wake) return;
-    // The registry may be gone by the time the UI thread runs this: the flag is
-    // shared, the registry is not.
-    post([this, id, alive = m_alive] {
-        if (*alive) notify(id);
-    });
+    notify(id);
 }
 
 void TextureRegistry::notify(std::int64_t id) {
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_slots.find(id);
+        if (it == m_slots.end() || it->second->notifyPending) return;
+        it->second->notifyPending = true;
+    }
+    // The registry may be gone by the time the UI thread runs this: the flag is
+    // shared, the registry is not.
+    post([this, id, alive = m_alive] {
+        if (*alive) deliver(id);
+    });
+}
+
+void TextureRegistry::setGlSource(std::int64_t id, std::shared_ptr<GlFrameSource> source) {
+    requireUiThread("TextureRegistry::setGlSource");
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_slots.find(id);
+        if (it == m_slots.end()) return;
+        it->second->glSource = std::move(source);
+    }
+    // Views choose their drawing path when they paint: let them paint again.
+    notify(id);
+}
+
+std::shared_ptr<GlFrameSource> TextureRegistry::glSource(std::int64_t id) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_slots.find(id);
+    return it == m_slots.end() ? nullptr : it->second->glSource;
+}
+
+void TextureRegistry::deliver(std::int64_t id) {
     std::vector<std::shared_ptr<const std::function<void()>>> toCall;
     {
         std::lock_guard lock(m_mutex);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "toolkit/async/subscription.h"
+#include "toolkit/texture/gl_frame_source.h"
 
 namespace toolkit {
 
@@ -43,9 +44,19 @@ public:
     // Called on the UI thread after new frames arrived for the slot.
     Subscription onFrameAvailable(std::int64_t id, std::function<void()> listener);
 
+    // A producer that draws with OpenGL attaches itself here (null detaches); views
+    // that have a GL context draw through it, the others keep painting latestFrame.
+    // Listeners hear of the change as of a new frame. UI thread only.
+    void setGlSource(std::int64_t id, std::shared_ptr<GlFrameSource> source);
+    std::shared_ptr<GlFrameSource> glSource(std::int64_t id) const;
+
+    // Tells the slot's listeners that a new frame is ready without handing over an
+    // image (a GL source has one). Any thread; coalesced like publishFrame.
+    void notify(std::int64_t id);
+
 private:
     struct Slot;
-    void notify(std::int64_t id);
+    void deliver(std::int64_t id);
 
     mutable std::mutex m_mutex;
     std::map<std::int64_t, std::shared_ptr<Slot>> m_slots;

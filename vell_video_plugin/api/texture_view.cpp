@@ -10,13 +10,17 @@ TextureView::TextureView(std::int64_t textureId, QWidget* parent) : QWidget(pare
     m_frames = toolkit::TextureRegistry::instance().onFrameAvailable(m_textureId, [this] { update(); });
 }
 
-void TextureView::paintEvent(QPaintEvent*) {
-    const auto frame = toolkit::TextureRegistry::instance().latestFrame(m_textureId);
+void paintLatestFrame(QPainter& painter, const QRect& target, std::int64_t textureId) {
+    const auto frame = toolkit::TextureRegistry::instance().latestFrame(textureId);
     if (frame.isNull()) return;
-    QPainter painter(this);
     // Frames come at video rate: the fast filter keeps painting cheap.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), frame);
+    painter.drawImage(target, frame);
+}
+
+void TextureView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintLatestFrame(painter, rect(), m_textureId);
 }
 
 }  // namespace vell

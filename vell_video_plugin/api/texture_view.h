@@ -5,7 +5,13 @@
 
 #include "toolkit/async/subscription.h"
 
+class QPainter;
+class QRect;
+
 namespace vell {
+
+// Paints the texture's newest frame stretched over `target`; nothing before the first.
+void paintLatestFrame(QPainter& painter, const QRect& target, std::int64_t textureId);
 
 // Paints the newest frame the engine left in one texture, stretched over the whole
 // view; the player view around it keeps the video's aspect. Nothing is painted until

@@ -8,6 +8,7 @@
 #include "toolkit/async/completer.h"
 #include "toolkit/time/clock.h"
 #include "vell_video_plugin/component/full_screen/vell_full_screen.h"
+#include "vell_video_plugin/component/player/widget_config_provider.h"
 #include "vell_video_plugin/core/kit_log.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
@@ -29,13 +30,21 @@ FullScreenRoute& route() {
     return value;
 }
 
-// A plain page that the kit's full-screen view fills.
-QWidget* fullScreenPage(ZentaPlayerController* controller) {
+// A plain page that the kit's full-screen view fills; with the player view's config,
+// its full-screen layout under a provider of that config.
+QWidget* fullScreenPage(ZentaPlayerController* controller,
+                        const std::shared_ptr<const ZentaPlayerConfig>& config) {
     auto* page = new QWidget();
     page->setObjectName(kVideoFullScreenRoute);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new VELLFullScreen(controller));
+    if (!config) {
+        layout->addWidget(new VELLFullScreen(controller));
+        return page;
+    }
+    auto* provider = new WidgetConfigProvider(config, controller);
+    new VELLFullScreen(controller, config->fullScreenLayout, provider);
+    layout->addWidget(provider);
     return page;
 }
 
@@ -57,7 +66,8 @@ void setFullScreenRoute(FullScreenRoute value) {
     route() = value ? std::move(value) : showUntilClosed;
 }
 
-EventHandler::EventHandler(ZentaPlayerController* controller) : m_controller(controller) {
+EventHandler::EventHandler(ZentaPlayerController* controller, std::shared_ptr<const ZentaPlayerConfig> config)
+    : m_controller(controller), m_config(std::move(config)) {
     m_enterFullScreen =
         makeVideoEventCallback([this](const std::any&) { toolkit::detach(enterFullScreen()); });
     if (m_controller) m_controller->eventManger().registerEvent("enterFullScreen", m_enterFullScreen);
@@ -108,7 +118,7 @@ toolkit::Task<void> EventHandler::enterFullScreen() {
         changed = true;
     }
     if (!controller) co_return;
-    QWidget* page = fullScreenPage(controller);
+    QWidget* page = fullScreenPage(controller, m_config);
     auto closed = route()(page);
     co_await std::move(closed);
     if (!controller) co_return;

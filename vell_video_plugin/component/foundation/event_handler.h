@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "toolkit/async/task.h"
@@ -11,6 +12,7 @@
 namespace vell {
 
 class ZentaPlayerController;
+struct ZentaPlayerConfig;
 
 // A notification the kit controls raise towards the player view.
 struct ClickNotification {
@@ -25,10 +27,11 @@ using FullScreenRoute = std::function<toolkit::Task<void>(QWidget* page)>;
 void setFullScreenRoute(FullScreenRoute route);
 
 // The player view's handler of the controls' notifications: retry, and the route to
-// full screen.
+// full screen, whose page shows the config's full-screen layout under its config.
 class EventHandler {
 public:
-    explicit EventHandler(ZentaPlayerController* controller);
+    explicit EventHandler(ZentaPlayerController* controller,
+                          std::shared_ptr<const ZentaPlayerConfig> config = nullptr);
     ~EventHandler();
 
     bool handleNotification(const ClickNotification& notification);
@@ -38,6 +41,7 @@ public:
 
 private:
     QPointer<ZentaPlayerController> m_controller;
+    std::shared_ptr<const ZentaPlayerConfig> m_config;
     VideoEventCallback m_enterFullScreen;
 };
 

@@ -58,6 +58,11 @@ void ZentaBaseWidget::didChangeDependencies(ZentaPlayerController* player) {
     build();
 }
 
+void resolveWidgetTree(ZentaBaseWidget* view, ZentaPlayerController* player) {
+    view->didChangeDependencies(player);
+    for (auto* child : view->subWidgets) resolveWidgetTree(child, player);
+}
+
 void ZentaBaseWidget::unregisterFromPlayer() {
     if (m_observed && m_observerId) m_observed->removeVideoObserver(*m_observerId);
     m_observerId.reset();

@@ -64,4 +64,8 @@ private:
     int m_buildCount = 0;
 };
 
+// Resolves a view and its descendants against their player, parents first, as the
+// views of a tree resolve their dependencies top-down.
+void resolveWidgetTree(ZentaBaseWidget* view, ZentaPlayerController* player);
+
 }  // namespace vell

@@ -2,12 +2,16 @@
 
 #include <map>
 
+#include "vell_video_plugin/component/player/video_render_widget.h"
+
 namespace vell {
 
 namespace {
 
 std::map<std::string, ZentaWidgetFactory>& factories() {
-    static std::map<std::string, ZentaWidgetFactory> table;
+    // The render view is the kit's own; the controls register themselves.
+    static std::map<std::string, ZentaWidgetFactory> table{
+        {"widgetIdPlayerWidget", [] { return new VideoRenderWidget(); }}};
     return table;
 }
 

@@ -4,16 +4,6 @@
 
 namespace vell {
 
-namespace {
-
-// Parents first, as the views of a tree resolve their dependencies top-down.
-void resolveAgainst(ZentaBaseWidget* view, ZentaPlayerController* controller) {
-    view->didChangeDependencies(controller);
-    for (auto* child : view->subWidgets) resolveAgainst(child, controller);
-}
-
-}  // namespace
-
 VELLFullScreen::VELLFullScreen(ZentaPlayerController* controller, std::vector<ZentaPlayerWidgetConfig> layout,
                                QWidget* parent)
     : QWidget(parent), m_controller(controller), m_nodes(std::move(layout)) {
@@ -24,7 +14,7 @@ VELLFullScreen::VELLFullScreen(ZentaPlayerController* controller, std::vector<Ze
     setPalette(colours);
     for (auto& node : m_nodes) {
         ZentaPlayerWidgetConfig::initWidget(node, this, controller);
-        if (controller) resolveAgainst(node.baseWidget, controller);
+        if (controller) resolveWidgetTree(node.baseWidget, controller);
     }
 }
 

@@ -1,0 +1,210 @@
+#!/usr/bin/env python3
+"""Times a bare mpv against our engine through the player controller, side by side.
+
+Both play the same generated 1080p clip in a real window (under Xvfb when there is no
+display): load -> first frame, seek (while paused) -> first frame after it, CPU while
+playing for a while, and peak RSS. Each side runs several times, alternating; the
+medians and the ratios ours / mpv are printed, and the whole result as JSON.
+
+    bench/side_by_side.py --build build/ci [--engine mpv|sim] [--runs 5] [--cpu-seconds 20]
+"""
+
+import argparse
+import json
+import os
+import selectors
+import shutil
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLIP_SECONDS = 60
+SEEK_TO = 30
+SETTLE_SECONDS = 1.0
+TIMEOUT_SECONDS = 60.0
+
+
+def make_clip(folder):
+    clip = os.path.join(folder, "clip1080.mp4")
+    if not os.path.exists(clip):
+        subprocess.run(
+            ["ffmpeg", "-v", "error", "-y",
+             "-f", "lavfi", "-i", f"testsrc2=size=1920x1080:rate=30:duration={CLIP_SECONDS}",
+             "-f", "lavfi", "-i", f"sine=frequency=440:duration={CLIP_SECONDS}",
+             "-c:v", "libx264", "-preset", "veryfast", "-g", "60", "-pix_fmt", "yuv420p",
+             "-c:a", "aac", "-shortest", clip],
+            check=True)
+    return clip
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime, fields 14 and 15 of the whole line.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+class LineReader:
+    """Waits for a line of a child's output that contains a marker."""
+
+    def __init__(self, stream):
+        self.stream = stream
+        self.selector = selectors.DefaultSelector()
+        self.selector.register(stream, selectors.EVENT_READ)
+        self.buffer = b""
+
+    def wait_for(self, marker, started):
+        deadline = started + TIMEOUT_SECONDS
+        while True:
+            while b"\n" in self.buffer:
+                line, self.buffer = self.buffer.split(b"\n", 1)
+                if marker in line:
+                    return time.monotonic()
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not self.selector.select(remaining):
+                raise RuntimeError(f"timed out waiting for {marker!r}")
+            chunk = os.read(self.stream.fileno(), 65536)
+            if not chunk:
+                raise RuntimeError(f"the player ended before {marker!r}")
+            self.buffer += chunk
+
+
+def measure(proc, reader, first_marker, seek_marker, send, started, cpu_window):
+    first = reader.wait_for(first_marker, started)
+    time.sleep(SETTLE_SECONDS)
+    send("pause")
+    time.sleep(SETTLE_SECONDS)
+    seek_sent = time.monotonic()
+    send("seek")
+    seek_frame = reader.wait_for(seek_marker, seek_sent)
+    send("play")
+    cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(cpu_window)
+    cpu = (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
+    return {
+        "load_to_first_frame_ms": (first - started) * 1000,
+        "seek_to_frame_ms": (seek_frame - seek_sent) * 1000,
+        "cpu_percent": cpu,
+        "peak_rss_mib": peak_rss_mib(proc.pid),
+    }
+
+
+def run_mpv(clip, folder, cpu_window):
+    sock_path = os.path.join(folder, "mpv.sock")
+    if os.path.exists(sock_path):
+        os.unlink(sock_path)
+    args = ["mpv", "--no-config", "--vo=gpu", "--gpu-sw=yes", "--hwdec=no", "--ao=null",
+            "--keep-open=yes", "--geometry=1280x720", "--msg-level=all=warn,cplayer=v",
+            f"--input-ipc-server={sock_path}", clip]
+    started = time.monotonic()
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    reader = LineReader(proc.stdout)
+    ipc = socket.socket(socket.AF_UNIX)
+    commands = {
+        "pause": ["set_property", "pause", True],
+        "play": ["set_property", "pause", False],
+        "seek": ["seek", SEEK_TO, "absolute"],
+        "quit": ["quit"],
+    }
+
+    connected = []
+
+    def send(name):
+        # The socket is there once the first frame is; nothing is sent before.
+        if not connected:
+            ipc.connect(sock_path)
+            connected.append(True)
+        ipc.sendall((json.dumps({"command": commands[name]}) + "\n").encode())
+
+    try:
+        # mpv logs "playback restart complete" once the first frame after a load or a
+        # seek is on screen.
+        marker = b"playback restart complete"
+        result = measure(proc, reader, marker, marker, send, started, cpu_window)
+        send("quit")
+        proc.wait(timeout=10)
+        return result
+    finally:
+        ipc.close()
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def run_ours(binary, engine, clip, cpu_window):
+    # As the bare side: no sound device, no hardware decoding.
+    env = dict(os.environ, PELK_MPV_HEADLESS="1")
+    started = time.monotonic()
+    proc = subprocess.Popen([binary, f"--clip={clip}", f"--engine={engine}"], env=env,
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    reader = LineReader(proc.stdout)
+    commands = {"pause": "pause", "play": "play", "seek": f"seek {SEEK_TO}", "quit": "quit"}
+
+    def send(name):
+        proc.stdin.write((commands[name] + "\n").encode())
+        proc.stdin.flush()
+
+    try:
+        result = measure(proc, reader, b'"first_frame"', b'"seek_frame"', send, started, cpu_window)
+        send("quit")
+        proc.wait(timeout=10)
+        return result
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def summarise(runs):
+    keys = runs[0].keys()
+    return {k: statistics.median(r[k] for r in runs) for k in keys}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build/ci")
+    parser.add_argument("--engine", default="mpv")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--cpu-seconds", type=float, default=20)
+    parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "pelk_side_by_side"))
+    args = parser.parse_args()
+
+    if not os.environ.get("DISPLAY"):
+        if not shutil.which("xvfb-run"):
+            sys.exit("side_by_side: no DISPLAY and no xvfb-run")
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable,
+                               os.path.abspath(__file__)] + sys.argv[1:])
+
+    os.makedirs(args.work, exist_ok=True)
+    clip = make_clip(args.work)
+    binary = os.path.join(args.build, "bench", "engine_side_by_side")
+    mpv_runs, our_runs = [], []
+    for i in range(args.runs):
+        mpv_runs.append(run_mpv(clip, args.work, args.cpu_seconds))
+        our_runs.append(run_ours(binary, args.engine, clip, args.cpu_seconds))
+        print(f"run {i + 1}: mpv {json.dumps(mpv_runs[-1])}\n       ours {json.dumps(our_runs[-1])}",
+              file=sys.stderr)
+
+    mpv, ours = summarise(mpv_runs), summarise(our_runs)
+    print(f"{'median':28} {'mpv':>10} {'ours':>10} {'ours/mpv':>9}")
+    for key in mpv:
+        ratio = ours[key] / mpv[key] if mpv[key] else float("nan")
+        print(f"{key:28} {mpv[key]:10.1f} {ours[key]:10.1f} {ratio:9.2f}")
+    print(json.dumps({"engine": args.engine, "runs": args.runs, "cpu_seconds": args.cpu_seconds,
+                      "mpv": {"median": mpv, "runs": mpv_runs},
+                      "ours": {"median": ours, "runs": our_runs}}))
+
+
+if __name__ == "__main__":
+    main()

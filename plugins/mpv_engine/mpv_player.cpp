@@ -1,0 +1,657 @@
+#include "plugins/mpv_engine/mpv_player.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cstdlib>
+#include <type_traits>
+
+#include "plugins/mpv_engine/core_reaper.h"
+#include "plugins/mpv_engine/mpv_metadata.h"
+#include "plugins/mpv_engine/mpv_node.h"
+#include "plugins/mpv_engine/subtitle_request.h"
+#include "toolkit/async/completer.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/core/errors.h"
+#include "toolkit/json/json_parse.h"
+#include "toolkit/texture/texture_registry.h"
+
+Q_LOGGING_CATEGORY(lcMpvPlayer, "pelk.plugins.mpv")
+
+namespace plugins::mpv {
+
+using toolkit::Json;
+
+namespace {
+
+// Reply ids of the observed properties; command replies count from kFirstReply.
+enum Observed : std::uint64_t {
+    kTimePos = 1,
+    kPause,
+    kEofReached,
+    kSubText,
+    kPausedForCache,
+    kVideoWidth,
+    kVideoHeight,
+    kDuration,
+    kTrackList,
+    kAudioId,
+    kGamma,
+    kFirstReply = 1000,
+};
+
+struct ObservedProperty {
+    Observed id;
+    const char* name;
+    mpv_format format;
+};
+
+constexpr ObservedProperty kObserved[] = {
+    {kTimePos, "time-pos", MPV_FORMAT_DOUBLE},
+    {kPause, "pause", MPV_FORMAT_FLAG},
+    {kEofReached, "eof-reached", MPV_FORMAT_FLAG},
+    {kSubText, "sub-text", MPV_FORMAT_STRING},
+    {kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG},
+    {kVideoWidth, "dwidth", MPV_FORMAT_INT64},
+    {kVideoHeight, "dheight", MPV_FORMAT_INT64},
+    {kDuration, "duration", MPV_FORMAT_DOUBLE},
+    {kTrackList, "track-list", MPV_FORMAT_NODE},
+    {kAudioId, "aid", MPV_FORMAT_INT64},
+    {kGamma, "video-params/gamma", MPV_FORMAT_STRING},
+};
+
+// Every core starts from these and nothing else: no user configuration, no scripts,
+// no input bindings, no network helpers, and no subtitles drawn into the picture
+// (the app draws the text it is sent). Playback stays open at the end, unpaused.
+constexpr std::pair<const char*, const char*> kCoreOptions[] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"input-terminal", "no"},
+    {"terminal", "no"},
+    {"vo", "libmpv"},
+    {"keep-open", "yes"},
+    {"keep-open-pause", "no"},
+    {"idle", "yes"},
+    {"pause", "yes"},
+    {"sub-visibility", "no"},
+    {"sub-auto", "no"},
+    {"audio-display", "no"},
+};
+
+// Without hardware decoding there is nothing to hand between decoder and GL either.
+constexpr std::pair<const char*, const char*> kHeadlessOptions[] = {
+    {"ao", "null"}, {"hwdec", "no"}, {"gpu-hwdec-interop", "no"}};
+
+std::int64_t msOf(double seconds) {
+    return static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
+}
+
+bool flagOf(const mpv_event_property& p) {
+    return p.format == MPV_FORMAT_FLAG && *static_cast<int*>(p.data) != 0;
+}
+
+// A software frame buffer as mpv wants it: rows and start aligned to 64 bytes.
+constexpr std::size_t kRowAlignment = 64;
+
+QImage::Format screenshotFormat(const std::string& mpvFormat) {
+    if (mpvFormat == "bgr0") return QImage::Format_RGB32;
+    if (mpvFormat == "bgra") return QImage::Format_ARGB32;
+    if (mpvFormat == "rgba") return QImage::Format_RGBA8888;
+    if (mpvFormat == "rgb0") return QImage::Format_RGBX8888;
+    return QImage::Format_Invalid;
+}
+
+QImage imageOfScreenshot(const mpv_node& node) {
+    if (node.format != MPV_FORMAT_NODE_MAP) return {};
+    std::int64_t w = 0, h = 0, stride = 0;
+    std::string format;
+    const mpv_byte_array* data = nullptr;
+    for (int i = 0; i < node.u.list->num; ++i) {
+        const std::string key = node.u.list->keys[i];
+        const auto& v = node.u.list->values[i];
+        if (key == "w" && v.format == MPV_FORMAT_INT64) w = v.u.int64;
+        if (key == "h" && v.format == MPV_FORMAT_INT64) h = v.u.int64;
+        if (key == "stride" && v.format == MPV_FORMAT_INT64) stride = v.u.int64;
+        if (key == "format" && v.format == MPV_FORMAT_STRING) format = v.u.string;
+        if (key == "data" && v.format == MPV_FORMAT_BYTE_ARRAY) data = v.u.ba;
+    }
+    const auto qtFormat = screenshotFormat(format);
+    if (!data || w <= 0 || h <= 0 || stride < w * 4 || qtFormat == QImage::Format_Invalid ||
+        data->size < static_cast<std::size_t>(stride * h))
+        return {};
+    // A copy: the bytes belong to mpv's reply.
+    return QImage(static_cast<const uchar*>(data->data), static_cast<int>(w), static_cast<int>(h),
+                  static_cast<qsizetype>(stride), qtFormat)
+        .copy();
+}
+
+}  // namespace
+
+std::shared_ptr<MpvPlayer> MpvPlayer::start(Setup setup, std::shared_ptr<CoreReaper> reaper) {
+    std::shared_ptr<MpvPlayer> player(new MpvPlayer(std::move(setup), std::move(reaper)));
+    player->m_waker->player = player;
+    player->open();
+    return player;
+}
+
+MpvPlayer::MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper)
+    : m_textureId(setup.textureId),
+      m_setup(std::move(setup)),
+      m_reaper(std::move(reaper)),
+      m_waker(std::make_unique<Waker>()) {
+    m_options = m_setup.options;
+}
+
+MpvPlayer::~MpvPlayer() {
+    if (!m_handle) return;
+    // Only when a GL view never let go of the core before the engine went away.
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    if (m_render) {
+        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv_render_context_free(m_render);
+    }
+    mpv_terminate_destroy(m_handle);
+}
+
+void MpvPlayer::open() {
+    m_handle = mpv_create();
+    if (!m_handle) throw toolkit::PlatformException("engineFailed", "mpv could not be created");
+    for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(m_handle, name, value);
+    if (m_setup.headless)
+        for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(m_handle, name, value);
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_initialize(m_handle) < 0 || !replaceRenderContext(params)) {
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+        throw toolkit::PlatformException("engineFailed", "mpv could not be started");
+    }
+    for (const auto& p : kObserved) mpv_observe_property(m_handle, p.id, p.name, p.format);
+    mpv_set_wakeup_callback(m_handle, &MpvPlayer::wakeup, m_waker.get());
+
+    for (const auto& [key, value] : m_setup.options)
+        if (const auto write = propertyForOption(key, value)) writeProperty(*write);
+    if (!m_setup.headerFields.empty()) {
+        StringListNode fields(m_setup.headerFields);
+        mpv_set_property_async(m_handle, 0, "http-header-fields", MPV_FORMAT_NODE, fields.node());
+    }
+    command({"loadfile", m_setup.target});
+}
+
+void MpvPlayer::wakeup(void* self) {
+    auto* waker = static_cast<Waker*>(self);
+    if (waker->eventsPending.exchange(true)) return;
+    toolkit::post([player = waker->player] {
+        if (const auto p = player.lock()) {
+            p->m_waker->eventsPending = false;
+            p->drainEvents();
+        }
+    });
+}
+
+void MpvPlayer::renderUpdate(void* self) {
+    auto* waker = static_cast<Waker*>(self);
+    if (waker->framePending.exchange(true)) return;
+    toolkit::post([player = waker->player] {
+        if (const auto p = player.lock()) {
+            p->m_waker->framePending = false;
+            p->renderFrame();
+        }
+    });
+}
+
+void MpvPlayer::drainEvents() {
+    while (m_handle && !m_disposed) {
+        const auto* event = mpv_wait_event(m_handle, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE) return;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+        case MPV_EVENT_PROPERTY_CHANGE:
+            onPropertyChange(event.reply_userdata, *static_cast<mpv_event_property*>(event.data));
+            break;
+        case MPV_EVENT_FILE_LOADED:
+            onFileLoaded();
+            break;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            onPlaybackRestart();
+            break;
+        case MPV_EVENT_END_FILE:
+            onEndFile(*static_cast<mpv_event_end_file*>(event.data));
+            break;
+        case MPV_EVENT_COMMAND_REPLY:
+            onReply(event.reply_userdata, event.error, &static_cast<mpv_event_command*>(event.data)->result);
+            break;
+        case MPV_EVENT_SET_PROPERTY_REPLY:
+            if (event.error < 0)
+                qCDebug(lcMpvPlayer) << "property write failed:" << mpv_error_string(event.error);
+            break;
+        default:
+            break;
+    }
+}
+
+void MpvPlayer::onPropertyChange(std::uint64_t id, const mpv_event_property& p) {
+    switch (id) {
+        case kTimePos: {
+            if (p.format != MPV_FORMAT_DOUBLE || m_seeking) return;
+            const auto now = msOf(*static_cast<double*>(p.data));
+            const auto step = now - m_positionMs;
+            // Only steps of ordinary playback count as played time, never a jump.
+            if (m_loaded && !m_paused && step > 0 && step <= 1000) m_playedMs += step;
+            m_positionMs = now;
+            return;
+        }
+        case kPause: {
+            const bool paused = flagOf(p);
+            if (paused == m_paused) return;
+            m_paused = paused;
+            if (m_loaded) emit(Json{{"event", paused ? "onPause" : "onStart"}});
+            return;
+        }
+        case kEofReached: {
+            const bool atEnd = flagOf(p);
+            if (atEnd == m_atEnd) return;
+            m_atEnd = atEnd;
+            if (atEnd && m_loaded) {
+                m_positionMs = std::max(m_positionMs, m_durationMs);
+                emit(Json{{"event", "completed"}});
+            }
+            return;
+        }
+        case kSubText: {
+            std::string text = p.format == MPV_FORMAT_STRING ? *static_cast<char**>(p.data) : "";
+            if (text == m_subtitleText) return;
+            m_subtitleText = std::move(text);
+            if (m_loaded) emit(Json{{"event", "subtitlesRender"}, {"text", m_subtitleText}});
+            return;
+        }
+        case kPausedForCache: {
+            const bool waiting = flagOf(p);
+            if (waiting == m_waitingForCache) return;
+            m_waitingForCache = waiting;
+            if (m_loaded) emit(Json{{"event", waiting ? "bufferingStart" : "bufferingEnd"}});
+            return;
+        }
+        case kVideoWidth:
+            if (p.format == MPV_FORMAT_INT64) m_width = static_cast<int>(*static_cast<std::int64_t*>(p.data));
+            return;
+        case kVideoHeight:
+            if (p.format == MPV_FORMAT_INT64)
+                m_height = static_cast<int>(*static_cast<std::int64_t*>(p.data));
+            return;
+        case kDuration:
+            if (p.format == MPV_FORMAT_DOUBLE) m_durationMs = msOf(*static_cast<double*>(p.data));
+            return;
+        case kTrackList:
+            m_trackList =
+                p.format == MPV_FORMAT_NODE ? jsonOfNode(*static_cast<mpv_node*>(p.data)) : Json::array();
+            return;
+        case kAudioId:
+            m_audioTrack = p.format == MPV_FORMAT_INT64 ? *static_cast<std::int64_t*>(p.data) : -1;
+            return;
+        case kGamma:
+            m_gamma = p.format == MPV_FORMAT_STRING ? *static_cast<char**>(p.data) : "";
+            return;
+        default:
+            return;
+    }
+}
+
+void MpvPlayer::onFileLoaded() {
+    double duration = 0;
+    std::int64_t width = 0, height = 0;
+    mpv_get_property(m_handle, "duration", MPV_FORMAT_DOUBLE, &duration);
+    mpv_get_property(m_handle, "width", MPV_FORMAT_INT64, &width);
+    mpv_get_property(m_handle, "height", MPV_FORMAT_INT64, &height);
+    m_durationMs = msOf(duration);
+    if (width > 0 && height > 0) {
+        m_width = static_cast<int>(width);
+        m_height = static_cast<int>(height);
+    }
+    m_fileLoaded = true;
+}
+
+void MpvPlayer::onPlaybackRestart() {
+    if (!m_fileLoaded) return;
+    if (!m_loaded) {
+        m_loaded = true;
+        // The observed values may come after this event, and the app asks for them
+        // right away: read them now.
+        if (m_gamma.empty()) m_gamma = propertyText("video-params/gamma");
+        if (auto trackList = readNode("track-list"); trackList.is_array()) m_trackList = std::move(trackList);
+        if (mpv_get_property(m_handle, "aid", MPV_FORMAT_INT64, &m_audioTrack) < 0) m_audioTrack = -1;
+        emit(Json{{"event", "initialized"},
+                  {"duration", m_durationMs},
+                  {"width", m_width},
+                  {"height", m_height},
+                  {"needFristFrameCallback", false}});
+        emit(Json{{"event", "onHDRStatus"}, {"status", option(kIsHdrKey) == "1" ? 1 : 0}});
+    }
+    if (m_seeking) {
+        m_seeking = false;
+        emit(Json{{"event", "bufferingEnd"}});
+    }
+    if (!m_firstFrameSent) {
+        m_firstFrameSent = true;
+        emit(Json{{"event", "firstFrame"}, {"width", m_width}, {"height", m_height}});
+    }
+}
+
+void MpvPlayer::onEndFile(const mpv_event_end_file& end) {
+    int error = 0;
+    if (end.reason == MPV_END_FILE_REASON_ERROR)
+        error = end.error;
+    else if (end.reason == MPV_END_FILE_REASON_EOF && !m_fileLoaded)
+        // Nothing in it could be played: mpv gives up without an error of its own.
+        error = MPV_ERROR_UNKNOWN_FORMAT;
+    if (error == 0) return;
+    // The statistics read the code from the event; the player's value turns
+    // erroneous on the stream's error.
+    emit(Json{{"event", "onError"}, {"extra", error}});
+    emitError("playbackFailed", mpv_error_string(error));
+}
+
+void MpvPlayer::onReply(std::uint64_t id, int error, const mpv_node* result) {
+    const auto it = m_replies.find(id);
+    if (it == m_replies.end()) {
+        if (error < 0) qCDebug(lcMpvPlayer) << "command failed:" << mpv_error_string(error);
+        return;
+    }
+    auto done = std::move(it->second);
+    m_replies.erase(it);
+    done(error, result);
+}
+
+bool MpvPlayer::replaceRenderContext(mpv_render_param* params) {
+    std::int64_t videoTrack = 0;
+    if (m_render) {
+        mpv_get_property(m_handle, "vid", MPV_FORMAT_INT64, &videoTrack);
+        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv_render_context_free(std::exchange(m_render, nullptr));
+    }
+    if (mpv_render_context_create(&m_render, m_handle, params) < 0) {
+        m_render = nullptr;
+        return false;
+    }
+    mpv_render_context_set_update_callback(m_render, &MpvPlayer::renderUpdate, m_waker.get());
+    // Freeing a render context takes the video down; choosing the track again brings
+    // it up on the new one.
+    if (videoTrack > 0) mpv_set_property_async(m_handle, 0, "vid", MPV_FORMAT_INT64, &videoTrack);
+    return true;
+}
+
+void MpvPlayer::useSoftwareRenderer() {
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (!replaceRenderContext(params)) qCWarning(lcMpvPlayer) << "the software renderer could not be set up";
+}
+
+void MpvPlayer::attachGl(void* (*getProcAddress)(void* ctx, const char* name), void* ctx) {
+    if (!m_handle || m_disposed || m_gl) return;
+    mpv_opengl_init_params init{getProcAddress, ctx};
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+                                 {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    m_gl = replaceRenderContext(params);
+    if (!m_gl) {
+        qCWarning(lcMpvPlayer) << "the GL renderer could not be set up; frames stay in software";
+        useSoftwareRenderer();
+    }
+}
+
+void MpvPlayer::drawGl(int fbo, int widthPx, int heightPx) {
+    if (!m_gl || !m_render) return;
+    mpv_opengl_fbo target{fbo, widthPx, heightPx, 0};
+    int flip = 1;
+    int noWait = 0;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                 {MPV_RENDER_PARAM_FLIP_Y, &flip},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(m_render, params);
+}
+
+void MpvPlayer::detachGl() {
+    if (!m_gl) return;
+    m_gl = false;
+    if (m_disposed)
+        endCore();
+    else
+        useSoftwareRenderer();
+}
+
+void MpvPlayer::renderFrame() {
+    if (!m_render || m_disposed) return;
+    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
+    if (m_gl) {
+        // The GL view draws it: tell it there is something new.
+        toolkit::TextureRegistry::instance().notify(m_textureId);
+        return;
+    }
+    if (m_width <= 0 || m_height <= 0) return;
+    int size[2] = {m_width, m_height};
+    std::size_t stride =
+        (static_cast<std::size_t>(m_width) * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    void* pixels = std::aligned_alloc(kRowAlignment, stride * static_cast<std::size_t>(m_height));
+    if (!pixels) return;
+    int noWait = 0;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_render(m_render, params) < 0) {
+        std::free(pixels);
+        return;
+    }
+    QImage frame(
+        static_cast<uchar*>(pixels), m_width, m_height, static_cast<qsizetype>(stride),
+        QImage::Format_RGBX8888, [](void* p) { std::free(p); }, pixels);
+    toolkit::TextureRegistry::instance().publishFrame(m_textureId, std::move(frame));
+}
+
+void MpvPlayer::setVideoSink(toolkit::EventSink sink) {
+    m_videoSink = std::move(sink);
+    m_listened = true;
+    for (const auto& delivery : std::exchange(m_backlog, {})) delivery(m_videoSink);
+}
+
+void MpvPlayer::send(std::function<void(const toolkit::EventSink&)> delivery) {
+    if (m_listened)
+        delivery(m_videoSink);
+    else
+        m_backlog.push_back(std::move(delivery));
+}
+
+void MpvPlayer::emit(Json event) {
+    send([event = std::move(event)](const toolkit::EventSink& sink) { sink.success(event); });
+}
+
+void MpvPlayer::emitError(std::string code, std::string message) {
+    send([code = std::move(code), message = std::move(message)](const toolkit::EventSink& sink) {
+        sink.error(code, message);
+    });
+}
+
+void MpvPlayer::writeProperty(const PropertyWrite& write) {
+    if (!m_handle || m_disposed) return;
+    std::visit(
+        [&](const auto& value) {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, bool>) {
+                int flag = value ? 1 : 0;
+                mpv_set_property_async(m_handle, 0, write.name.c_str(), MPV_FORMAT_FLAG, &flag);
+            } else if constexpr (std::is_same_v<V, std::int64_t>) {
+                auto number = value;
+                mpv_set_property_async(m_handle, 0, write.name.c_str(), MPV_FORMAT_INT64, &number);
+            } else if constexpr (std::is_same_v<V, double>) {
+                auto number = value;
+                mpv_set_property_async(m_handle, 0, write.name.c_str(), MPV_FORMAT_DOUBLE, &number);
+            } else {
+                const char* text = value.c_str();
+                mpv_set_property_async(m_handle, 0, write.name.c_str(), MPV_FORMAT_STRING, &text);
+            }
+        },
+        write.value);
+}
+
+void MpvPlayer::command(std::vector<std::string> words, std::function<void(int, const mpv_node*)> done) {
+    if (!m_handle || m_disposed) {
+        if (done) done(MPV_ERROR_UNINITIALIZED, nullptr);
+        return;
+    }
+    std::uint64_t id = 0;
+    if (done) {
+        id = kFirstReply + m_nextReply++;
+        m_replies[id] = std::move(done);
+    }
+    StringListNode args(std::move(words));
+    if (const int rc = mpv_command_node_async(m_handle, id, args.node()); rc < 0 && id != 0) {
+        auto failed = std::move(m_replies[id]);
+        m_replies.erase(id);
+        failed(rc, nullptr);
+    }
+}
+
+void MpvPlayer::play() {
+    // Kept open at the end, a play starts over, as it does in the app's other players.
+    if (m_atEnd) command({"seek", "0", "absolute"});
+    writeProperty({"pause", false});
+}
+
+void MpvPlayer::pause() {
+    writeProperty({"pause", true});
+}
+
+void MpvPlayer::seekTo(std::int64_t ms) {
+    // A stream of unknown length has no end to keep the seek before.
+    auto target = std::max<std::int64_t>(ms, 0);
+    if (m_durationMs > 0) target = std::min(target, m_durationMs);
+    m_positionMs = target;
+    if (m_loaded && !m_seeking) emit(Json{{"event", "bufferingStart"}});
+    m_seeking = m_loaded;
+    command(
+        {"seek", QString::number(static_cast<double>(target) / 1000.0, 'f', 3).toStdString(), "absolute"});
+}
+
+void MpvPlayer::setVolume(double volume) {
+    writeProperty({"volume", std::clamp(volume, 0.0, 1.0) * 100.0});
+}
+
+void MpvPlayer::setMute(bool mute) {
+    writeProperty({"mute", mute});
+}
+
+void MpvPlayer::setLooping(bool looping) {
+    writeProperty({"loop-file", std::string(looping ? "inf" : "no")});
+}
+
+void MpvPlayer::setSpeed(double speed) {
+    writeProperty({"speed", std::clamp(speed, 0.01, 100.0)});
+}
+
+void MpvPlayer::setOption(const std::string& key, const std::string& value) {
+    m_options[key] = value;
+    if (key == kAddSubtitleKey)
+        addSubtitle(value);
+    else if (const auto write = propertyForOption(key, value))
+        writeProperty(*write);
+}
+
+std::string MpvPlayer::option(const std::string& key) const {
+    if (key == kCurrentAudioKey) return std::to_string(m_audioTrack);
+    if (key == kIsHdrKey) return m_gamma == "pq" || m_gamma == "hlg" ? "1" : "0";
+    const auto it = m_options.find(key);
+    return it == m_options.end() ? std::string() : it->second;
+}
+
+std::string MpvPlayer::metaData() const {
+    return metaDataOf(m_trackList).dump();
+}
+
+void MpvPlayer::addSubtitle(const std::string& optionValue) {
+    const auto request = parseSubtitleRequest(optionValue);
+    const auto answer = [this](bool success, const std::string& id, std::int64_t index) {
+        emit(Json{{"event", "subtitlesAdded"},
+                  {"success", success},
+                  {"values", {{"subtitle_id", id}, {"subtitle_index", std::to_string(index)}}}});
+    };
+    if (!request) {
+        const auto json = toolkit::tryParseJson(optionValue);
+        answer(false, json && json->is_object() ? json->value("subtitle_id", "") : "", -1);
+        return;
+    }
+    const auto title = request->context.empty() ? request->id : request->context;
+    command({"sub-add", request->source, "auto", title},
+            [weak = weak_from_this(), answer, request = *request](int error, const mpv_node*) {
+                const auto self = weak.lock();
+                if (!self) return;
+                if (error < 0) return answer(false, request.id, -1);
+                // mpv does not answer with the new track: find it in the track list, which
+                // is also newer than the observed one (the app lists the tracks next).
+                auto trackList = self->readNode("track-list");
+                const auto added = addedSubtitleId(trackList, request.source);
+                if (trackList.is_array()) self->m_trackList = std::move(trackList);
+                answer(added.has_value(), request.id, added.value_or(-1));
+            });
+}
+
+Json MpvPlayer::readNode(const char* name) const {
+    if (!m_handle || m_disposed) return nullptr;
+    mpv_node node{};
+    if (mpv_get_property(m_handle, name, MPV_FORMAT_NODE, &node) < 0) return nullptr;
+    auto out = jsonOfNode(node);
+    mpv_free_node_contents(&node);
+    return out;
+}
+
+std::string MpvPlayer::propertyText(const char* name) const {
+    if (!m_handle || m_disposed) return {};
+    char* text = mpv_get_property_string(m_handle, name);
+    if (!text) return {};
+    std::string out = text;
+    mpv_free(text);
+    return out;
+}
+
+toolkit::Task<QImage> MpvPlayer::captureFrame() {
+    toolkit::Completer<QImage> done;
+    command({"screenshot-raw", "video"}, [done](int error, const mpv_node* result) mutable {
+        done.complete(error < 0 || !result ? QImage() : imageOfScreenshot(*result));
+    });
+    return done.future();
+}
+
+void MpvPlayer::shutdown() {
+    if (m_disposed) return;
+    m_disposed = true;
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    // Waiting captures end with the player.
+    m_replies.clear();
+    m_extendSink.success(Json{{"event", "onStat"}, {"play_time", m_playedMs}, {"duration", m_durationMs}});
+    m_extendSink.success(Json{{"event", "onDestroy"}});
+    if (!m_gl) endCore();
+}
+
+void MpvPlayer::endCore() {
+    if (!m_handle) return;
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    if (m_render) {
+        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv_render_context_free(std::exchange(m_render, nullptr));
+    }
+    m_reaper->destroyLater(std::exchange(m_handle, nullptr));
+}
+
+}  // namespace plugins::mpv

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+#include <mpv/render_gl.h>
+
+#include <QImage>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugins/mpv_engine/mpv_options.h"
+#include "toolkit/async/task.h"
+#include "toolkit/channels/event_sink.h"
+#include "toolkit/json/json.h"
+
+namespace plugins::mpv {
+
+class CoreReaper;
+
+// One mpv core behind one texture. Everything runs on the UI thread: mpv's callbacks
+// only raise a flag and post one drain of mpv's events (or one render) to it.
+class MpvPlayer : public std::enable_shared_from_this<MpvPlayer> {
+public:
+    struct Setup {
+        std::int64_t textureId = 0;
+        // A local file path or an http(s) address.
+        std::string target;
+        std::vector<std::string> headerFields;
+        std::map<std::string, std::string> options;
+        // No sound device, no hardware decoding: what machines without either need.
+        bool headless = false;
+    };
+
+    // Starts a core that loads the target paused. Throws PlatformException when mpv
+    // cannot be started.
+    static std::shared_ptr<MpvPlayer> start(Setup setup, std::shared_ptr<CoreReaper> reaper);
+    ~MpvPlayer();
+    MpvPlayer(const MpvPlayer&) = delete;
+    MpvPlayer& operator=(const MpvPlayer&) = delete;
+
+    std::int64_t textureId() const { return m_textureId; }
+    // Events sent before the app listens wait for it.
+    void setVideoSink(toolkit::EventSink sink);
+    void setExtendSink(toolkit::EventSink sink) { m_extendSink = std::move(sink); }
+
+    void play();
+    void pause();
+    void seekTo(std::int64_t ms);
+    void setVolume(double volume);
+    void setMute(bool mute);
+    void setLooping(bool looping);
+    void setSpeed(double speed);
+    void setOption(const std::string& key, const std::string& value);
+    std::string option(const std::string& key) const;
+    std::string metaData() const;
+    std::int64_t positionMs() const { return m_positionMs; }
+    bool isPaused() const { return m_paused; }
+    // The current video frame as an image, or a null image when there is none.
+    [[nodiscard]] toolkit::Task<QImage> captureFrame();
+
+    // Reports the statistics and the destroy notice on the extension channel, then
+    // hands the core to the reaper. Nothing reaches mpv afterwards. A core that draws
+    // into a GL view waits for the view to let go of it: its render context can only
+    // be freed with the view's context current.
+    void shutdown();
+    bool isShutDown() const { return m_disposed; }
+
+    // mpv has one render context per core: a GL view that attaches swaps the software
+    // renderer for one drawing into its framebuffer, and detaching swaps it back.
+    // UI thread, with the view's context current.
+    void attachGl(void* (*getProcAddress)(void* ctx, const char* name), void* ctx);
+    void drawGl(int fbo, int widthPx, int heightPx);
+    void detachGl();
+
+    // An mpv property as text, for checks from outside; empty when it has none.
+    std::string propertyText(const char* name) const;
+
+private:
+    MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper);
+    void open();
+    // Replaces the render context, keeping the video track mpv drops with the old one.
+    bool replaceRenderContext(mpv_render_param* params);
+    void useSoftwareRenderer();
+    void endCore();
+    void drainEvents();
+    void handleEvent(const mpv_event& event);
+    void onPropertyChange(std::uint64_t id, const mpv_event_property& property);
+    void onFileLoaded();
+    void onPlaybackRestart();
+    void onEndFile(const mpv_event_end_file& end);
+    void onReply(std::uint64_t id, int error, const mpv_node* result);
+    void renderFrame();
+    void emit(toolkit::Json event);
+    // An error on the event stream: the kit turns its player erroneous.
+    void emitError(std::string code, std::string message);
+    void send(std::function<void(const toolkit::EventSink&)> delivery);
+    void writeProperty(const PropertyWrite& write);
+    void command(std::vector<std::string> words, std::function<void(int, const mpv_node*)> done = {});
+    void addSubtitle(const std::string& optionValue);
+    toolkit::Json readNode(const char* name) const;
+
+    static void wakeup(void* self);
+    static void renderUpdate(void* self);
+
+    std::int64_t m_textureId;
+    Setup m_setup;
+    std::shared_ptr<CoreReaper> m_reaper;
+    mpv_handle* m_handle = nullptr;
+    mpv_render_context* m_render = nullptr;
+    bool m_gl = false;
+    bool m_disposed = false;
+    // The context mpv's threads call back with: a weak link, so a post that arrives
+    // after the player is gone does nothing.
+    struct Waker {
+        std::weak_ptr<MpvPlayer> player;
+        std::atomic<bool> eventsPending{false};
+        std::atomic<bool> framePending{false};
+    };
+    std::unique_ptr<Waker> m_waker;
+
+    toolkit::EventSink m_videoSink;
+    bool m_listened = false;
+    std::vector<std::function<void(const toolkit::EventSink&)>> m_backlog;
+    toolkit::EventSink m_extendSink;
+
+    std::map<std::string, std::string> m_options;
+    std::map<std::uint64_t, std::function<void(int, const mpv_node*)>> m_replies;
+    std::uint64_t m_nextReply = 1;
+
+    // What mpv reported. The player is announced once its first frame is decoded (only
+    // then are the picture's size and colour known); events go out only on changes
+    // after that.
+    bool m_fileLoaded = false;
+    bool m_loaded = false;
+    bool m_firstFrameSent = false;
+    bool m_seeking = false;
+    bool m_paused = true;
+    bool m_atEnd = false;
+    bool m_waitingForCache = false;
+    std::int64_t m_positionMs = 0;
+    std::int64_t m_durationMs = 0;
+    std::int64_t m_playedMs = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::int64_t m_audioTrack = -1;
+    std::string m_gamma;
+    std::string m_subtitleText;
+    toolkit::Json m_trackList = toolkit::Json::array();
+};
+
+}  // namespace plugins::mpv

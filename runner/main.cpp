@@ -1,0 +1,77 @@
+#include "pelk_video_paly/main.h"
+
+#include <QApplication>
+#include <QLocalSocket>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pelk_video_paly/bridge/bridge.h"
+#include "runner/native_plugins.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/channels/line_socket_link.h"
+#include "toolkit/core/singletons.h"
+
+namespace {
+
+// The runner's own options among the launch arguments, `--NAME=VALUE`; the app sees
+// them too and ignores them.
+std::optional<std::string> runnerOption(const std::vector<std::string>& arguments, const std::string& name) {
+    const std::string prefix = "--" + name + "=";
+    std::optional<std::string> value;
+    for (const auto& argument : arguments) {
+        if (argument.rfind(prefix, 0) == 0) value = argument.substr(prefix.size());
+    }
+    return value;
+}
+
+// The bridge channel over the shell's socket. Without a socket name the window runs
+// on its own, as it does when the shell goes away: what it sends goes nowhere.
+std::unique_ptr<toolkit::LineSocketLink> connectShell(const std::optional<std::string>& socketName) {
+    auto* socket = new QLocalSocket;
+    if (socketName && !socketName->empty()) socket->connectToServer(QString::fromStdString(*socketName));
+    return std::make_unique<toolkit::LineSocketLink>(pelk::Bridge::channelName, socket);
+}
+
+// Drops the app's process-wide instances, then runs the work that fails their pending
+// waits (requests the shell never answered), so that no task is left suspended at exit.
+void shutDown(std::unique_ptr<toolkit::LineSocketLink>& shell,
+              std::unique_ptr<runner::NativePlugins>& plugins) {
+    if (shell) shell->flush();
+    toolkit::Singletons::resetAll();
+    toolkit::drainPosted();
+    shell.reset();
+    plugins.reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The playback engine reads numbers with the C library; Qt has just set the
+    // locale from the environment.
+    std::setlocale(LC_NUMERIC, "C");
+    toolkit::SingletonsGuard singletons;
+
+    // What Qt left of the command line: its own options are taken out.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::unique_ptr<runner::NativePlugins> plugins;
+    std::unique_ptr<toolkit::LineSocketLink> shell;
+    try {
+        plugins = std::make_unique<runner::NativePlugins>(runnerOption(arguments, "engine").value_or("mpv"));
+        shell = connectShell(runnerOption(arguments, "bridge"));
+        pelk::main(arguments);
+    } catch (const std::exception& e) {
+        // Let what start-up told the shell reach it before the process goes.
+        toolkit::drainPosted();
+        shutDown(shell, plugins);
+        std::fprintf(stderr, "pelk_player: cannot start: %s\n", e.what());
+        return 1;
+    }
+    const int code = QApplication::exec();
+    shutDown(shell, plugins);
+    return code;
+}

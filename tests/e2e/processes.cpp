@@ -1,0 +1,79 @@
+#include "tests/e2e/processes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "toolkit/json/json_parse.h"
+
+namespace e2e {
+
+QProcessEnvironment childEnvironment() {
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    return environment;
+}
+
+QString sampleClip() {
+    static QTemporaryDir folder;
+    const QString clip = folder.path() + "/sample clip.mp4";
+    if (QFileInfo::exists(clip)) return clip;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=1:size=320x240:rate=25", "-f",
+                  "lavfi", "-i", "sine=frequency=440:duration=1", "-shortest", "-pix_fmt", "yuv420p", clip});
+    if (!ffmpeg.waitForFinished(kProcessTimeoutMs) || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg could not make the sample clip: "
+                      << ffmpeg.readAllStandardError().toStdString();
+    }
+    return clip;
+}
+
+bool ShellLog::waitFor(const std::function<bool(const Json&)>& match, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        while (m_shell.canReadLine()) {
+            const QByteArray line = m_shell.readLine().trimmed();
+            if (auto entry = toolkit::tryParseJson(line.toStdString()))
+                m_entries.push_back(std::move(*entry));
+        }
+        for (; m_checked < m_entries.size(); ++m_checked) {
+            if (match(m_entries[m_checked])) {
+                ++m_checked;
+                return true;
+            }
+        }
+        if (m_shell.state() == QProcess::NotRunning && m_shell.bytesAvailable() == 0) return false;
+        if (deadline.hasExpired()) return false;
+        m_shell.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    }
+}
+
+int ShellLog::indexOf(const std::string& kind, const std::string& event) const {
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const auto& e = m_entries[i];
+        if (e.value("kind", "") == kind && e.value("event", "") == event) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void startShell(QProcess& shell, const QString& target, const QStringList& options) {
+    shell.setProcessEnvironment(childEnvironment());
+    shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    shell.start(PELK_SHELL_PATH, QStringList{"play", target, "--player", PELK_PLAYER_PATH} + options);
+    ASSERT_TRUE(shell.waitForStarted(kProcessTimeoutMs)) << shell.errorString().toStdString();
+}
+
+void stop(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(kProcessTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kProcessTimeoutMs);
+    }
+}
+
+}  // namespace e2e

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/json/json.h"
+
+namespace e2e {
+
+using toolkit::Json;
+
+// Generous: a sanitizer build starts a window in seconds, not milliseconds.
+inline constexpr int kProcessTimeoutMs = 60000;
+
+// The environment of every child: no real display needed.
+QProcessEnvironment childEnvironment();
+
+// A short clip made by ffmpeg in a folder of the test run, once per process.
+QString sampleClip();
+
+// The shell's stdout, read as its JSON log lines.
+class ShellLog {
+public:
+    explicit ShellLog(QProcess& shell) : m_shell(shell) {}
+    // Reads lines until one satisfies `match` (true) or the shell ends or the time runs out.
+    bool waitFor(const std::function<bool(const Json&)>& match, int timeoutMs = kProcessTimeoutMs);
+    const std::vector<Json>& entries() const { return m_entries; }
+    // The position of the first entry of this kind and event, or -1.
+    int indexOf(const std::string& kind, const std::string& event) const;
+
+private:
+    QProcess& m_shell;
+    std::vector<Json> m_entries;
+    std::size_t m_checked = 0;
+};
+
+// Starts `pelk_shell play TARGET` with the built player and the given options.
+void startShell(QProcess& shell, const QString& target, const QStringList& options = {});
+
+// Ends a child that is still running and waits for it.
+void stop(QProcess& process);
+
+}  // namespace e2e

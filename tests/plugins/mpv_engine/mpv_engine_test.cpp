@@ -1,0 +1,301 @@
+#include "plugins/mpv_engine/mpv_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QTemporaryDir>
+
+#include "tests/plugins/mpv_engine/engine_fixture.h"
+#include "tests/plugins/mpv_engine/test_media.h"
+#include "toolkit/json/json_parse.h"
+#include "toolkit/texture/gl_frame_source.h"
+#include "toolkit/texture/texture_registry.h"
+
+using enginetest::EngineFixture;
+using toolkit::Json;
+
+namespace {
+
+// What only the real engine can show: real files, tracks, subtitles and frames.
+class MpvEngineTest : public ::testing::Test {
+protected:
+    MpvEngineTest() : f(enginetest::mpvHarness()) {}
+
+    std::int64_t load(const QString& path = testmedia::clips().clip) {
+        const auto player = f.create(path);
+        f.waitForEvent("initialized");
+        return player;
+    }
+    void setOption(std::int64_t player, const std::string& key, const std::string& value) {
+        f.call("setOption", Json{{"textureId", player}, {"key", key}, {"value", value}});
+    }
+    std::string option(std::int64_t player, const std::string& key) {
+        return f.call("getOption", Json{{"textureId", player}, {"key", key}, {"param", ""}})
+            .get<std::string>();
+    }
+    Json tracksOf(std::int64_t player, int kind) {
+        const auto meta =
+            toolkit::parseJson(f.call("getMetaData", Json{{"textureId", player}}).get<std::string>());
+        auto out = Json::array();
+        for (const auto& t : meta.at("tracks"))
+            if (t.at("track_type") == kind) out.push_back(t);
+        return out;
+    }
+    std::string mpvProperty(std::int64_t player, const char* name) {
+        return f.engine().mpv()->propertyText(player, name);
+    }
+    std::vector<std::string> subtitleLines() const {
+        std::vector<std::string> out;
+        for (const auto& e : f.events)
+            if (e.value("event", "") == "subtitlesRender") out.push_back(e.value("text", "?"));
+        return out;
+    }
+
+    EngineFixture f;
+};
+
+}  // namespace
+
+TEST_F(MpvEngineTest, AFileThatIsNotMediaGivesAnErrorWithAnIntegerCode) {
+    f.create(testmedia::clips().notMedia);
+    const auto error = f.waitForEvent("onError");
+    ASSERT_TRUE(error["extra"].is_number_integer());
+    EXPECT_NE(error["extra"], 0);
+    const auto kinds = f.kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "initialized"), 0);
+}
+
+TEST_F(MpvEngineTest, ListsTheAudioTracksAndSwitchesToTheOneSelected) {
+    const auto player = load();
+    const auto audio = tracksOf(player, 2);
+    ASSERT_EQ(audio.size(), 2u);
+    EXPECT_EQ(audio[0], (Json{{"track_type", 2},
+                              {"track_index", 1},
+                              {"track_title", "English"},
+                              {"track_language", "eng"},
+                              {"track_is_plugin", false}}));
+    EXPECT_EQ(audio[1]["track_title"], "Japanese");
+    EXPECT_EQ(audio[1]["track_language"], "jpn");
+    EXPECT_EQ(tracksOf(player, 1).size(), 1u);
+    EXPECT_EQ(option(player, "ro.instance.current_audio"), "1");
+
+    setOption(player, "rw.instance.select_audio", audio[1]["track_index"].dump());
+    f.runUntil([&] { return option(player, "ro.instance.current_audio") == "2"; });
+    EXPECT_EQ(mpvProperty(player, "aid"), "2");
+    EXPECT_EQ(option(player, "ro.metadata.is_hdr"), "0");
+}
+
+TEST_F(MpvEngineTest, AnHdrVideoIsReportedAsSuchFromItsStart) {
+    const auto player = load(testmedia::clips().hdrClip);
+    EXPECT_EQ(f.waitForEvent("onHDRStatus")["status"], 1);
+    EXPECT_EQ(option(player, "ro.metadata.is_hdr"), "1");
+}
+
+TEST_F(MpvEngineTest, AnAddedSubtitleIsAnnouncedListedAndItsLinesReachTheApp) {
+    struct Case {
+        const char* name;
+        Json request;
+    };
+    QFile srt(testmedia::clips().subtitles);
+    ASSERT_TRUE(srt.open(QIODevice::ReadOnly));
+    const auto content = srt.readAll().toStdString();
+    const Case cases[] = {
+        {"file",
+         {{"subtitle_id", "s1"},
+          {"subtitle_context", "s1"},
+          {"subtitle_url", testmedia::clips().subtitles.toStdString()}}},
+        {"text", {{"subtitle_id", "s2"}, {"subtitle_context", "s2"}, {"subtitle_content", content}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto player = load();
+        setOption(player, "rw.instance.add_subtitle", c.request.dump());
+        const auto added = f.waitForEvent("subtitlesAdded");
+        EXPECT_EQ(added["success"], true);
+        EXPECT_EQ(added["values"]["subtitle_id"], c.request["subtitle_id"]);
+        ASSERT_TRUE(added["values"]["subtitle_index"].is_string());
+        const auto subtitles = tracksOf(player, 3);
+        ASSERT_EQ(subtitles.size(), 1u);
+        EXPECT_EQ(subtitles[0]["track_is_plugin"], true);
+        EXPECT_EQ(subtitles[0]["track_index"].dump(), added["values"]["subtitle_index"].get<std::string>());
+        // Added, not shown: the app chooses the track itself.
+        EXPECT_EQ(mpvProperty(player, "sid"), "no");
+
+        setOption(player, "rw.instance.select_subtitle",
+                  added["values"]["subtitle_index"].get<std::string>());
+        f.call("play", Json{{"textureId", player}});
+        f.runUntil([&] {
+            const auto lines = subtitleLines();
+            return std::find(lines.begin(), lines.end(), "Second line") != lines.end();
+        });
+        const auto lines = subtitleLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "First line"), lines.end());
+        // The app draws the text: mpv draws none into the picture.
+        EXPECT_EQ(mpvProperty(player, "sub-visibility"), "no");
+        f.call("dispose", Json{{"textureId", player}});
+    }
+}
+
+TEST_F(MpvEngineTest, ASubtitleThatCannotBeLoadedIsAnnouncedAsAFailure) {
+    const auto player = load();
+    const std::string requests[] = {
+        Json{{"subtitle_id", "a"}, {"subtitle_url", "relative/clip.srt"}}.dump(),
+        Json{{"subtitle_id", "a"},
+             {"subtitle_url", (testmedia::clips().folder + "/missing.srt").toStdString()}}
+            .dump(),
+        Json{{"subtitle_id", "a"}, {"subtitle_url", "https://example.invalid/x.srt"}}.dump(),
+        "not json",
+    };
+    for (const auto& request : requests) {
+        SCOPED_TRACE(request);
+        const auto from = f.events.size();
+        setOption(player, "rw.instance.add_subtitle", request);
+        const auto added = f.waitForEvent("subtitlesAdded", from);
+        EXPECT_EQ(added["success"], false);
+        EXPECT_EQ(added["values"]["subtitle_index"], "-1");
+    }
+    EXPECT_TRUE(tracksOf(player, 3).empty());
+}
+
+TEST_F(MpvEngineTest, OptionsThatTryToReachMpvDirectlyChangeNothingAndAreKept) {
+    const auto player = load();
+    const std::pair<std::string, std::string> attempts[] = {
+        {"scripts", "/tmp/evil.lua"},
+        {"input-ipc-server", "/tmp/evil.sock"},
+        {"rw.instance.script", "--script=/tmp/evil.lua"},
+        {"rw.instance.set_playback_speed", "2.0\nrun /bin/sh -c id"},
+        {"rw.instance.set_playback_speed", "2; quit"},
+        {"rw.instance.select_audio", "2 input-ipc-server=/tmp/evil.sock"},
+        {"rw.instance.full_screen", "yes\nquit"},
+        {"rw.instance.kestel_str", "{\"input-ipc-server\":\"/tmp/evil.sock\"}"},
+    };
+    for (const auto& [key, value] : attempts) setOption(player, key, value);
+    for (const auto& [key, value] : attempts) {
+        if (key == "rw.instance.set_playback_speed") continue;  // set twice: the last one stays
+        EXPECT_EQ(option(player, key), value) << key;
+    }
+    EXPECT_EQ(option(player, "rw.instance.set_playback_speed"), "2; quit");
+    // A value that parses reaches mpv, so everything before it has been handled.
+    setOption(player, "rw.instance.subtitle_time_diff_ms", "250");
+    f.runUntil([&] { return mpvProperty(player, "sub-delay") == "0.250000"; });
+    EXPECT_EQ(mpvProperty(player, "scripts"), "");
+    EXPECT_EQ(mpvProperty(player, "input-ipc-server"), "");
+    EXPECT_EQ(mpvProperty(player, "speed"), "1.000000");
+    EXPECT_EQ(mpvProperty(player, "aid"), "1");
+    EXPECT_EQ(mpvProperty(player, "fullscreen"), "no");
+    // Still there, still paused at the start.
+    EXPECT_LT(f.call("position", Json{{"textureId", player}}).get<std::int64_t>(), 100);
+}
+
+TEST_F(MpvEngineTest, HeadersThatWouldSplitALineAreDropped) {
+    const auto player =
+        f.create(testmedia::clips().clip, Json{{"headers",
+                                                {{"referer", "https://drive.example/"},
+                                                 {"x-evil", "a\r\ninput-ipc-server: /tmp/evil.sock"},
+                                                 {"bad name", "v"}}}});
+    f.waitForEvent("initialized");
+    EXPECT_EQ(mpvProperty(player, "http-header-fields"), "referer: https://drive.example/");
+}
+
+TEST_F(MpvEngineTest, FramesReachTheTextureInTheVideosSize) {
+    const auto player = load();
+    auto& textures = toolkit::TextureRegistry::instance();
+    f.runUntil([&] { return !textures.latestFrame(player).isNull(); });
+    const auto frame = textures.latestFrame(player);
+    EXPECT_EQ(frame.size(), QSize(testmedia::kClipWidth, testmedia::kClipHeight));
+    // The test picture is colourful: not a blank buffer.
+    std::set<QRgb> colours;
+    for (int x = 0; x < frame.width(); x += 64) colours.insert(frame.pixel(x, frame.height() / 2));
+    EXPECT_GT(colours.size(), 4u);
+}
+
+TEST_F(MpvEngineTest, CapturesTheFrameAsAJpegOnlyInsideTheCacheFolder) {
+    QTemporaryDir cache;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(cache.path()).mkpath("shots"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), cache.filePath("out")));
+    const auto player = load();
+    const auto capture = [&](const QString& path) {
+        return f.call("getCurrentVideoFrame", Json{{"textureId", player}, {"filePath", path.toStdString()}});
+    };
+    EXPECT_EQ(capture(cache.filePath("shots/a.jpg")), false);  // no cache folder yet
+
+    f.call("setGlobalOption", Json{{"key", "rw.global.cache_dir"}, {"value", cache.path().toStdString()}});
+    f.waitForEvent("firstFrame");
+    EXPECT_EQ(capture(cache.filePath("shots/a.jpg")), true);
+    QImageReader reader(cache.filePath("shots/a.jpg"));
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.read().size(), QSize(testmedia::kClipWidth, testmedia::kClipHeight));
+
+    const QString refused[] = {
+        elsewhere.filePath("b.jpg"),
+        cache.filePath("shots/../../b.jpg"),
+        cache.filePath("out/b.jpg"),
+        cache.filePath("missing/b.jpg"),
+        "shots/b.jpg",
+    };
+    for (const auto& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(capture(path), false);
+    }
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
+TEST_F(MpvEngineTest, AGlViewDrawsThroughTheEngineAndSoftwareFramesResumeWhenItLetsGo) {
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    if (!context.create()) GTEST_SKIP() << "no OpenGL on this platform";
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL on this platform";
+
+    auto& textures = toolkit::TextureRegistry::instance();
+    const auto player = load();
+    f.runUntil([&] { return !textures.latestFrame(player).isNull(); });
+    const auto source = textures.glSource(player);
+    ASSERT_NE(source, nullptr);
+    source->initializeGl(
+        [](void* ctx, const char* name) {
+            return reinterpret_cast<void*>(static_cast<QOpenGLContext*>(ctx)->getProcAddress(name));
+        },
+        &context);
+    int wakes = 0;
+    const auto frames = textures.onFrameAvailable(player, [&] { ++wakes; });
+    const auto softwareFrames = textures.frameCount(player);
+    f.call("play", Json{{"textureId", player}});
+    f.runUntil([&] { return wakes >= 3; });
+    // While the view draws, the engine renders nothing in software.
+    EXPECT_EQ(textures.frameCount(player), softwareFrames);
+
+    QOpenGLFramebufferObject fbo(320, 320);
+    source->renderGl(static_cast<int>(fbo.handle()), 320, 320);
+    const auto drawn = fbo.toImage();
+    // 16:9 in a square: bars above and below, the picture in the middle.
+    EXPECT_EQ(drawn.pixelColor(160, 10), QColor(Qt::black));
+    EXPECT_EQ(drawn.pixelColor(160, 309), QColor(Qt::black));
+    std::set<QRgb> colours;
+    for (int x = 0; x < 320; x += 16) colours.insert(drawn.pixel(x, 160));
+    EXPECT_GT(colours.size(), 4u);
+
+    source->releaseGl();
+    f.runUntil([&] { return textures.frameCount(player) > softwareFrames; });
+
+    // Disposed while a view draws it, the core waits for the view to let go.
+    source->initializeGl(
+        [](void* ctx, const char* name) {
+            return reinterpret_cast<void*>(static_cast<QOpenGLContext*>(ctx)->getProcAddress(name));
+        },
+        &context);
+    f.call("dispose", Json{{"textureId", player}});
+    EXPECT_EQ(textures.glSource(player), nullptr);
+    source->renderGl(static_cast<int>(fbo.handle()), 320, 320);
+    source->releaseGl();
+    f.call("releaseExtendChannel", Json{{"textureId", player}});
+    context.doneCurrent();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace testmedia {
+
+// Media made by ffmpeg the first time a test asks, in a folder that lives as long as
+// the test process: a 3 s 1280x720 H.264 clip with two titled audio tracks (English,
+// Japanese), an .srt beside it, a short HDR-tagged clip and a file that is not media.
+struct Clips {
+    QString folder;
+    QString clip;
+    QString subtitles;
+    QString notMedia;
+    // A second of video tagged as HDR (PQ transfer, BT.2020).
+    QString hdrClip;
+};
+const Clips& clips();
+
+inline constexpr int kClipMs = 3000;
+inline constexpr int kClipWidth = 1280;
+inline constexpr int kClipHeight = 720;
+
+}  // namespace testmedia
