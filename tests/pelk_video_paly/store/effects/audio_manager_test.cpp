@@ -319,16 +319,24 @@ TEST_F(AudioWindow, ClicksAreThrottledAndAnAutomaticNextRightAfterOneIsDropped) 
     EXPECT_EQ(startedAtMs(), 3000000);
     EXPECT_EQ(baseParamsWith("continuously_count"), std::vector<Json>{1});
 
-    // The item ends within a second of the click: the automatic next is dropped.
-    pelk::audioManager().handleToggleDataSource(1);
-    testenv::clock().advance(300);
-    EXPECT_EQ(pelk::store().state().audio.idx, 4);
-
-    testenv::clock().advance(1000);
-    pelk::audioManager().handleToggleDataSource(1);
-    settleSwitch("album_b.m4a");
+    testenv::clock().advance(1100);
+    pelk::audioManager().handleToggleDataSource(3);
+    settleSwitch("album_d.m4a");
     // Too little of it remains: from the start.
     EXPECT_EQ(startedAtMs(), 0);
+    EXPECT_EQ(baseParamsWith("continuously_count"), (std::vector<Json>{1, 2}));
+
+    // The item ends within a second of the click: the automatic next is dropped.
+    const auto texture = *engine.lastTextureId();
+    const auto stops = others("audio_stop").size();
+    engine.reachEnd(texture);
+    toolkit::drainPosted();
+    testenv::clock().advance(100);
+    // Only the completion's own stop: a switch would have sent one more at once.
+    EXPECT_EQ(others("audio_stop").size(), stops + 1);
+    EXPECT_EQ(*engine.lastTextureId(), texture);
+    EXPECT_EQ(pelk::store().state().audio.idx, 3);
+    EXPECT_EQ(baseParamsWith("continuously_count_auto"), std::vector<Json>{1});
 }
 
 TEST_F(AudioWindow, ProgressIsReportedEverySevenSecondsWhilePlaying) {
@@ -355,7 +363,6 @@ TEST_F(AudioWindow, ProgressIsReportedEverySevenSecondsWhilePlaying) {
 
 TEST_F(AudioWindow, SimpleModeForwardsPlayerEventsWithThePositionGate) {
     start("album_c", "simple");
-    const auto firstFrame = sent("player.onFirstFrame");
     testenv::clock().advance(3000);
     toolkit::drainPosted();
     const auto progress = sent("player.onProgressUpdate");
