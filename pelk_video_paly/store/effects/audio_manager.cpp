@@ -177,7 +177,8 @@ void AudioManager::factReportPlayStatistics() {
 
 void AudioManager::checkNotifyPlayerEvent(const vell::VideoStateEvent& event) {
     const auto& audio = state().audio;
-    if (audio.audioMode != "simple" || audio.playList.empty()) return;
+    const bool hasEntry = audio.idx >= 0 && static_cast<std::size_t>(audio.idx) < audio.playList.size();
+    if (audio.audioMode != "simple" || !hasEntry) return;
     const auto& adapter = kestelController();
     Json params = Bridge4app::getAudioParams(audio);
     params["duration"] = vell::inMilliseconds(adapter.getDuration());

@@ -103,16 +103,14 @@ toolkit::Task<void> audioPlayList(AppStore& store, AudioRequestData current, boo
         const auto it =
             std::find_if(playList.begin(), playList.end(),
                          [&](const AudioRequestDataList& entry) { return entry.fid == current.fid; });
-        idx = it == playList.end() ? -1 : static_cast<int>(it - playList.begin());
-        if (playList.size() >= 2) {
-            if (isDoubledSeam(playList, it, current.fid)) {
-                playList.erase(it);
-            } else {
-                logAudioFailure(std::make_exception_ptr(
-                    std::runtime_error("audio play list does not meet at the current file")));
-                playList.assign(1, static_cast<const AudioRequestDataList&>(current));
-                idx = 0;
-            }
+        idx = static_cast<int>(it - playList.begin());
+        if (playList.size() >= 2 && isDoubledSeam(playList, it, current.fid)) {
+            playList.erase(it);
+        } else if (playList.size() != 1 || it == playList.end()) {
+            logAudioFailure(std::make_exception_ptr(
+                std::runtime_error("audio play list does not meet at the current file")));
+            playList.assign(1, static_cast<const AudioRequestDataList&>(current));
+            idx = 0;
         }
     }
 

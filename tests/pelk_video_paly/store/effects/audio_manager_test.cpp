@@ -181,6 +181,8 @@ TEST_F(AudioWindow, ThePlayListIsBuiltFromTheHalvesBesideTheCurrentFile) {
         {"album_a", "normal", {"album_a"}, 0, true, true, {}},
         // Halves that do not meet at the current file: the current file alone, logged.
         {"album_d", "normal", {"album_d"}, 0, true, true, {"unknow"}},
+        // Halves that are both empty: not even the current file is listed.
+        {"album_b", "normal", {"album_b"}, 0, true, true, {"unknow"}},
         // The shell shows its own controls: no listing is asked for.
         {"album_c", "simple", {"album_c"}, 0, true, true, {}},
     };
