@@ -1,5 +1,6 @@
 #include "pelk_video_paly/bridge/inbound_handlers.h"
 
+#include "pelk_video_paly/bridge/audio_requests.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "toolkit/core/errors.h"
@@ -30,6 +31,14 @@ toolkit::Task<Json> close(Json) {
 
 std::map<std::string, InboundHandler> inboundHandlers() {
     return {
+        // The audio window's requests.
+        {"window.audioChanged", audioChanged},
+        {"window.audioPlay", audioPlay},
+        {"window.audioPause", audioPause},
+        {"window.audioSeekTo", audioSeekTo},
+        {"window.audioSetSpeed", audioSetSpeed},
+        {"window.audioSetVolume", audioSetVolume},
+
         {"window.close", close},
         {"flutter.updateCookies", updateCookies},
         {"flutter.updateUserInfo", updateUserInfo},

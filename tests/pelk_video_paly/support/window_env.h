@@ -38,6 +38,8 @@ public:
     void attach();
     // The names of the broadcasts the window sent to the shell.
     std::vector<std::string> broadcasts();
+    // Answers the user-information requests sent so far: a logged-in user "u1".
+    void answerUserInfo();
     // The data of the requests sent for `event`.
     std::vector<toolkit::Json> requests(const std::string& event);
 
