@@ -39,7 +39,8 @@ private:
 };
 
 // Starts `pelk_shell play TARGET` with the built player and the given options.
-void startShell(QProcess& shell, const QString& target, const QStringList& options = {});
+void startShell(QProcess& shell, const QString& target, const QStringList& options = {},
+                const QProcessEnvironment& environment = childEnvironment());
 
 // Ends a child that is still running and waits for it.
 void stop(QProcess& process);
