@@ -16,6 +16,7 @@
 #include "pelk_video_paly/report/launch_args.h"
 #include "pelk_video_paly/report/memory_report.h"
 #include "pelk_video_paly/report/tosk_report.h"
+#include "pelk_video_paly/store/effects/video_playback_hooks.h"
 #include "pelk_video_paly/trov_performance_binding.h"
 #include "pelk_video_paly/utils/log_category.h"
 #include "pelk_video_paly/widgets/app_window_hooks.h"
@@ -79,6 +80,7 @@ void main(const std::vector<std::string>& arguments) {
     (void)toolkit::Singleton<TrovPerformanceBinding>::instance();
     // The window service and the root view; a host (or a test) may have put its own in.
     if (!windowHooksInstalled()) installWindowHooks();
+    if (!playbackHooksInstalled()) installVideoPlayback();
     connectShellReaders();
     // In place before the window set-up starts: start-up does not wait for it, and its
     // failure (a size argument missing) must still reach the monitor.

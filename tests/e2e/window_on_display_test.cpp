@@ -86,7 +86,7 @@ TEST(ShellAndPlayerOnX, TheWindowHasTheLaunchSizeCentredOrStaysHiddenForSimpleAu
     };
     for (const auto& c : cases) {
         QProcess shell;
-        e2e::startShell(shell, e2e::sampleClip(), c.options, e2e::Display::x11);
+        e2e::startShell(shell, e2e::sampleClip(), c.options, e2e::childEnvironment(e2e::Display::x11));
         e2e::ShellLog log(shell);
         const bool settled = waitForEventThenRoundTrip(shell, log, c.showEvent);
         const XWindowInfo window = xwininfo({"-name", "pelk player"});

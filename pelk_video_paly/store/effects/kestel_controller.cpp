@@ -250,6 +250,8 @@ toolkit::Task<void> KestelController::setOption(std::string key, std::string val
         pendingOptions[key] = value;
         co_return;
     }
+    // Between a destroy and the next source the engine has no player to take it.
+    if (playerController->isDestroyed()) co_return;
     co_await vell::VideoPlayerPlatform::instance().setOption(textureId(), key, value);
 }
 

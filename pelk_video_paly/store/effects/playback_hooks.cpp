@@ -45,4 +45,8 @@ void setPlaybackHooks(std::shared_ptr<PlaybackHooks> hooks) {
     PlaybackHooksSlot::set(std::move(hooks));
 }
 
+bool playbackHooksInstalled() {
+    return PlaybackHooksSlot::installed();
+}
+
 }  // namespace pelk

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pelk_video_paly/store/window_state.h"
 #include "toolkit/async/task.h"
 #include "toolkit/json/json.h"
 
@@ -18,6 +19,11 @@ public:
     // The video manager's launch: the per-user settings of the launch argument "uid"
     // and its own media record from the whole launch-argument map.
     virtual void launch(const toolkit::Json& launchArgs) = 0;
+
+    // --- video window ---
+    // The video view is shown for the first time: load and create the player. Until
+    // the playback control is installed nothing plays.
+    [[nodiscard]] virtual toolkit::Task<void> createPlayer() { co_return; }
 
     // --- window ---
     // (Doing nothing by default, so that a double of another section needs none of these.)
@@ -46,5 +52,6 @@ public:
 PlaybackHooks& playbackHooks();
 // Tests install recording doubles; nullptr goes back to doing nothing.
 void setPlaybackHooks(std::shared_ptr<PlaybackHooks> hooks);
+bool playbackHooksInstalled();
 
 }  // namespace pelk

@@ -6,6 +6,7 @@
 #include "pelk_video_paly/store/effects/video_play_info_loader.h"
 #include "pelk_video_paly/utils/common_util.h"
 #include "plugins/sim_engine/sim_engine.h"
+#include "tests/pelk_video_paly/store/effects/loaded_clip_expectations.h"
 #include "tests/pelk_video_paly/store/effects/recording_play_info_host.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
@@ -45,14 +46,8 @@ TEST(CloudPlaybackStart, TheEngineIsCreatedWithTheLoadedAddressScopedCookiesAndO
 
     const auto* p = engine.player(*engine.lastTextureId());
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->uri, cloud.server.baseUrl() + "/media/drive_other.mp4");
-    const Json headers = p->createArgs["headers"];
-    EXPECT_EQ(headers["cookie"], "sess=abc");
-    EXPECT_EQ(headers["referer"], pelk::Config::pelkUrl());
-    EXPECT_EQ(p->options.at("rw.instance.cache_key"),
-              pelk::CommonUtil::generateMd5("/media/drive_other.mp4"));
-    EXPECT_EQ(p->options.at("rw.instance.add_stat"),
-              "b_type=&b_stype=&b_from=103004&b_module=8&ks_enable_copy_out_buf=1");
+    testenv::expectCreatedForTheFixtureClip(
+        *p, cloud.server.baseUrl(), "b_type=&b_stype=&b_from=103004&b_module=8&ks_enable_copy_out_buf=1");
 
     std::vector<std::string> order;
     for (const auto& s : shell.sent()) {
