@@ -488,6 +488,10 @@ void VideoPlayerController::onExtendEvent(const VideoEvent& event) {
     }
 }
 
+void VideoPlayerController::abandon() {
+    failInitialization(std::make_exception_ptr(toolkit::CancelledError()));
+}
+
 Task<void> VideoPlayerController::dispose() {
     const QPointer<VideoPlayerController> self(this);
     if (m_creation) {

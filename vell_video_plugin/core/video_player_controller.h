@@ -71,6 +71,9 @@ public:
     bool eventsClosed() const { return m_eventsClosed; }
 
     [[nodiscard]] Task<void> dispose();
+    // Its owner goes away without disposing it (the process ends): a start still waiting
+    // for the engine ends as cancelled, so that the start lets go of this controller.
+    void abandon();
 
 private:
     VideoPlayerController(DataSourceType type, std::string dataSource, std::optional<StringMap> headers);

@@ -32,7 +32,12 @@ ZentaPlayerController::ZentaPlayerController(VideoSource source)
     init();
 }
 
-ZentaPlayerController::~ZentaPlayerController() = default;
+ZentaPlayerController::~ZentaPlayerController() {
+    // A start in progress holds its engine player until the engine answers; with this
+    // controller gone nothing would ever answer it.
+    if (m_controller) m_controller->abandon();
+    for (const auto& retired : m_retired) retired.controller->abandon();
+}
 
 void ZentaPlayerController::init() {
     if (!m_controller || m_controller->isDisposed()) {

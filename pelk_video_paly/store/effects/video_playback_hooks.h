@@ -9,6 +9,13 @@ class VideoPlaybackHooks : public PlaybackHooks {
 public:
     void launch(const toolkit::Json& launchArgs) override;
     [[nodiscard]] toolkit::Task<void> createPlayer() override;
+    void enterPlayerFullScreen(bool keepMode) override;
+    void exitPlayerFullScreen() override;
+    bool isPlayerPrepared() override;
+    void reportPlayProgress() override;
+    void pausePlayer() override;
+    [[nodiscard]] toolkit::Task<void> destroyPlayer() override;
+    toolkit::Json statBizArgs() override;
 };
 
 // Puts the video manager behind the start-up's hooks, and the App's remote

@@ -327,3 +327,19 @@ TEST_F(ZentaPlayerControllerTest, AParseSourceRecordsItsErrorAndNeverStarts) {
     toolkit::drainPosted();
     EXPECT_EQ(ids().back(), "onDestroy");
 }
+
+// A player dropped while it still waits for the engine's "initialized" (the process
+// ends during a start) lets go of its engine player instead of keeping it for ever.
+TEST_F(ZentaPlayerControllerTest, DroppedWhileStartingReleasesItsEnginePlayer) {
+    make();
+    auto started = probe::observe(player->startPlay());
+    toolkit::drainPosted();
+    const QPointer<VideoPlayerController> enginePlayer(player->controller());
+    ASSERT_TRUE(enginePlayer);
+    ASSERT_FALSE(started->done) << "still waiting for the engine";
+    player.reset();
+    toolkit::drainPosted();
+    EXPECT_TRUE(started->done);
+    EXPECT_FALSE(enginePlayer) << "the start still holds the engine player";
+    testenv::expectPendingAtEnd();
+}

@@ -5,6 +5,7 @@
 #include "pelk_video_paly/config/config.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/kestel_controller.h"
+#include "pelk_video_paly/store/effects/video_playback_hooks.h"
 #include "pelk_video_paly/utils/common_util.h"
 #include "tests/pelk_video_paly/store/effects/loaded_clip_expectations.h"
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
@@ -240,3 +241,28 @@ TEST_F(VideoManagerTest, ALocalFilePlaysWithoutTheSidePanel) {
 }
 
 }  // namespace
+
+// What the close sequence and the window service reach through the installed hooks:
+// the prepared engine player of the current video, paused and then destroyed.
+TEST_F(VideoManagerTest, TheShellSideHooksReachTheCurrentEnginePlayer) {
+    pelk::VideoPlaybackHooks hooks;
+    EXPECT_FALSE(hooks.isPlayerPrepared()) << "no player yet";
+    hooks.pausePlayer();  // nothing to pause: no failure either
+    env.run(hooks.destroyPlayer());
+
+    env.launch(testenv::VideoManagerEnv::cloudArgs("drive_v4"));
+    env.run(videoManager().createPlayer());
+    ASSERT_TRUE(hooks.isPlayerPrepared());
+    const auto id = env.engine.lastTextureId();
+    ASSERT_TRUE(id);
+    EXPECT_EQ(hooks.statBizArgs().value("file_id", ""), "drive_v4");
+
+    hooks.pausePlayer();
+    env.settleEngine();
+    EXPECT_FALSE(env.engine.player(*id)->playing);
+
+    env.run(hooks.destroyPlayer());
+    env.settleEngine();
+    EXPECT_TRUE(env.engine.player(*id)->disposed);
+    EXPECT_FALSE(hooks.isPlayerPrepared());
+}
