@@ -44,6 +44,15 @@ QString fidOf(const HttpRequest& request) {
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// Which per-file fixture answers the request: the file id, or for a listing of the
+// files beside one file that file and the direction ("<cur_fid>.before").
+QString variantOf(const HttpRequest& request) {
+    const auto current = request.queryValue("cur_fid");
+    const auto direction = request.queryValue("direction");
+    if (current && direction) return QString::fromStdString(*current + "." + *direction);
+    return fidOf(request);
+}
+
 bool isPlainName(const QString& name) {
     return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
 }
@@ -51,9 +60,9 @@ bool isPlainName(const QString& name) {
 HttpAnswer fixtureAnswer(const QString& dir, const char* stem, const HttpRequest& request,
                          const std::string& base) {
     QString path = dir + "/" + stem + ".json";
-    const auto fid = fidOf(request);
-    if (isPlainName(fid) && QFileInfo::exists(dir + "/" + stem + "/" + fid + ".json"))
-        path = dir + "/" + stem + "/" + fid + ".json";
+    const auto variant = variantOf(request);
+    if (isPlainName(variant) && QFileInfo::exists(dir + "/" + stem + "/" + variant + ".json"))
+        path = dir + "/" + stem + "/" + variant + ".json";
     auto text = readFile(path);
     if (text.isEmpty()) return HttpAnswer::json(R"({"status":404,"code":404,"message":"no fixture"})", 404);
     text.replace("{{base}}", QByteArray::fromStdString(base));

@@ -9,7 +9,8 @@ namespace fake_cloud {
 // Puts the cloud's routes on the server, answered from a folder of JSON fixtures and
 // media files. One table lists them (cloud_routes.cpp): later features add their rows.
 // A fixture for one file id overrides the route's default: "<stem>/<fid>.json" beside
-// "<stem>.json". "{{base}}" in a fixture becomes the server's own address, so that the
+// "<stem>.json"; a listing beside a file is keyed by that file and the direction:
+// "<stem>/<cur_fid>.<direction>.json". "{{base}}" in a fixture becomes the server's own address, so that the
 // addresses it hands out point back at it. Media are served from `mediaDir` (by
 // default "<folder>/media") under "/media/<name>", with Range requests.
 void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir, const QString& mediaDir = {});

@@ -9,10 +9,9 @@ namespace fake_cloud {
 
 const std::vector<FixtureClip>& fixtureClips() {
     static const std::vector<FixtureClip> clips = {
-        {"sample.mp4", 320, 180, 10},
-        {"drive_super.mp4", 640, 360, 4},
-        {"drive_high.mp4", 320, 180, 4},
-        {"drive_other.mp4", 320, 180, 3},
+        {"sample.mp4", 320, 180, 10},     {"drive_super.mp4", 640, 360, 4}, {"drive_high.mp4", 320, 180, 4},
+        {"drive_other.mp4", 320, 180, 3}, {"album_a.m4a", 0, 0, 3},         {"album_b.m4a", 0, 0, 3},
+        {"album_c.m4a", 0, 0, 4},         {"album_d.m4a", 0, 0, 3},         {"album_e.m4a", 0, 0, 3},
     };
     return clips;
 }
@@ -25,31 +24,34 @@ bool makeClip(const QDir& dir, const FixtureClip& clip) {
     const QString tmp =
         dir.filePath(QString("%1.%2.part.mp4").arg(clip.name).arg(QCoreApplication::applicationPid()));
     const QString seconds = QString::number(clip.seconds);
-    const QStringList args = {
-        "-hide_banner",
-        "-loglevel",
-        "error",
-        "-y",
-        "-f",
-        "lavfi",
-        "-i",
-        QString("testsrc2=size=%1x%2:rate=25:duration=%3").arg(clip.width).arg(clip.height).arg(seconds),
-        "-f",
-        "lavfi",
-        "-i",
-        QString("sine=frequency=440:duration=%1").arg(seconds),
-        "-c:v",
-        "libx264",
-        "-preset",
-        "ultrafast",
-        "-pix_fmt",
-        "yuv420p",
-        "-c:a",
-        "aac",
-        "-shortest",
-        "-movflags",
-        "+faststart",
-        tmp};
+    QStringList args = {"-hide_banner", "-loglevel", "error", "-y"};
+    if (clip.width > 0) {
+        args << "-f"
+             << "lavfi"
+             << "-i"
+             << QString("testsrc2=size=%1x%2:rate=25:duration=%3")
+                    .arg(clip.width)
+                    .arg(clip.height)
+                    .arg(seconds);
+    }
+    args << "-f"
+         << "lavfi"
+         << "-i" << QString("sine=frequency=440:duration=%1").arg(seconds);
+    if (clip.width > 0) {
+        args << "-c:v"
+             << "libx264"
+             << "-preset"
+             << "ultrafast"
+             << "-pix_fmt"
+             << "yuv420p";
+    }
+    args << "-c:a"
+         << "aac"
+         << "-shortest"
+         << "-movflags"
+         << "+faststart"
+         << "-f"
+         << "mp4" << tmp;
     if (QProcess::execute("ffmpeg", args) != 0) {
         QFile::remove(tmp);
         return false;

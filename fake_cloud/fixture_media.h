@@ -5,7 +5,7 @@
 
 namespace fake_cloud {
 
-// A clip the fixtures' addresses point at ("{{base}}/media/<name>").
+// A clip (audio only when it has no width) the fixtures' addresses point at ("{{base}}/media/<name>").
 struct FixtureClip {
     const char* name;
     int width;

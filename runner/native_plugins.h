@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plugins/app_monitor_plugin.h"
+#include "plugins/clipboard_plugin.h"
 #include "plugins/start_time_plugin.h"
 #include "plugins/webview_sim/webkit_host_sim.h"
 #include "plugins/webview_sim/windows_engine_sim.h"
@@ -23,6 +24,7 @@ public:
 private:
     plugins::AppMonitorPlugin m_appMonitor;
     plugins::StartTimePlugin m_startTime;
+    plugins::ClipboardPlugin m_clipboard;
     webview_sim::WindowsEngineSim m_sarnWebview;
     webview_sim::WindowsEngineSim m_webview2;
     webview_sim::WebKitHostSim m_webkit;

@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "pelk_video_paly/biz/common/ui_state.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
-#include "pelk_video_paly/store/effects/playback_hooks.h"
+#include "pelk_video_paly/utils/app_service.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "toolkit/core/singletons.h"
 
@@ -29,7 +30,7 @@ toolkit::Task<void> runUpdateWindowState(AppStore& store, UpdateWindowStateActio
     const WindowState old = store.state().window;
     const WindowStyle target = update.style.value_or(old.style);
     if (target == WindowStyle::panel && update.panelState && *update.panelState != old.panelState) {
-        playbackHooks().onPanelChange(*update.panelState, old.panelState);
+        UiState::onPanelChange(*update.panelState, old.panelState);
     }
     auto& service = windowService();
     const bool fullScreen = co_await service.isFullScreen();
@@ -52,7 +53,7 @@ toolkit::Task<void> runUpdateWindowState(AppStore& store, UpdateWindowStateActio
                               {{"c", "function"},
                                {"d", "panel_tabbar"},
                                {"status", update.panelState ? statStr(*update.panelState) : ""}});
-        playbackHooks().onPanelClose();
+        UiState::onPanelClose();
     }
     if (*update.style == WindowStyle::panel && !fullScreen) {
         const SubPanelState sub = update.subPanelState.value_or(store.state().window.subPanelState);
@@ -126,7 +127,7 @@ AppThunk maximize(bool value) {
 
 AppThunk exitApp() {
     return [](AppStore&) -> toolkit::Task<void> {
-        playbackHooks().closeVideo();
+        app().closeVideo();
         return toolkit::ready();
     };
 }

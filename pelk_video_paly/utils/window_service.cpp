@@ -1,18 +1,24 @@
 #include "pelk_video_paly/utils/window_service.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QString>
 #include <algorithm>
 #include <stdexcept>
 
 #include "pelk_video_paly/args.h"
+#include "pelk_video_paly/biz/common/ui_state.h"
 #include "pelk_video_paly/bridge/bridge.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/electron_channel.h"
+#include "pelk_video_paly/report/tosk_report.h"
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/effects/close_effects.h"
 #include "pelk_video_paly/store/effects/playback_hooks.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/utils/launch_number.h"
+#include "toolkit/async/uncaught.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/time/clock.h"
@@ -20,6 +26,8 @@
 
 namespace pelk {
 namespace {
+
+Q_LOGGING_CATEGORY(lcWindowClose, "pelk.window.close")
 
 constexpr std::int64_t kFocusGuardMs = 500;
 const QSize kMaxWindowSize(4096, 2160);
@@ -40,13 +48,40 @@ toolkit::WindowManager& nativeWindow() {
     return toolkit::windowManager();
 }
 
+// Pauses and destroys a prepared engine player; a failure here must not keep the
+// window from closing.
+toolkit::Task<void> closePlayer() {
+    try {
+        auto& hooks = playbackHooks();
+        if (!hooks.isPlayerPrepared()) co_return;
+        hooks.pausePlayer();
+        co_await hooks.destroyPlayer();
+    } catch (...) {
+        qCWarning(lcWindowClose) << "closing the player failed:"
+                                 << toolkit::describeException(std::current_exception()).c_str();
+    }
+}
+
+// The last way out of a close path that failed: an invisible window that can no longer
+// be closed must never stay behind.
+void closeAnyway(const std::exception_ptr& failure) {
+    toolkit::reportUncaught(failure);
+    try {
+        nativeWindow().setPreventClose(false);
+        nativeWindow().close();
+    } catch (...) {
+        qCWarning(lcWindowClose) << "the native window refused to close";
+    }
+    windowService().endProcessSoon();
+}
+
 void sendPlayerEvent(const std::string& name) {
     bridge4app().onPlayerEvent(name, Bridge4app::getVideoParams(store().state().video));
 }
 
 }  // namespace
 
-WindowService::WindowService() {
+WindowService::WindowService() : endProcess([] { QCoreApplication::quit(); }) {
     const bool video = args().get("action") == std::optional<std::string>("video");
     closeEventName = video ? "ON_FLUTTER_WINDOW_VIDEO_CLOSE" : "ON_FLUTTER_WINDOW_AUDIO_CLOSE";
     showEventName = video ? "ON_FLUTTER_WINDOW_VIDEO_SHOW" : "ON_FLUTTER_WINDOW_AUDIO_SHOW";
@@ -115,6 +150,96 @@ toolkit::Task<void> WindowService::show() {
     window.show();
     window.focus();
     co_return;
+}
+
+toolkit::Task<void> WindowService::close() {
+    auto& window = nativeWindow();
+    const bool intercepted = window.isPreventClose() && m_listening;
+    if (!intercepted) {
+        window.close();
+        co_return;
+    }
+    if (!m_nativeClosed) m_nativeClosed = std::make_unique<toolkit::Completer<void>>();
+    auto handled = m_nativeClosed->future();
+    window.close();
+    co_await std::move(handled);
+}
+
+toolkit::Task<void> WindowService::manualClose() {
+    std::exception_ptr failure;
+    try {
+        co_await runManualClose();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    closeAnyway(failure);
+    std::rethrow_exception(failure);
+}
+
+toolkit::Task<void> WindowService::runManualClose() {
+    co_await store().dispatch(handleBeforeClose());
+    auto& window = nativeWindow();
+    window.hide();
+    window.setSkipTaskbar(true);
+    window.setHasShadow(false);
+    window.setOpacity(0);
+    co_await closePlayer();
+    if (!toolkit::isMacOS()) window.setAlwaysOnBottom(true);
+    co_await store().dispatch(cleanCacheAndClose());
+}
+
+void WindowService::onWindowClose() {
+    toolkit::detach(handleWindowClose());
+}
+
+toolkit::Task<void> WindowService::handleWindowClose() {
+    // Off: the window is closing natively, and this is the event that follows.
+    if (!nativeWindow().isPreventClose()) {
+        if (auto closed = std::move(m_nativeClosed)) closed->complete();
+        co_return;
+    }
+    if (m_nativeClosing) co_return;
+    m_nativeClosing = true;
+    std::exception_ptr failure;
+    try {
+        co_await closePlayer();
+        Bridge::instance().broadcast(closeEventName);
+        UiState::onWindowClose();
+        toskReport().closeWinReport();
+        auto& window = nativeWindow();
+        if (toolkit::isMacOS()) {
+            window.setSkipTaskbar(false);
+        } else {
+            window.hide();
+            window.setSkipTaskbar(true);
+        }
+        window.setPreventClose(false);
+        window.close();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_nativeClosing = false;
+    if (auto closed = std::move(m_nativeClosed)) {
+        if (failure) {
+            closed->completeError(failure);
+        } else {
+            closed->complete();
+        }
+    }
+    if (failure) {
+        closeAnyway(failure);
+    } else {
+        endProcessSoon();
+    }
+}
+
+void WindowService::endProcessSoon() {
+    // A moment later, so that what the close has started (the answer to the shell's
+    // request) is on its way first.
+    m_endTimer = toolkit::Timer::singleShot(kEndGraceMs, [end = endProcess] {
+        if (end) end();
+    });
 }
 
 const WindowSizeConfig& WindowService::curSizeConfig() const {

@@ -2,12 +2,16 @@
 
 #include <QSize>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pelk_video_paly/utils/window_event_observer.h"
 #include "pelk_video_paly/utils/window_size_config.h"
+#include "toolkit/async/completer.h"
 #include "toolkit/async/task.h"
+#include "toolkit/time/clock.h"
 #include "toolkit/window/window_listener.h"
 
 namespace pelk {
@@ -41,12 +45,22 @@ public:
     bool needRePin = false;
     std::string closeEventName;
     std::string showEventName;
+    // Ends the process once the window has closed: closing a hidden window does not end
+    // the application by itself. Tests put a recorder here.
+    std::function<void()> endProcess;
 
     // Sets the window up from the launch arguments; fails when a size argument is
     // missing or not a number.
     [[nodiscard]] toolkit::Task<void> initialize();
     // Brings a hidden window back for a new media.
     [[nodiscard]] toolkit::Task<void> show();
+    // Asks the native window to close. While prevent-close is on the window stays and
+    // raises its close event instead, which runs `onWindowClose`; this then completes
+    // once that has run.
+    [[nodiscard]] toolkit::Task<void> close();
+    // The close on request: note panel, window out of sight, player, cache, close.
+    // Whatever fails on the way, the window still closes and the failure is rethrown.
+    [[nodiscard]] toolkit::Task<void> manualClose();
 
     const WindowSizeConfig& curSizeConfig() const;
     int width() const { return windowSize.width(); }
@@ -79,10 +93,17 @@ public:
     void onWindowResize() override;
     void onWindowEnterFullScreen() override;
     void onWindowLeaveFullScreen() override;
+    // The native close event, raised while prevent-close is on.
+    void onWindowClose() override;
+    // Runs `endProcess` a moment later.
+    void endProcessSoon();
+    static constexpr std::int64_t kEndGraceMs = 200;
 
 private:
     [[nodiscard]] toolkit::Task<void> onReadyToShow(bool skipTaskbar);
     [[nodiscard]] toolkit::Task<void> onFocus();
+    [[nodiscard]] toolkit::Task<void> runManualClose();
+    [[nodiscard]] toolkit::Task<void> handleWindowClose();
     [[nodiscard]] toolkit::Task<void> notifySizeObservers();
     void recordPipBounds();
     void onMaximizeChanged(bool maximized);
@@ -90,6 +111,11 @@ private:
 
     std::vector<WindowEventObserver*> m_observers;
     bool m_listening = false;
+    // A native close is running; a second close event meanwhile does nothing.
+    bool m_nativeClosing = false;
+    // Completed when the close event raised by `close` has been handled.
+    std::unique_ptr<toolkit::Completer<void>> m_nativeClosed;
+    toolkit::ScopedTimer m_endTimer;
 };
 
 WindowService& windowService();

@@ -82,6 +82,8 @@ constexpr std::pair<const char*, const char*> kCoreOptions[] = {
     {"sub-visibility", "no"},
     {"sub-auto", "no"},
     {"audio-display", "no"},
+    // A machine without a working sound device still plays, silently, instead of failing.
+    {"audio-fallback-to-null", "yes"},
 };
 
 // Without hardware decoding there is nothing to hand between decoder and GL either.

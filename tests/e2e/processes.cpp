@@ -11,9 +11,9 @@
 
 namespace e2e {
 
-QProcessEnvironment childEnvironment() {
+QProcessEnvironment childEnvironment(Display display) {
     auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_QPA_PLATFORM", display == Display::x11 ? "xcb" : "offscreen");
     return environment;
 }
 
@@ -60,8 +60,8 @@ int ShellLog::indexOf(const std::string& kind, const std::string& event) const {
     return -1;
 }
 
-void startShell(QProcess& shell, const QString& target, const QStringList& options) {
-    shell.setProcessEnvironment(childEnvironment());
+void startShell(QProcess& shell, const QString& target, const QStringList& options, Display display) {
+    shell.setProcessEnvironment(childEnvironment(display));
     shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     shell.start(PELK_SHELL_PATH, QStringList{"play", target, "--player", PELK_PLAYER_PATH} + options);
     ASSERT_TRUE(shell.waitForStarted(kProcessTimeoutMs)) << shell.errorString().toStdString();

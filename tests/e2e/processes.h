@@ -16,8 +16,11 @@ using toolkit::Json;
 // Generous: a sanitizer build starts a window in seconds, not milliseconds.
 inline constexpr int kProcessTimeoutMs = 60000;
 
-// The environment of every child: no real display needed.
-QProcessEnvironment childEnvironment();
+// Where a child's windows go: nowhere, or the X server of DISPLAY.
+enum class Display { offscreen, x11 };
+
+// The environment of every child: no real display needed unless asked for.
+QProcessEnvironment childEnvironment(Display display = Display::offscreen);
 
 // A short clip made by ffmpeg in a folder of the test run, once per process.
 QString sampleClip();
@@ -39,7 +42,8 @@ private:
 };
 
 // Starts `pelk_shell play TARGET` with the built player and the given options.
-void startShell(QProcess& shell, const QString& target, const QStringList& options = {});
+void startShell(QProcess& shell, const QString& target, const QStringList& options = {},
+                Display display = Display::offscreen);
 
 // Ends a child that is still running and waits for it.
 void stop(QProcess& process);

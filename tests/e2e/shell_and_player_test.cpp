@@ -8,10 +8,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <functional>
+#include <set>
 
 #include "shell/launch_args.h"
 #include "tests/e2e/processes.h"
 #include "toolkit/channels/line_frame.h"
+#include "toolkit/core/redact.h"
 #include "toolkit/json/json_parse.h"
 
 using e2e::Json;
@@ -85,6 +88,70 @@ TEST(ShellAndPlayer, AnUnknownShellRequestIsAnsweredInvalidMethodUnderItsId) {
     }
 }
 
+// The statistics base parameters, key by key in the order the shell's statistics read
+// them, of the shell's default user (or a signed-out one) in a window of each kind.
+TEST(ShellAndPlayer, TheUserInformationIsAskedForAtStartAndOnEachPushAndSentAsBaseParams) {
+    auto baseParams = [](const char* userType, int loginStatus, const char* uid, const char* subType) {
+        // The shell's log masks whatever stands under a session name.
+        const Json session = *uid ? Json(std::string(toolkit::redactedMark)) : Json(uid);
+        return Json{{"user_type", userType}, {"login_status", loginStatus},
+                    {"sessionID", session},  {"platform_player", "kestel"},
+                    {"trovid", uid},         {"playerId", "player-e2e"},
+                    {"b_type", "local"},     {"b_stype", subType},
+                    {"b_from", "shell"},     {"b_module", 8},
+                    {"pl_type", "Kestel"}};
+    };
+    auto asVideo = [](Json params) {
+        params["video_entry_type"] = "openWindow";
+        params["flutter_window_type"] = "videoplayer";
+        return params;
+    };
+    auto asAudio = [](Json params) {
+        params["loop_mode"] = "list_loop";
+        params["page"] = "page_clouddrive_audioplayer";
+        params["b"] = "audioplayer";
+        params["flutter_window_type"] = "audioplayer";
+        params["video_entry_type"] = "openWindow";
+        return params;
+    };
+    struct Case {
+        const char* name;
+        QStringList options;
+        Json expected;
+    };
+    const std::vector<Case> cases = {
+        {"video", {}, asVideo(baseParams("SUPER_VIP", 1, "100000001", "video"))},
+        {"audio", {"--audio"}, asAudio(baseParams("SUPER_VIP", 1, "100000001", "audio"))},
+        {"signed out",
+         {"--reply", R"(account.getUserInfo={"userInfo":{},"memberInfo":{},"isLogin":false,"uid":"",)"
+                     R"("abResUserMapData":{}})"},
+         asVideo(baseParams("", 0, "", "video"))},
+    };
+    for (const auto& c : cases) {
+        QProcess shell;
+        e2e::startShell(shell, e2e::sampleClip(), QStringList{"--arg", "playerId=player-e2e"} + c.options);
+        e2e::ShellLog log(shell);
+        std::vector<Json> sent;
+        auto askedThenSent = [&log, &sent] {
+            return log.waitFor([](const Json& e) { return isEvent(e, "request", "account.getUserInfo"); }) &&
+                   log.waitFor([&sent](const Json& e) {
+                       if (!isEvent(e, "request", "fact.baseParams")) return false;
+                       sent.push_back(e.at("data").at("data"));
+                       return true;
+                   });
+        };
+        const bool atStart = askedThenSent();
+        shell.write("flutter.updateUserInfo\n");
+        const bool onPush = atStart && log.waitFor([](const Json& e) {
+            return isEvent(e, "sent_request", "flutter.updateUserInfo");
+        }) && askedThenSent();
+        e2e::stop(shell);
+        ASSERT_TRUE(atStart) << c.name << ": no user information asked for or no base parameters at start";
+        ASSERT_TRUE(onPush) << c.name << ": none after the push";
+        for (const auto& params : sent) EXPECT_EQ(params.dump(), c.expected.dump()) << c.name;
+    }
+}
+
 TEST(ShellAndPlayer, TheShellEndsWithThePlayersExitCode) {
     struct Case {
         const char* player;
@@ -128,26 +195,35 @@ protected:
     }
     void TearDown() override { e2e::stop(m_player); }
 
-    // Reads the player's frames until one is a request for `event` (answered with an
-    // empty object) or a reply with `replyId`; every other request is answered too.
-    bool readUntil(const std::string& event, const std::string& replyId, Json* found) {
+    // Reads the player's frames until `match` holds for one, given its channel method and
+    // message. Every request is answered with an empty object first, unless its event is
+    // held: the test answers those itself.
+    bool readUntil(const std::function<bool(const std::string& method, const Json& message)>& match,
+                   Json* found) {
         QDeadlineTimer deadline(e2e::kProcessTimeoutMs);
         while (!deadline.hasExpired() && m_window->state() == QLocalSocket::ConnectedState) {
             while (m_window->canReadLine()) {
                 const QByteArray line = m_window->readLine().trimmed();
                 auto call = std::get<toolkit::MethodCall>(toolkit::decodeLineFrame(line.toStdString()));
                 Json message = toolkit::parseJson(call.arguments.get<std::string>());
-                if (call.method == "base_req") {
-                    send("base_res", Json{{"id", message.at("id")}, {"data", Json::object()}});
-                    if (message.at("event") == event) return *found = message, true;
-                }
-                if (call.method == "base_res" && message.value("id", "") == replyId)
-                    return *found = message, true;
+                if (call.method == "base_req" && !m_held.contains(message.value("event", "")))
+                    answer(message.at("id"), Json::object());
+                if (match(call.method, message)) return *found = message, true;
             }
             m_window->waitForReadyRead(static_cast<int>(deadline.remainingTime()));
         }
         return false;
     }
+    // Until a request for `event` or a reply with `replyId`.
+    bool readUntil(const std::string& event, const std::string& replyId, Json* found) {
+        return readUntil(
+            [&](const std::string& method, const Json& message) {
+                return (method == "base_req" && message.value("event", "") == event) ||
+                       (method == "base_res" && message.value("id", "") == replyId);
+            },
+            found);
+    }
+    void answer(const Json& id, const Json& data) { send("base_res", Json{{"id", id}, {"data", data}}); }
     void send(const char* method, const Json& message) {
         sendRaw(toolkit::encodeLineFrame(method, message.dump()));
     }
@@ -159,6 +235,7 @@ protected:
     QLocalServer m_server;
     QProcess m_player;
     QLocalSocket* m_window = nullptr;
+    std::set<std::string> m_held;
 };
 
 TEST_F(PlayerOverSocket, MalformedFramesAreDroppedAndThePlayerStillAnswers) {
@@ -186,6 +263,43 @@ TEST_F(PlayerOverSocket, MalformedFramesAreDroppedAndThePlayerStillAnswers) {
     ASSERT_TRUE(readUntil("", "probe-1", &reply)) << "the player stopped answering";
     EXPECT_EQ(reply.value("err_msg", ""), "invalid_method");
     EXPECT_EQ(m_player.state(), QProcess::Running);
+}
+
+// The window's start waits for its user information before it reports the window
+// open; a push of the user information asks again. Answered in reverse order, each
+// request goes on with its own reply: the open report follows the start's data.
+TEST_F(PlayerOverSocket, TwoRequestsAnsweredInReverseOrderEachResolveWithTheirOwnData) {
+    m_held = {"account.getUserInfo"};
+    auto userInfo = [](const char* uid) {
+        return Json{{"userInfo", Json::object()},
+                    {"memberInfo", Json{{"member_type", "NORMAL"}}},
+                    {"isLogin", true},
+                    {"uid", uid},
+                    {"abResUserMapData", Json::object()}};
+    };
+    Json atStart;
+    ASSERT_TRUE(readUntil("account.getUserInfo", "", &atStart));
+    send("base_req", Json{{"id", "push-1"}, {"event", "flutter.updateUserInfo"}, {"data", Json::object()}});
+    Json onPush;
+    ASSERT_TRUE(readUntil("account.getUserInfo", "", &onPush));
+    ASSERT_NE(atStart.at("id"), onPush.at("id"));
+
+    answer(onPush.at("id"), userInfo("uid-of-the-push"));
+    answer(atStart.at("id"), userInfo("uid-of-the-start"));
+    std::vector<std::string> order;
+    Json opened;
+    const bool reported = readUntil(
+        [&order](const std::string& method, const Json& message) {
+            if (method != "base_req") return false;
+            const Json& data = message.value("data", Json::object());
+            if (message.value("event", "") == "fact.baseParams")
+                order.push_back(data.at("data").value("sessionID", ""));
+            return message.value("event", "") == "fact.event" &&
+                   data.value("arg1", "") == "platform_pc_open_player_success";
+        },
+        &opened);
+    ASSERT_TRUE(reported) << "the window never reported itself open";
+    EXPECT_EQ(order, (std::vector<std::string>{"uid-of-the-push", "uid-of-the-start"}));
 }
 
 TEST(PlayerLaunch, BadLaunchArgumentsEndWithAMessageAndAnErrorCode) {

@@ -42,6 +42,11 @@ public:
     // Nothing is created without play information or with an empty address.
     [[nodiscard]] toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> createVideo(
         MediaSource source, KestelOptions options, std::optional<PlayInfo> playInfo);
+    // Loads the audio file and its play list, then creates the player for it; the
+    // player as it was when the file could not be loaded. Headers follow the file's
+    // own address.
+    [[nodiscard]] toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> createAudio(
+        MediaSource source, KestelOptions options);
     [[nodiscard]] toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> create(
         bool autoPlay, KestelOptions headers, bool isLocal, KestelOptions options, std::optional<int> start,
         std::string url);

@@ -13,9 +13,20 @@ public:
 
     void enterPlayerFullScreen(bool) override { skipped("enterPlayerFullScreen"); }
     void exitPlayerFullScreen() override { skipped("exitPlayerFullScreen"); }
-    void closeVideo() override { skipped("closeVideo"); }
-    void onPanelChange(PanelState, PanelState) override { skipped("onPanelChange"); }
-    void onPanelClose() override { skipped("onPanelClose"); }
+    bool isPlayerPrepared() override {
+        skipped("isPlayerPrepared");
+        return false;
+    }
+    void reportPlayProgress() override { skipped("reportPlayProgress"); }
+    void pausePlayer() override { skipped("pausePlayer"); }
+    toolkit::Task<void> destroyPlayer() override {
+        skipped("destroyPlayer");
+        return toolkit::ready();
+    }
+    toolkit::Json statBizArgs() override {
+        skipped("statBizArgs");
+        return toolkit::Json::object();
+    }
 
 private:
     void skipped(const char* call) { m_skipped.skipped(call); }

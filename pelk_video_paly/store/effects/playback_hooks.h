@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "pelk_video_paly/store/window_state.h"
 #include "toolkit/async/task.h"
 #include "toolkit/json/json.h"
 
@@ -31,12 +30,21 @@ public:
     // there is no player.
     virtual void enterPlayerFullScreen(bool /*keepMode*/) {}
     virtual void exitPlayerFullScreen() {}
-    // The guarded close of the video window; it runs on after the call returns.
-    virtual void closeVideo() {}
-    // The side panel's tab timing: a tab changed while the panel is shown, or the
-    // panel closed.
-    virtual void onPanelChange(PanelState /*now*/, PanelState /*before*/) {}
-    virtual void onPanelClose() {}
+
+    // --- close ---
+    // Whether the current video's engine player exists and is prepared; no player
+    // counts as not prepared.
+    virtual bool isPlayerPrepared() { return false; }
+    // Starts the play-progress report without waiting for it.
+    virtual void reportPlayProgress() {}
+    // Pauses the engine player without waiting.
+    virtual void pausePlayer() {}
+    // Destroys the engine player.
+    [[nodiscard]] virtual toolkit::Task<void> destroyPlayer() { return toolkit::ready(); }
+
+    // --- statistics ---
+    // The common statistics arguments of the current video; an empty map without one.
+    virtual toolkit::Json statBizArgs() { return toolkit::Json::object(); }
 };
 
 // The installed hooks, or ones that do nothing.

@@ -5,8 +5,11 @@
 #include "pelk_video_paly/report/tosk_report.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/audio_actions.h"
+#include "pelk_video_paly/store/effects/audio_manager.h"
+#include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/widgets/open_player_report.h"
 #include "pelk_video_paly/widgets/page_background.h"
+#include "toolkit/core/singletons.h"
 
 namespace pelk {
 
@@ -24,8 +27,15 @@ AudioPlayer::AudioPlayer(QWidget* parent) : QWidget(parent) {
     reportOpenPlayerSuccess();
 }
 
+AudioPlayer::~AudioPlayer() {
+    if (toolkit::Singleton<KestelController>::exists()) toolkit::detach(kestelController().destroy());
+}
+
 toolkit::Task<void> AudioPlayer::startPlayer() {
     co_await ElectronChannel::updateUserInfo();
+    co_await ElectronChannel::getCookies(true);
+    co_await audioManager().createAudio(electronChannel().mediaSource());
+    audioManager().observer();
 }
 
 }  // namespace pelk

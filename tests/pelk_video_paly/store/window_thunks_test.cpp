@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "pelk_video_paly/biz/common/ui_state.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "tests/pelk_video_paly/support/window_env.h"
+#include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/async/event_loop.h"
 
@@ -173,35 +175,42 @@ TEST_F(WindowThunks, EnteringAndLeavingThePanelSetTheStyleMinimumSizeAndReportTh
                                        {"data", {{"c", "function"}, {"d", "panel_tabbar"}, {"status", ""}}}})
                                      .dump());
     EXPECT_EQ(reports[1]["data"]["status"], "summary");
-    EXPECT_THAT(env.hooks->calls, ElementsAre("onPanelClose", "onPanelClose"));
+    // Leaving the panel stopped the tab timing.
+    EXPECT_EQ(pelk::UiState::instance().documentOpenTime, -1);
 }
 
 TEST_F(WindowThunks, TheTabTimingHearsOfATabChangeOnlyWhereThePanelShows) {
+    // Which tab's timing runs afterwards: 0 means never started.
     struct Case {
         const char* name;
         WindowStyle from;
         UpdateWindowStateAction update;
-        std::vector<std::string> calls;
+        bool documentTimed;
+        bool courseTimed;
     };
     const std::vector<Case> cases = {
-        {"tab change in the panel",
-         WindowStyle::panel,
-         {.panelState = PanelState::document},
-         {"onPanelChange summary series"}},
+        {"tab change in the panel", WindowStyle::panel, {.panelState = PanelState::document}, true, false},
         {"opening the panel on another tab",
          WindowStyle::normal,
          {.style = WindowStyle::panel, .panelState = PanelState::course},
-         {"onPanelChange ppt series"}},
-        {"same tab", WindowStyle::panel, {.panelState = PanelState::series}, {}},
-        {"tab change without the panel", WindowStyle::normal, {.panelState = PanelState::document}, {}},
+         false,
+         true},
+        {"same tab", WindowStyle::panel, {.panelState = PanelState::series}, false, false},
+        {"tab change without the panel",
+         WindowStyle::normal,
+         {.panelState = PanelState::document},
+         false,
+         false},
     };
+    testenv::clock().advance(1000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store().mutableState().window = {};
+        pelk::UiState::instance() = {};
         startIn(c.from, SubPanelState::none, 1440, QSize(1300, 700));
-        env.hooks->calls.clear();
         run(c.update);
-        EXPECT_EQ(env.hooks->calls, c.calls);
+        EXPECT_EQ(pelk::UiState::instance().documentOpenTime > 0, c.documentTimed);
+        EXPECT_EQ(pelk::UiState::instance().courseOpenTime > 0, c.courseTimed);
     }
 }
 
@@ -263,7 +272,8 @@ TEST_F(WindowThunks, MaximizeLeavesTheSliceToTheWindowsEventAndExitStartsTheClos
     EXPECT_TRUE(windowService().isClickMaximize);
 
     testenv::waitFor(store().dispatch(pelk::exitApp()));
-    EXPECT_THAT(env.hooks->calls, ElementsAre("closeVideo"));
+    toolkit::drainPosted();
+    EXPECT_TRUE(env.host->closed);
 }
 
 }  // namespace

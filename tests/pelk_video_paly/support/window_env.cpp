@@ -37,6 +37,16 @@ std::vector<std::string> WindowEnv::broadcasts() {
     return names;
 }
 
+void WindowEnv::answerUserInfo() {
+    for (const auto& r : shell.requests("account.getUserInfo")) {
+        shell.reply(r["id"].get<std::string>(), {{"userInfo", toolkit::Json::object()},
+                                                 {"memberInfo", toolkit::Json::object()},
+                                                 {"isLogin", true},
+                                                 {"uid", "u1"},
+                                                 {"abResUserMapData", toolkit::Json::object()}});
+    }
+}
+
 std::vector<toolkit::Json> WindowEnv::requests(const std::string& event) {
     std::vector<toolkit::Json> data;
     for (const auto& r : shell.requests(event)) data.push_back(r["data"]);

@@ -20,11 +20,8 @@ public:
         calls.push_back(std::string("enterPlayerFullScreen ") + (keepMode ? "keep" : "plain"));
     }
     void exitPlayerFullScreen() override { calls.push_back("exitPlayerFullScreen"); }
-    void closeVideo() override { calls.push_back("closeVideo"); }
-    void onPanelChange(pelk::PanelState now, pelk::PanelState before) override {
-        calls.push_back("onPanelChange " + pelk::statStr(now) + " " + pelk::statStr(before));
-    }
-    void onPanelClose() override { calls.push_back("onPanelClose"); }
+    toolkit::Json bizArgs = toolkit::Json::object();
+    toolkit::Json statBizArgs() override { return bizArgs; }
 };
 
 // The window's surroundings: launch arguments, a recorded native window attached to
@@ -41,6 +38,8 @@ public:
     void attach();
     // The names of the broadcasts the window sent to the shell.
     std::vector<std::string> broadcasts();
+    // Answers the user-information requests sent so far: a logged-in user "u1".
+    void answerUserInfo();
     // The data of the requests sent for `event`.
     std::vector<toolkit::Json> requests(const std::string& event);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "pelk_video_paly/widgets/app_window_hooks.h"
 #include "pelk_video_paly/widgets/audio_player/audio_player.h"
 #include "pelk_video_paly/widgets/video_paly/video.h"
+#include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
@@ -44,13 +46,18 @@ struct OpenedWindow {
         toolkit::drainPosted();
     }
     void answerUserInfo() {
-        for (const auto& r : env.shell.requests("account.getUserInfo")) {
-            env.shell.reply(r["id"].get<std::string>(), {{"userInfo", Json::object()},
-                                                         {"memberInfo", Json::object()},
-                                                         {"isLogin", true},
-                                                         {"uid", "u1"},
-                                                         {"abResUserMapData", Json::object()}});
-        }
+        env.answerUserInfo();
+        toolkit::drainPosted();
+    }
+    // The audio window goes on to load its file once the shell gave the cookies; the
+    // stand-in cloud's default record cannot be played, so no player comes of it.
+    void finishAudioStart() {
+        answerUserInfo();
+        cloud = std::make_unique<testenv::CloudEnv>();
+        cloud->installFixtures();
+        for (const auto& r : env.shell.requests("sys.cookies"))
+            env.shell.reply(r["id"].get<std::string>(), {{"str", "sid=1"}});
+        testenv::detail::settleOnRealEvents([] { return store().state().video.fid == "sample"; }, 10000);
         toolkit::drainPosted();
     }
     std::vector<Json> openedReports() {
@@ -61,6 +68,7 @@ struct OpenedWindow {
         return out;
     }
     testenv::WindowEnv env;
+    std::unique_ptr<testenv::CloudEnv> cloud;
 };
 
 TEST(MyApp, ChoosesTheWindowKindOnceFromTheLaunchArguments) {
@@ -80,7 +88,11 @@ TEST(MyApp, ChoosesTheWindowKindOnceFromTheLaunchArguments) {
         toolkit::drainPosted();
         EXPECT_EQ(app.findChildren<pelk::AudioPlayer*>().size(), audio ? 1 : 0);
         EXPECT_EQ(app.findChildren<pelk::Video*>().size(), audio ? 0 : 1);
-        opened.answerUserInfo();
+        if (audio) {
+            opened.finishAudioStart();
+        } else {
+            opened.answerUserInfo();
+        }
     }
 }
 
@@ -112,7 +124,7 @@ TEST(MyApp, TheAudioWindowReportsItsOpeningWithoutWaitingForTheShell) {
     EXPECT_EQ(reports[0]["open_window_type"], "audio");
     EXPECT_EQ(opened.env.requests("fact.exposure").size(), 1u);
     EXPECT_EQ(opened.env.shell.requests("account.getUserInfo").size(), 1u);
-    opened.answerUserInfo();
+    opened.finishAudioStart();
 }
 
 TEST(MyApp, TheRootViewIsTheWindowTheServiceSetsUp) {
@@ -129,12 +141,18 @@ TEST(MyApp, TheRootViewIsTheWindowTheServiceSetsUp) {
     EXPECT_TRUE(root->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(root->testAttribute(Qt::WA_TranslucentBackground));
 
-    // The close button only raises the close event now.
-    EXPECT_FALSE(root->close());
-    EXPECT_TRUE(root->isVisible());
-    opened.answerUserInfo();
-    toolkit::windowManager().setPreventClose(false);
+    // The close button raises the close event, whose handler ends the window and then
+    // the process.
+    int processEnds = 0;
+    pelk::windowService().endProcess = [&processEnds] { ++processEnds; };
+    EXPECT_TRUE(toolkit::windowManager().isPreventClose());
     root->close();
+    toolkit::drainPosted();
+    EXPECT_FALSE(root->isVisible());
+    EXPECT_FALSE(toolkit::windowManager().isPreventClose());
+    testenv::clock().advance(pelk::WindowService::kEndGraceMs);
+    EXPECT_EQ(processEnds, 1);
+    opened.answerUserInfo();
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+
+#include "tests/e2e/processes.h"
+
+// The player's window on a real X server, as the X server itself reports it. CTest runs
+// these under xvfb-run; without a DISPLAY they skip.
+
+namespace {
+
+using e2e::Json;
+
+// What xwininfo says about one window.
+struct XWindowInfo {
+    bool found = false;
+    QRect geometry;
+    bool viewable = false;
+};
+
+std::string text(const QPoint& point) {
+    return std::to_string(point.x()) + "," + std::to_string(point.y());
+}
+
+std::string text(const QSize& size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+int xwininfoField(const QString& report, const char* label) {
+    const QRegularExpression line(QString("^\\s*%1:\\s*(-?\\d+)").arg(QRegularExpression::escape(label)),
+                                  QRegularExpression::MultilineOption);
+    const auto match = line.match(report);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+XWindowInfo xwininfo(const QStringList& which) {
+    QProcess tool;
+    tool.start("xwininfo", which);
+    XWindowInfo info;
+    if (!tool.waitForFinished(e2e::kProcessTimeoutMs) || tool.exitCode() != 0) return info;
+    const QString report = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    info.found = true;
+    info.geometry =
+        QRect(xwininfoField(report, "Absolute upper-left X"), xwininfoField(report, "Absolute upper-left Y"),
+              xwininfoField(report, "Width"), xwininfoField(report, "Height"));
+    info.viewable = report.contains("Map State: IsViewable");
+    return info;
+}
+
+// Once the player has answered a request sent after `event`, it has been through its
+// event loop, so every window request before it has reached the X server.
+bool waitForEventThenRoundTrip(QProcess& shell, e2e::ShellLog& log, const std::string& event) {
+    if (!log.waitFor([&event](const Json& e) {
+            return e.value("kind", "") == "broadcast" && e.value("event", "") == event;
+        }))
+        return false;
+    shell.write("no.such.request\n");
+    return log.waitFor([](const Json& e) { return e.value("kind", "") == "reply"; });
+}
+
+TEST(ShellAndPlayerOnX, TheWindowHasTheLaunchSizeCentredOrStaysHiddenForSimpleAudio) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (DISPLAY)";
+    const XWindowInfo root = xwininfo({"-root"});
+    ASSERT_TRUE(root.found) << "xwininfo cannot read the root window";
+    struct Case {
+        const char* name;
+        QStringList options;
+        const char* showEvent;
+        QSize size;
+        bool viewable;
+    };
+    const std::vector<Case> cases = {
+        {"video", {"--size", "960x540"}, "ON_FLUTTER_WINDOW_VIDEO_SHOW", QSize(960, 540), true},
+        {"audio, normal mode",
+         {"--audio", "--size", "420x680"},
+         "ON_FLUTTER_WINDOW_AUDIO_SHOW",
+         QSize(420, 680),
+         true},
+        {"audio, simple mode",
+         {"--audio", "--audio-mode", "simple", "--size", "400x300"},
+         "ON_FLUTTER_WINDOW_AUDIO_SHOW",
+         QSize(400, 300),
+         false},
+    };
+    for (const auto& c : cases) {
+        QProcess shell;
+        e2e::startShell(shell, e2e::sampleClip(), c.options, e2e::Display::x11);
+        e2e::ShellLog log(shell);
+        const bool settled = waitForEventThenRoundTrip(shell, log, c.showEvent);
+        const XWindowInfo window = xwininfo({"-name", "pelk player"});
+        e2e::stop(shell);
+        ASSERT_TRUE(settled) << c.name << ": no show broadcast or no answer after it";
+        ASSERT_TRUE(window.found) << c.name << ": no window named \"pelk player\" on the X server";
+        EXPECT_EQ(window.viewable, c.viewable) << c.name;
+        EXPECT_EQ(text(window.geometry.size()), text(c.size)) << c.name;
+        if (c.viewable) {
+            EXPECT_EQ(text(window.geometry.center()), text(root.geometry.center())) << c.name;
+        }
+    }
+}
+
+}  // namespace
