@@ -31,6 +31,8 @@ Json defaultUserInfo() {
 
 Replies::Replies(const std::string& appDataPath) {
     m_data["sys.getAppPath"] = Json{{"path", appDataPath}};
+    // The desktop client joins its cookies with ";" alone; the window's parser takes
+    // nothing else.
     m_data["sys.cookies"] = Json{{"str", "__pus=shell-session-token;__kp=shell-key;__uid=100000001"}};
     m_data["account.getUserInfo"] = defaultUserInfo();
 }

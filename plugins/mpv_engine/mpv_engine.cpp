@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <clocale>
 
+#include "plugins/engine_channel.h"
 #include "plugins/mpv_engine/frame_capture.h"
 #include "plugins/mpv_engine/mpv_gl_source.h"
 #include "toolkit/channels/event_channel.h"
@@ -13,33 +14,11 @@ namespace plugins {
 
 using toolkit::Json;
 
+using engine_channel::argument;
+using engine_channel::extendEventsOf;
+using engine_channel::videoEventsOf;
+
 namespace {
-
-constexpr const char* kMpvMethodChannel = "flutter.io/vellVideoPlayer";
-constexpr const char* kMpvVideoEvents = "flutter.io/videoPlayer/videoEvents";
-constexpr const char* kMpvExtendEvents = "flutter.io/videoPlayer/extendEvents";
-
-// One typed argument of a call; a missing or mistyped one fails the call.
-template <class T>
-T argument(const Json& args, const char* key) {
-    const auto it = args.is_object() ? args.find(key) : args.end();
-    const bool fits = it != args.end() && [&] {
-        if constexpr (std::is_same_v<T, std::string>) return it->is_string();
-        if constexpr (std::is_same_v<T, bool>) return it->is_boolean();
-        if constexpr (std::is_same_v<T, std::int64_t>) return it->is_number_integer();
-        if constexpr (std::is_same_v<T, double>) return it->is_number();
-    }();
-    if (!fits) throw toolkit::PlatformException("badArgs", std::string("missing or mistyped ") + key);
-    return it->get<T>();
-}
-
-std::string videoEventsOf(std::int64_t textureId) {
-    return kMpvVideoEvents + std::to_string(textureId);
-}
-
-std::string extendEventsOf(std::int64_t textureId) {
-    return kMpvExtendEvents + std::to_string(textureId);
-}
 
 void closeChannels(std::int64_t textureId) {
     toolkit::EventChannel(videoEventsOf(textureId)).setStreamHandler({});
@@ -58,7 +37,7 @@ std::string playableTarget(const std::string& uri) {
 
 }  // namespace
 
-MpvEngine::MpvEngine() : m_channel(kMpvMethodChannel, toolkit::ChannelSide::platform) {
+MpvEngine::MpvEngine() : m_channel(engine_channel::kMethodChannel, toolkit::ChannelSide::platform) {
     // mpv refuses to start under a locale whose numbers are not written the C way.
     std::setlocale(LC_NUMERIC, "C");
     m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return handle(std::move(call)); });

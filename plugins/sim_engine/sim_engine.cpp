@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plugins/engine_channel.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/texture/texture_registry.h"
@@ -12,36 +13,7 @@ namespace plugins {
 
 using toolkit::Json;
 
-namespace {
-
-constexpr const char* kSimMethodChannel = "flutter.io/vellVideoPlayer";
-constexpr const char* kSimVideoEvents = "flutter.io/videoPlayer/videoEvents";
-constexpr const char* kSimExtendEvents = "flutter.io/videoPlayer/extendEvents";
-
-std::string textArg(const Json& args, const char* key) {
-    const auto it = args.find(key);
-    if (it == args.end() || !it->is_string())
-        throw toolkit::PlatformException("badArgs", std::string("no text ") + key);
-    return it->get<std::string>();
-}
-
-double numberArg(const Json& args, const char* key) {
-    const auto it = args.find(key);
-    if (it == args.end() || !it->is_number())
-        throw toolkit::PlatformException("badArgs", std::string("no number ") + key);
-    return it->get<double>();
-}
-
-bool boolArg(const Json& args, const char* key) {
-    const auto it = args.find(key);
-    if (it == args.end() || !it->is_boolean())
-        throw toolkit::PlatformException("badArgs", std::string("no switch ") + key);
-    return it->get<bool>();
-}
-
-}  // namespace
-
-SimEngine::SimEngine() : m_channel(kSimMethodChannel, toolkit::ChannelSide::platform) {
+SimEngine::SimEngine() : m_channel(engine_channel::kMethodChannel, toolkit::ChannelSide::platform) {
     m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return handle(std::move(call)); });
 }
 
@@ -49,8 +21,8 @@ SimEngine::~SimEngine() {
     *m_alive = false;
     m_channel.setMethodCallHandler({});
     for (const auto& [id, p] : m_players) {
-        toolkit::EventChannel(kSimVideoEvents + std::to_string(id)).setStreamHandler({});
-        toolkit::EventChannel(kSimExtendEvents + std::to_string(id)).setStreamHandler({});
+        toolkit::EventChannel(engine_channel::videoEventsOf(id)).setStreamHandler({});
+        toolkit::EventChannel(engine_channel::extendEventsOf(id)).setStreamHandler({});
         if (!p->disposed) toolkit::TextureRegistry::instance().unregisterTexture(id);
     }
 }
@@ -94,12 +66,13 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
     const auto& m = call.method;
     const auto& a = call.arguments;
     if (m == "init") {
-        m_kestelPath = textArg(a, "kestelPath");
+        m_kestelPath = engine_channel::argument<std::string>(a, "kestelPath");
         return nullptr;
     }
     if (m == "create") return create(a);
     if (m == "setGlobalOption") {
-        m_globalOptions[textArg(a, "key")] = textArg(a, "value");
+        m_globalOptions[engine_channel::argument<std::string>(a, "key")] =
+            engine_channel::argument<std::string>(a, "value");
         return nullptr;
     }
     if (m == "setSystemBar" || m == "setBrightness" || m == "setSystemVolume") return nullptr;
@@ -137,26 +110,26 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
         return nullptr;
     }
     if (m == "setVolume") {
-        p.volume = numberArg(a, "volume");
+        p.volume = engine_channel::argument<double>(a, "volume");
         return nullptr;
     }
     if (m == "setMute") {
-        p.mute = boolArg(a, "mute");
+        p.mute = engine_channel::argument<bool>(a, "mute");
         return nullptr;
     }
     if (m == "setLooping") {
-        p.looping = boolArg(a, "looping");
+        p.looping = engine_channel::argument<bool>(a, "looping");
         return nullptr;
     }
     if (m == "setSpeedRate") {
         rebase(p);
-        p.speed = numberArg(a, "speed");
+        p.speed = engine_channel::argument<double>(a, "speed");
         armEnd(p);
         return nullptr;
     }
     if (m == "setOption") {
-        const auto key = textArg(a, "key");
-        const auto value = textArg(a, "value");
+        const auto key = engine_channel::argument<std::string>(a, "key");
+        const auto value = engine_channel::argument<std::string>(a, "value");
         p.options[key] = value;
         if (key == "rw.instance.set_playback_speed") {
             rebase(p);
@@ -168,11 +141,11 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
         return nullptr;
     }
     if (m == "getOption") {
-        const auto it = p.options.find(textArg(a, "key"));
+        const auto it = p.options.find(engine_channel::argument<std::string>(a, "key"));
         return it == p.options.end() ? std::string() : it->second;
     }
     if (m == "getMetaData") return p.media.metaData;
-    if (m == "getCurrentVideoFrame") return !textArg(a, "filePath").empty();
+    if (m == "getCurrentVideoFrame") return !engine_channel::argument<std::string>(a, "filePath").empty();
     if (m == "releaseExtendChannel") {
         p.extendReleased = true;
         return nullptr;
@@ -199,12 +172,12 @@ Json SimEngine::create(const Json& args) {
     m_players[id] = std::move(p);
 
     const std::weak_ptr<bool> alive = m_alive;
-    toolkit::EventChannel(kSimVideoEvents + std::to_string(id))
+    toolkit::EventChannel(engine_channel::videoEventsOf(id))
         .setStreamHandler({[this, alive, id](const Json&, toolkit::EventSink sink) {
                                if (!alive.expired()) listenVideo(id, std::move(sink));
                            },
                            {}});
-    toolkit::EventChannel(kSimExtendEvents + std::to_string(id))
+    toolkit::EventChannel(engine_channel::extendEventsOf(id))
         .setStreamHandler({[this, alive, id](const Json&, toolkit::EventSink sink) {
                                if (alive.expired()) return;
                                if (auto it = m_players.find(id); it != m_players.end())

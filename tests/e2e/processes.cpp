@@ -60,8 +60,9 @@ int ShellLog::indexOf(const std::string& kind, const std::string& event) const {
     return -1;
 }
 
-void startShell(QProcess& shell, const QString& target, const QStringList& options, Display display) {
-    shell.setProcessEnvironment(childEnvironment(display));
+void startShell(QProcess& shell, const QString& target, const QStringList& options,
+                const QProcessEnvironment& environment) {
+    shell.setProcessEnvironment(environment);
     shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     shell.start(PELK_SHELL_PATH, QStringList{"play", target, "--player", PELK_PLAYER_PATH} + options);
     ASSERT_TRUE(shell.waitForStarted(kProcessTimeoutMs)) << shell.errorString().toStdString();

@@ -43,7 +43,7 @@ private:
 
 // Starts `pelk_shell play TARGET` with the built player and the given options.
 void startShell(QProcess& shell, const QString& target, const QStringList& options = {},
-                Display display = Display::offscreen);
+                const QProcessEnvironment& environment = childEnvironment());
 
 // Ends a child that is still running and waits for it.
 void stop(QProcess& process);

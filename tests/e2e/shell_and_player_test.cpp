@@ -135,7 +135,10 @@ TEST(ShellAndPlayer, TheUserInformationIsAskedForAtStartAndOnEachPushAndSentAsBa
         auto askedThenSent = [&log, &sent] {
             return log.waitFor([](const Json& e) { return isEvent(e, "request", "account.getUserInfo"); }) &&
                    log.waitFor([&sent](const Json& e) {
-                       if (!isEvent(e, "request", "fact.baseParams")) return false;
+                       // The player adds its own "video_id" with base parameters of its own.
+                       if (!isEvent(e, "request", "fact.baseParams") ||
+                           !e.at("data").at("data").contains("platform_player"))
+                           return false;
                        sent.push_back(e.at("data").at("data"));
                        return true;
                    });

@@ -49,6 +49,18 @@ XWindowInfo xwininfo(const QStringList& which) {
     return info;
 }
 
+// The player's top-level window, found by its class: its title follows what it plays.
+XWindowInfo playerWindow() {
+    QProcess tool;
+    tool.start("xwininfo", {"-root", "-tree"});
+    if (!tool.waitForFinished(e2e::kProcessTimeoutMs) || tool.exitCode() != 0) return {};
+    const QRegularExpression line(R"re(^\s*(0x[0-9a-fA-F]+) .*\("pelk_player" "pelk_player"\))re",
+                                  QRegularExpression::MultilineOption);
+    const auto match = line.match(QString::fromLocal8Bit(tool.readAllStandardOutput()));
+    if (!match.hasMatch()) return {};
+    return xwininfo({"-id", match.captured(1)});
+}
+
 // Once the player has answered a request sent after `event`, it has been through its
 // event loop, so every window request before it has reached the X server.
 bool waitForEventThenRoundTrip(QProcess& shell, e2e::ShellLog& log, const std::string& event) {
@@ -86,13 +98,13 @@ TEST(ShellAndPlayerOnX, TheWindowHasTheLaunchSizeCentredOrStaysHiddenForSimpleAu
     };
     for (const auto& c : cases) {
         QProcess shell;
-        e2e::startShell(shell, e2e::sampleClip(), c.options, e2e::Display::x11);
+        e2e::startShell(shell, e2e::sampleClip(), c.options, e2e::childEnvironment(e2e::Display::x11));
         e2e::ShellLog log(shell);
         const bool settled = waitForEventThenRoundTrip(shell, log, c.showEvent);
-        const XWindowInfo window = xwininfo({"-name", "pelk player"});
+        const XWindowInfo window = playerWindow();
         e2e::stop(shell);
         ASSERT_TRUE(settled) << c.name << ": no show broadcast or no answer after it";
-        ASSERT_TRUE(window.found) << c.name << ": no window named \"pelk player\" on the X server";
+        ASSERT_TRUE(window.found) << c.name << ": no window of class pelk_player on the X server";
         EXPECT_EQ(window.viewable, c.viewable) << c.name;
         EXPECT_EQ(text(window.geometry.size()), text(c.size)) << c.name;
         if (c.viewable) {

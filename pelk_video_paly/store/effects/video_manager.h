@@ -16,6 +16,7 @@
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/store/effects/play_info_host.h"
 #include "pelk_video_paly/store/effects/video_manager_event_observer.h"
+#include "pelk_video_paly/store/effects/video_user_inherit_options.h"
 #include "pelk_video_paly/store/effects/video_user_setting_manager.h"
 #include "pelk_video_paly/store/video_state.h"
 #include "pelk_video_paly/store/window_state.h"
@@ -150,7 +151,15 @@ public:
     void handleLoadSubtitleFaild();
     // No subtitle shows any more.
     void removeSubtitle();
+    // Milliseconds.
+    void handleSetSubtitleTimeOffset(std::int64_t offsetMs);
+    void handleSubtitleFontSize(const std::string& size);
     void handleSelectAudioTrack(const AudioTrackInfo& track, bool isFromInerit = false);
+    // The track that matches the one remembered for this series or folder, if any.
+    static std::optional<AudioTrackInfo> findInheritAudio(
+        const AudioTrackData& data, const std::optional<UserInheritTrackInfo>& remembered);
+    // Whether two track names belong to one language group of the remote configuration.
+    static bool isMatchLanguage(const std::string& a, const std::string& b);
 
 private:
     // Starts a load of the current source that a newer one can cancel.
@@ -192,6 +201,7 @@ private:
     std::optional<double> m_volumeBeforeMute;
 
     void setupSubtitle(const toolkit::Json& metaData);
+    [[nodiscard]] toolkit::Task<void> setupAudioTrack(toolkit::Json metaData);
     void handleAddSubtitleResult(const std::optional<vell::EventData>& data);
     void handleSwitchSubtitle(std::int64_t index);
     void sendSubtitleChangeResult(const std::string& result);

@@ -132,6 +132,7 @@ toolkit::Task<void> VideoManager::onSourceInit(std::optional<vell::EventData> da
     }
     if (toolkit::isMacOS()) toolkit::detach(setupHDRMode());
     setupSubtitle(metaData);
+    toolkit::detach(setupAudioTrack(metaData));
 
     const auto size = [&](const char* key) {
         return data ? static_cast<int>(Tools::parseDouble(engineEventValue(*data, key), 0.0)) : 0;

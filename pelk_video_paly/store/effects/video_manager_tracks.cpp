@@ -4,9 +4,11 @@
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/effects/audio_track_init.h"
 #include "pelk_video_paly/store/effects/engine_event_data.h"
 #include "pelk_video_paly/store/effects/playback_toast.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
+#include "pelk_video_paly/store/effects/video_user_inherit_cms.h"
 #include "pelk_video_paly/store/effects/video_user_inherit_manager.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/utils/tools.h"
@@ -110,6 +112,19 @@ void VideoManager::removeSubtitle() {
     kestelController().selectSubtitle(-1);
 }
 
+void VideoManager::handleSetSubtitleTimeOffset(std::int64_t offsetMs) {
+    bridge4app().click("subtitle_panel_time",
+                       {{"c", "function"}, {"d", "subtitle_panel_time"}, {"time_offset", offsetMs}});
+    toolkit::detach(kestelController().setSubtitleTimeOffset(offsetMs));
+    store().dispatch(UpdateSubtitleSettingAction{.subtitleTimeOffset = offsetMs});
+}
+
+void VideoManager::handleSubtitleFontSize(const std::string& size) {
+    bridge4app().click("subtitle_panel_size",
+                       {{"c", "function"}, {"d", "subtitle_panel_size"}, {"frontSize", size}});
+    store().dispatch(UpdateSubtitleSettingAction{.subtitleFontSize = size});
+}
+
 void VideoManager::handleSelectAudioTrack(const AudioTrackInfo& track, bool isFromInerit) {
     const std::int64_t index = track.index.value_or(0);
     toolkit::detach(kestelController().setOption("rw.instance.select_audio", std::to_string(index)));
@@ -127,6 +142,56 @@ void VideoManager::handleSelectAudioTrack(const AudioTrackInfo& track, bool isFr
                           .code = BrelCode::userSelectOptions,
                           .c1 = *key,
                           .c3 = track.language.value_or("") + ":" + track.title.value_or("")});
+}
+
+toolkit::Task<void> VideoManager::setupAudioTrack(toolkit::Json metaData) {
+    if (!metaData.is_object()) co_return;
+    const std::string current = co_await kestelController().getOption("ro.instance.current_audio");
+    const auto currentIndex = Tools::tryParseInt(current);
+    if (!currentIndex) toolkit::detach(DovrConsole::error("current audio track: " + current));
+    const AudioTrackData data = AudioTrackData::fromMetaJson(metaData);
+    std::optional<UserInheritTrackInfo> remembered;
+    if (VideoUserInheritCMS::enableInheritAudio()) {
+        const auto options =
+            co_await VideoUserInheritManager::instance().getUserSelectOptions(userSelectOptionsKey());
+        if (options) remembered = options->audioTrack;
+    }
+    const auto inherited = findInheritAudio(data, remembered);
+    const std::int64_t index = inherited && inherited->index ? *inherited->index : currentIndex.value_or(0);
+    initAudioTracks(data, index, inherited, remembered, statBizArgs());
+    if (inherited) handleSelectAudioTrack(*inherited, true);
+}
+
+std::optional<AudioTrackInfo> VideoManager::findInheritAudio(
+    const AudioTrackData& data, const std::optional<UserInheritTrackInfo>& remembered) {
+    if (!VideoUserInheritCMS::enableInheritAudio() || !remembered) return std::nullopt;
+    const auto& tracks = data.audioTrackList;
+    const auto first = [&](auto matches) -> std::optional<AudioTrackInfo> {
+        for (const auto& track : tracks)
+            if (matches(track)) return track;
+        return std::nullopt;
+    };
+    if (auto byTitle = first([&](const AudioTrackInfo& t) { return t.title == remembered->title; }))
+        return byTitle;
+    if (auto byGroup = first([&](const AudioTrackInfo& t) {
+            return isMatchLanguage(t.title.value_or(""), remembered->title.value_or(""));
+        }))
+        return byGroup;
+    return first([&](const AudioTrackInfo& t) { return t.language == remembered->language; });
+}
+
+bool VideoManager::isMatchLanguage(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    const auto inGroup = [](const std::vector<std::string>& group, const std::string& text) {
+        for (const auto& word : group)
+            if (!word.empty() &&
+                (text.find(word) != std::string::npos || word.find(text) != std::string::npos))
+                return true;
+        return false;
+    };
+    for (const auto& group : VideoUserInheritCMS::inheritMatchLanguageGroup())
+        if (inGroup(group, a) && inGroup(group, b)) return true;
+    return false;
 }
 
 }  // namespace pelk

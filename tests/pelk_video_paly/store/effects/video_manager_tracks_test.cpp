@@ -6,6 +6,8 @@
 
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/playback_toast.h"
+#include "pelk_video_paly/store/effects/user_select_options_key.h"
+#include "pelk_video_paly/store/effects/video_user_inherit_manager.h"
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 
 using pelk::videoManager;
@@ -152,6 +154,20 @@ TEST_F(VideoManagerTracks, SubtitleTimeAddsUpAcrossSwitchesUntilThePlayerGoes) {
               (Json{{"c", "function"}, {"d", "subtitle_play_time"}, {"play_time", 8000}}));
 }
 
+TEST_F(VideoManagerTracks, SubtitleDelayAndSizeReachTheEngineAndTheStore) {
+    videoManager().handleSetSubtitleTimeOffset(-1500);
+    videoManager().handleSubtitleFontSize("large");
+    env.run(toolkit::delay(10));
+    const auto& state = pelk::store().state().videoSubtitleState;
+    EXPECT_EQ(state.subtitleTimeOffset, -1500);
+    EXPECT_EQ(state.subtitleFontSize, "large");
+    EXPECT_EQ(engineOption("rw.instance.subtitle_time_diff_ms"), (std::vector<std::string>{"-1500"}));
+    ASSERT_EQ(env.events("fact.click", "subtitle_panel_time").size(), 1u);
+    EXPECT_EQ(env.events("fact.click", "subtitle_panel_time")[0]["data"]["time_offset"], -1500);
+    ASSERT_EQ(env.events("fact.click", "subtitle_panel_size").size(), 1u);
+    EXPECT_EQ(env.events("fact.click", "subtitle_panel_size")[0]["data"]["frontSize"], "large");
+}
+
 TEST_F(VideoManagerTracks, AnAudioTrackChoiceGoesToTheEngineAndTheStore) {
     pelk::AudioTrackInfo track;
     track.index = 1;
@@ -163,5 +179,48 @@ TEST_F(VideoManagerTracks, AnAudioTrackChoiceGoesToTheEngineAndTheStore) {
     ASSERT_TRUE(pelk::store().state().video.audioTrackData);
     EXPECT_EQ(pelk::store().state().video.audioTrackData->curIndex, 1);
 }
+
+}  // namespace
+
+namespace {
+
+struct InheritAudioCase {
+    pelk::UserInheritTrackInfo remembered;
+    std::vector<std::string> selected;
+};
+
+class InheritedAudioTrack : public ::testing::TestWithParam<InheritAudioCase> {
+protected:
+    testenv::PlaybackBehaviourEnv env;
+};
+
+// The track remembered for the folder is chosen again in its next video: by title,
+// else by language.
+TEST_P(InheritedAudioTrack, TheRememberedTrackOfTheFolderIsChosenAgain) {
+    const auto key = pelk::userSelectOptionsKey(
+        {.seriesId = std::nullopt, .selectedTabId = std::nullopt, .parentFolderId = "drive_dir"});
+    ASSERT_TRUE(key);
+    env.run(pelk::VideoUserInheritManager::instance().saveUserSelectOptions(*key, GetParam().remembered));
+    env.engine.setMedia({.durationMs = 600000, .metaData = R"({"tracks":[
+                             {"track_type":2,"track_index":0,"track_title":"中文","track_language":"zh"},
+                             {"track_type":2,"track_index":1,"track_title":"English","track_language":"en"}]})"});
+    env.start(testenv::PlaybackBehaviourEnv::cloudSource("drive_v1"));
+    env.run(toolkit::delay(10));
+    std::vector<std::string> selected;
+    for (const auto& call : env.engine.callsOf("setOption"))
+        if (call.arguments.value("key", "") == "rw.instance.select_audio")
+            selected.push_back(call.arguments["value"]);
+    EXPECT_EQ(selected, GetParam().selected);
+    const auto& tracks = pelk::store().state().video.audioTrackData;
+    ASSERT_TRUE(tracks);
+    EXPECT_EQ(tracks->audioTrackList.size(), 2u);
+    EXPECT_EQ(tracks->curIndex, GetParam().selected.empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoManagerTracks, InheritedAudioTrack,
+                         ::testing::Values(InheritAudioCase{{.title = "English", .language = "xx"}, {"1"}},
+                                           InheritAudioCase{
+                                               {.title = "Director commentary", .language = "en"}, {"1"}},
+                                           InheritAudioCase{{.title = "Deutsch", .language = "de"}, {}}));
 
 }  // namespace

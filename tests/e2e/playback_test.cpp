@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/e2e/processes.h"
+
+using toolkit::Json;
+
+namespace {
+
+// The window's request for `event`, or a custom statistic `eventId`/`arg1`, at its
+// position in the shell's log; -1 when it never came.
+int indexOfRequest(const e2e::ShellLog& log, const std::function<bool(const Json&)>& match) {
+    const auto& entries = log.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].value("kind", "") == "request" && match(entries[i])) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::function<bool(const Json&)> event(const std::string& name) {
+    return [name](const Json& e) { return e.value("event", "") == name; };
+}
+
+std::function<bool(const Json&)> factEvent(const std::string& arg1) {
+    return [arg1](const Json& e) {
+        return e.value("event", "") == "fact.event" && e["data"].value("arg1", "") == arg1;
+    };
+}
+
+std::function<bool(const Json&)> videoPlayStat() {
+    return [](const Json& e) {
+        return e.value("event", "") == "fact.others" && e["data"].value("eventId", "") == "12002" &&
+               e["data"].value("arg1", "") == "video_play";
+    };
+}
+
+// A real window with the libmpv engine: on a display, without a sound device.
+class PlaybackOnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run -a)";
+        m_environment = e2e::childEnvironment(e2e::Display::x11);
+        m_environment.insert("PELK_MPV_HEADLESS", "1");
+    }
+    void TearDown() override {
+        e2e::stop(m_shell);
+        e2e::stop(m_cloud);
+    }
+
+    // The stand-in cloud on a free port; the test environment's addresses point at it.
+    void startCloud() {
+        m_cloud.start(FAKE_CLOUD_PATH, {"--media=" + m_media.path()});
+        ASSERT_TRUE(m_cloud.waitForStarted(e2e::kProcessTimeoutMs));
+        ASSERT_TRUE(m_cloud.waitForReadyRead(e2e::kProcessTimeoutMs)) << "the cloud printed no port";
+        const QString origin = "http://127.0.0.1:" + QString::fromUtf8(m_cloud.readLine()).trimmed();
+        m_environment.insert("PELK_DAILY_CLOUD_HOST", origin);
+        m_environment.insert("PELK_DAILY_WEB_HOST", origin);
+    }
+
+    // Plays `target` until the shell hears the end of the video.
+    bool playToTheEnd(const QString& target, e2e::ShellLog& log) {
+        e2e::startShell(m_shell, target, {"--env", "daily"}, m_environment);
+        return log.waitFor(event("player.onComplete"));
+    }
+
+    QProcessEnvironment m_environment;
+    QTemporaryDir m_media;
+    QProcess m_cloud;
+    QProcess m_shell;
+};
+
+TEST_F(PlaybackOnX, ACloudVideoPlaysToItsEnd) {
+    startCloud();
+    e2e::ShellLog log(m_shell);
+    ASSERT_TRUE(playToTheEnd("drive_v4", log))
+        << "no end of the video; the log held " << log.entries().size() << " lines";
+    const std::vector<int> order{
+        indexOfRequest(log, event("sys.cookies")), indexOfRequest(log, videoPlayStat()),
+        indexOfRequest(log, factEvent("play_success")), indexOfRequest(log, event("player.onPrepared")),
+        indexOfRequest(log, event("player.onComplete"))};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        ASSERT_GE(order[i], 0) << "step " << i << " missing";
+        if (i > 0) {
+            EXPECT_LT(order[i - 1], order[i]) << "step " << i << " out of order";
+        }
+    }
+    EXPECT_EQ(indexOfRequest(log, event("player.onError")), -1);
+}
+
+TEST_F(PlaybackOnX, ALocalFilePlaysToItsEnd) {
+    e2e::ShellLog log(m_shell);
+    ASSERT_TRUE(playToTheEnd(e2e::sampleClip(), log))
+        << "no end of the video; the log held " << log.entries().size() << " lines";
+    EXPECT_LT(indexOfRequest(log, event("player.onPrepared")),
+              indexOfRequest(log, event("player.onComplete")));
+    EXPECT_EQ(indexOfRequest(log, event("player.onError")), -1);
+}
+
+}  // namespace
