@@ -1,17 +1,16 @@
 #include "pelk_video_paly/bridge/inbound_handlers.h"
 
 #include "pelk_video_paly/bridge/audio_requests.h"
+#include "pelk_video_paly/bridge/request_data.h"
+#include "pelk_video_paly/bridge/video_requests.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/utils/window_service.h"
-#include "toolkit/core/errors.h"
 
 namespace pelk {
 namespace {
 
 toolkit::Task<Json> updateCookies(Json data) {
-    const auto text = data.find("str");
-    if (text == data.end() || !text->is_string()) throw toolkit::TypeError("updateCookies needs a text str");
-    electronChannel().updateCookies(text->get<std::string>());
+    electronChannel().updateCookies(requestText(data, "str"));
     co_return Json();
 }
 
@@ -31,6 +30,10 @@ toolkit::Task<Json> close(Json) {
 
 std::map<std::string, InboundHandler> inboundHandlers() {
     return {
+        // The video window's requests.
+        {"window.videoChanged", videoChanged},
+        {"download.onSelectPath", downloadOnSelectPath},
+
         // The audio window's requests.
         {"window.audioChanged", audioChanged},
         {"window.audioPlay", audioPlay},

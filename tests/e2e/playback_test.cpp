@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "tests/e2e/processes.h"
@@ -96,6 +97,35 @@ TEST_F(PlaybackOnX, ALocalFilePlaysToItsEnd) {
     EXPECT_LT(indexOfRequest(log, event("player.onPrepared")),
               indexOfRequest(log, event("player.onComplete")));
     EXPECT_EQ(indexOfRequest(log, event("player.onError")), -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::function<bool(const Json&)> shortcutStat(const std::string& shortcutType) {
+    return [shortcutType](const Json& e) {
+        return factEvent("shortcut")(e) && e["data"]["data"].value("shortcut_type", "") == shortcutType;
+    };
+}
+
+// Keys typed on the X server, through its test extension, into the focused player window.
+bool typeIntoPlayer(const QStringList& keys) {
+    QProcess tool;
+    QStringList args{"search",      "--sync",      "--onlyvisible", "--class",
+                     "pelk_player", "windowfocus", "--sync",        "key"};
+    tool.start("xdotool", args + keys);
+    return tool.waitForFinished(e2e::kProcessTimeoutMs) && tool.exitCode() == 0;
+}
+
+TEST_F(PlaybackOnX, KeysTypedOnTheDisplayReachTheShortcuts) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    e2e::ShellLog log(m_shell);
+    e2e::startShell(m_shell, e2e::sampleClip(), {}, m_environment);
+    ASSERT_TRUE(log.waitFor(event("player.onPrepared")));
+    ASSERT_TRUE(typeIntoPlayer({"Up", "Return"}));
+    EXPECT_TRUE(log.waitFor(shortcutStat("volume"))) << "the volume key did not arrive";
+    EXPECT_TRUE(log.waitFor(shortcutStat("enter_fullscreen"))) << "the enter key did not arrive";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "plugins/app_monitor_plugin.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
 #include "tests/pelk_video_paly/support/window_env.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/json/json_parse.h"
 #include "toolkit/window/window_manager.h"

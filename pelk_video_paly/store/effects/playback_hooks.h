@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "pelk_video_paly/store/window_state.h"
 #include "toolkit/async/task.h"
 #include "toolkit/json/json.h"
 

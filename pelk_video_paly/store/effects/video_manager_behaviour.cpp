@@ -1,5 +1,6 @@
 #include "pelk_video_paly/store/effects/video_manager_behaviour.h"
 
+#include "pelk_video_paly/store/effects/key_controller.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 
 namespace pelk {
@@ -15,6 +16,10 @@ void VideoManagerBehaviour::onPlayerPreread(VideoManager& manager, KestelControl
 toolkit::Task<void> VideoManagerBehaviour::reportPlayProgress(VideoManager& manager) {
     manager.reportPlayProgress();
     co_return;
+}
+
+void VideoManagerBehaviour::initKeyController(VideoManager&) {
+    keyboardManager().initialize();
 }
 
 void VideoManagerBehaviour::initSeriesDataIfNeed(VideoManager& manager, const std::string& fid) {

@@ -9,6 +9,7 @@ namespace pelk {
 class VideoManagerBehaviour : public VideoManagerReactions {
 public:
     void bindVideoEvent(VideoManager& manager) override;
+    void initKeyController(VideoManager& manager) override;
     void onPlayerPreread(VideoManager& manager, KestelController& controller) override;
     [[nodiscard]] toolkit::Task<void> reportPlayProgress(VideoManager& manager) override;
     void initSeriesDataIfNeed(VideoManager& manager, const std::string& fid) override;

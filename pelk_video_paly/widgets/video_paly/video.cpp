@@ -1,5 +1,6 @@
 #include "pelk_video_paly/widgets/video_paly/video.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "pelk_video_paly/electron_channel.h"
@@ -10,6 +11,7 @@
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/widgets/open_player_report.h"
 #include "pelk_video_paly/widgets/page_background.h"
+#include "pelk_video_paly/widgets/video_paly/shortcut_keys.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
@@ -19,6 +21,7 @@ Video::Video(QWidget* parent) : QWidget(parent) {
     fillPageBackground(this, Qt::black);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    setFocusPolicy(Qt::StrongFocus);
     videoManager().addObserver(this);
     toolkit::detach(init(electronChannel().mediaSource().playerId));
 }
@@ -39,6 +42,14 @@ void Video::showEvent(QShowEvent* event) {
     if (m_playerRequested) return;
     m_playerRequested = true;
     toolkit::detach(playbackHooks().createPlayer());
+}
+
+void Video::keyPressEvent(QKeyEvent* event) {
+    if (!routeShortcutKey(event, this)) QWidget::keyPressEvent(event);
+}
+
+void Video::keyReleaseEvent(QKeyEvent* event) {
+    if (!routeShortcutKey(event, this)) QWidget::keyReleaseEvent(event);
 }
 
 void Video::onPlayerCreate(VideoManager& manager) {

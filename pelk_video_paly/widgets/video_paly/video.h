@@ -26,6 +26,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     [[nodiscard]] static toolkit::Task<void> init(std::string playerId);

@@ -10,6 +10,7 @@
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "plugins/sim_engine/sim_engine.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
+#include "tests/pelk_video_paly/support/inbound_request.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
@@ -59,14 +60,8 @@ public:
         shell.answerAll();
     }
 
-    // The reply to one request: data null, or the error text.
     Json request(const std::string& event, const Json& data) {
-        const auto before = shell.sent().size();
-        testenv::waitFor(shell.call("base_req", Json{{"id", "r1"}, {"event", event}, {"data", data}}.dump()));
-        toolkit::drainPosted();
-        for (auto i = before; i < shell.sent().size(); ++i)
-            if (shell.sent()[i].method == "base_res") return shell.sent()[i].message;
-        return Json("no reply");
+        return testenv::inboundRequest(shell, event, data);
     }
     std::vector<Json> sent(const std::string& event, const std::string& arg1 = "") {
         std::vector<Json> out;
@@ -187,25 +182,16 @@ const std::vector<AudioRequestCase> kAudioRequestCases = {
 };
 TEST_P(AudioRequests, ActOnValidDataAndRefuseMissingOrMalformedValues) {
     const auto& c = GetParam();
-    const Json reply = request(c.event, c.data);
-    EXPECT_EQ(reply["id"], "r1");
-    if (c.refused) {
-        EXPECT_FALSE(reply.contains("data")) << reply.dump();
-        EXPECT_TRUE(reply.contains("err_msg")) << reply.dump();
-    } else {
-        EXPECT_TRUE(reply.contains("data") && reply["data"].is_null()) << reply.dump();
-    }
+    testenv::expectAnswered(request(c.event, c.data), c.refused);
     c.check(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AudioRequests, ::testing::ValuesIn(kAudioRequestCases));
 
 TEST_F(AudioRequests, BroadcastsRunTheSameHandlersWithoutAnAnswer) {
-    testenv::waitFor(shell.call(
-        "base_broadcast", Json{{"event", "window.audioSetSpeed"}, {"data", {{"speed", "1.5"}}}}.dump()));
-    toolkit::drainPosted();
+    testenv::inboundBroadcast(shell, "window.audioSetSpeed", {{"speed", "1.5"}});
     EXPECT_DOUBLE_EQ(pelk::store().state().audio.speed, 1.5);
-    for (const auto& s : shell.sent()) EXPECT_NE(s.method, "base_res");
+    EXPECT_FALSE(testenv::answeredAny(shell));
 }
 
 }  // namespace
