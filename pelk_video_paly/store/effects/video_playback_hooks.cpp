@@ -5,6 +5,8 @@
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/effects/video_manager_behaviour.h"
+#include "vell_video_plugin/core/video_player_controller.h"
+#include "vell_video_plugin/core/zenta_player_controller.h"
 
 namespace pelk {
 
