@@ -1,0 +1,120 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QUrl>
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "plugins/mpv_engine/mpv_engine.h"
+#include "toolkit/async/task.h"
+#include "toolkit/core/singletons.h"
+#include "toolkit/time/clock.h"
+#include "vell_video_plugin/core/zenta_player_controller.h"
+
+// How the UI thread fares while players come and go on the libmpv engine: creates a
+// player for the clip, waits for its first frame, destroys it, and again, 20 times in
+// a row. A 1 ms probe timer measures the longest the UI thread was kept from running
+// it (every stall of the engine's calls on the UI thread shows there). Prints one JSON
+// line: the longest and the 99th-percentile stall, and the median start to first frame.
+// Usage: player_churn --clip=PATH [--players=20]   (ao=null/hwdec=no with PELK_MPV_HEADLESS=1)
+
+namespace {
+
+class Churn {
+public:
+    Churn(QString clip, int players) : m_clip(std::move(clip)), m_left(players) {
+        m_sinceTick.start();
+        m_probe = toolkit::Timer::periodic(1, [this] {
+            m_gapsMs.push_back(m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+        next();
+    }
+
+private:
+    void next() {
+        if (m_left-- == 0) {
+            finish();
+            return;
+        }
+        vell::VideoSource source;
+        source.url = QUrl::fromLocalFile(m_clip).toString().toStdString();
+        source.type = vell::DataSourceType::file;
+        m_player = std::make_shared<vell::ZentaPlayerController>(source);
+        m_sinceStart.start();
+        m_player->addVideoObserver([this](const vell::VideoStateEvent& e) {
+            if (e.eventId == "onFirstFrame" && m_sinceStart.isValid()) {
+                m_startMs.push_back(m_sinceStart.nsecsElapsed() / 1e6);
+                m_sinceStart.invalidate();
+                toolkit::detach(replace());
+            }
+            if (e.eventId == "onError") {
+                std::fprintf(stderr, "player_churn: the engine could not play the clip\n");
+                QApplication::exit(1);
+            }
+        });
+        toolkit::detach(m_player->startPlay());
+    }
+
+    [[nodiscard]] toolkit::Task<void> replace() {
+        auto player = m_player;
+        co_await player->destroy();
+        m_player.reset();
+        next();
+    }
+
+    void finish() {
+        m_probe.cancel();
+        auto gaps = m_gapsMs;
+        std::sort(gaps.begin(), gaps.end());
+        auto starts = m_startMs;
+        std::sort(starts.begin(), starts.end());
+        const auto at = [](const std::vector<double>& v, double q) {
+            return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+        };
+        std::printf(
+            "{\"players\":%zu,\"longest_stall_ms\":%.2f,\"p99_stall_ms\":%.2f,\"median_first_frame_ms\":%.1f}"
+            "\n",
+            m_startMs.size(), gaps.empty() ? 0.0 : gaps.back(), at(gaps, 0.99), at(starts, 0.5));
+        std::fflush(stdout);
+        QApplication::exit(0);
+    }
+
+    QString m_clip;
+    int m_left;
+    std::shared_ptr<vell::ZentaPlayerController> m_player;
+    toolkit::Timer m_probe;
+    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_sinceStart;
+    std::vector<double> m_gapsMs;
+    std::vector<double> m_startMs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    toolkit::SingletonsGuard singletons;
+    QLoggingCategory::setFilterRules("pelk.*.debug=false");
+    QString clip;
+    int players = 20;
+    for (const auto& arg : app.arguments()) {
+        if (arg.startsWith("--clip=")) clip = arg.mid(7);
+        if (arg.startsWith("--players=")) players = arg.mid(10).toInt();
+    }
+    if (clip.isEmpty() || players < 1) {
+        std::fprintf(stderr, "usage: player_churn --clip=PATH [--players=N]\n");
+        return 2;
+    }
+    plugins::MpvEngine engine;
+    int rc = 0;
+    {
+        Churn churn(clip, players);
+        rc = app.exec();
+    }
+    return rc;
+}
