@@ -13,6 +13,7 @@
 #include "plugins/sim_engine/sim_engine.h"
 #include "toolkit/async/task.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
@@ -96,6 +97,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    toolkit::shareGlContexts();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     toolkit::SingletonsGuard singletons;

@@ -11,6 +11,7 @@
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "toolkit/async/task.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/time/clock.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
@@ -96,6 +97,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    toolkit::shareGlContexts();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     toolkit::SingletonsGuard singletons;

@@ -14,6 +14,7 @@
 #include "toolkit/async/event_loop.h"
 #include "toolkit/channels/line_socket_link.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/texture/shared_gl.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void shutDown(std::unique_ptr<toolkit::LineSocketLink>& shell,
 }  // namespace
 
 int main(int argc, char** argv) {
+    toolkit::shareGlContexts();
     QApplication app(argc, argv);
     // The playback engine reads numbers with the C library; Qt has just set the
     // locale from the environment.

@@ -8,6 +8,7 @@
 #include "plugins/mpv_engine/mpv_gl_source.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
 
 namespace plugins {
@@ -131,6 +132,7 @@ Json MpvEngine::create(const Json& args) {
         for (const auto& [k, v] : opt->items())
             if (v.is_string()) setup.options[k] = v.get<std::string>();
     setup.headless = qEnvironmentVariable(kHeadlessVariable) == "1";
+    setup.gl = toolkit::sharedGlAvailable();
     auto& textures = toolkit::TextureRegistry::instance();
     setup.textureId = textures.registerTexture();
     const auto id = setup.textureId;
@@ -142,7 +144,7 @@ Json MpvEngine::create(const Json& args) {
         throw;
     }
     m_players[id] = player;
-    textures.setGlSource(id, std::make_shared<mpv::MpvGlSource>(player));
+    if (player->glTarget()) textures.setGlSource(id, std::make_shared<mpv::MpvGlSource>(player));
 
     const std::weak_ptr<mpv::MpvPlayer> weak = player;
     toolkit::EventChannel(videoEventsOf(id))

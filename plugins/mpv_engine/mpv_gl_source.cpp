@@ -1,19 +1,51 @@
 #include "plugins/mpv_engine/mpv_gl_source.h"
 
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include "plugins/mpv_engine/gl_target.h"
 #include "plugins/mpv_engine/mpv_player.h"
 
 namespace plugins::mpv {
 
-void MpvGlSource::initializeGl(void* (*getProcAddress)(void* ctx, const char* name), void* ctx) {
-    m_player->attachGl(getProcAddress, ctx);
+namespace {
+
+// The largest rectangle of the picture's shape inside the view, centred.
+QRect containFitted(QSize picture, QSize view) {
+    const auto fitted = picture.scaled(view, Qt::KeepAspectRatio);
+    return {QPoint((view.width() - fitted.width()) / 2, (view.height() - fitted.height()) / 2), fitted};
+}
+
+}  // namespace
+
+void MpvGlSource::initializeGl(void* (*)(void*, const char*), void*) {
+    m_blitter = std::make_unique<QOpenGLTextureBlitter>();
+    if (!m_blitter->create()) m_blitter.reset();
 }
 
 void MpvGlSource::renderGl(int fbo, int widthPx, int heightPx) {
-    m_player->drawGl(fbo, widthPx, heightPx);
+    auto* gl = QOpenGLContext::currentContext()->functions();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+    gl->glViewport(0, 0, widthPx, heightPx);
+    gl->glClearColor(0, 0, 0, 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    const auto player = m_player.lock();
+    const auto* target = player ? player->glTarget() : nullptr;
+    const auto texture = target ? target->frameTexture() : 0;
+    if (!m_blitter || texture == 0) return;
+    target->waitForFrame();
+    const QSize view(widthPx, heightPx);
+    const auto placed = containFitted(target->frameSize(), view);
+    m_blitter->bind();
+    // mpv writes the picture's top row first, where GL reads its bottom row.
+    m_blitter->blit(texture, QOpenGLTextureBlitter::targetTransform(placed, QRect(QPoint(), view)),
+                    QOpenGLTextureBlitter::OriginTopLeft);
+    m_blitter->release();
 }
 
 void MpvGlSource::releaseGl() {
-    m_player->detachGl();
+    if (m_blitter) m_blitter->destroy();
+    m_blitter.reset();
 }
 
 }  // namespace plugins::mpv

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "plugins/mpv_engine/core_reaper.h"
+#include "plugins/mpv_engine/gl_target.h"
 #include "plugins/mpv_engine/mpv_metadata.h"
 #include "plugins/mpv_engine/mpv_node.h"
 #include "plugins/mpv_engine/subtitle_request.h"
@@ -152,12 +153,9 @@ MpvPlayer::MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper)
 
 MpvPlayer::~MpvPlayer() {
     if (!m_handle) return;
-    // Only when a GL view never let go of the core before the engine went away.
+    // Only for a player the engine never shut down.
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    if (m_render) {
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(m_render);
-    }
+    freeRenderer();
     mpv_terminate_destroy(m_handle);
 }
 
@@ -167,9 +165,7 @@ void MpvPlayer::open() {
     for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(m_handle, name, value);
     if (m_setup.headless)
         for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(m_handle, name, value);
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_initialize(m_handle) < 0 || !replaceRenderContext(params)) {
+    if (mpv_initialize(m_handle) < 0 || !createRenderer()) {
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
         throw toolkit::PlatformException("engineFailed", "mpv could not be started");
@@ -374,73 +370,53 @@ void MpvPlayer::onReply(std::uint64_t id, int error, const mpv_node* result) {
     done(error, result);
 }
 
-bool MpvPlayer::replaceRenderContext(mpv_render_param* params) {
-    std::int64_t videoTrack = 0;
-    if (m_render) {
-        mpv_get_property(m_handle, "vid", MPV_FORMAT_INT64, &videoTrack);
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(std::exchange(m_render, nullptr));
+bool MpvPlayer::createRenderer() {
+    if (m_setup.gl) m_glTarget = GlTarget::create();
+    if (m_glTarget) {
+        mpv_opengl_init_params init{&GlTarget::resolve, m_glTarget.get()};
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
+            {MPV_RENDER_PARAM_INVALID, nullptr}};
+        bool created = false;
+        m_glTarget->withContext(
+            [&] { created = mpv_render_context_create(&m_render, m_handle, params) >= 0; });
+        if (!created) {
+            qCWarning(lcMpvPlayer) << "the GL renderer could not be set up; frames stay in software";
+            m_render = nullptr;
+            m_glTarget.reset();
+        }
     }
-    if (mpv_render_context_create(&m_render, m_handle, params) < 0) {
-        m_render = nullptr;
-        return false;
+    if (!m_render) {
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        if (mpv_render_context_create(&m_render, m_handle, params) < 0) {
+            m_render = nullptr;
+            return false;
+        }
     }
     mpv_render_context_set_update_callback(m_render, &MpvPlayer::renderUpdate, m_waker.get());
-    // Freeing a render context takes the video down; choosing the track again brings
-    // it up on the new one.
-    if (videoTrack > 0) mpv_set_property_async(m_handle, 0, "vid", MPV_FORMAT_INT64, &videoTrack);
     return true;
-}
-
-void MpvPlayer::useSoftwareRenderer() {
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (!replaceRenderContext(params)) qCWarning(lcMpvPlayer) << "the software renderer could not be set up";
-}
-
-void MpvPlayer::attachGl(void* (*getProcAddress)(void* ctx, const char* name), void* ctx) {
-    if (!m_handle || m_disposed || m_gl) return;
-    mpv_opengl_init_params init{getProcAddress, ctx};
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-                                 {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    m_gl = replaceRenderContext(params);
-    if (!m_gl) {
-        qCWarning(lcMpvPlayer) << "the GL renderer could not be set up; frames stay in software";
-        useSoftwareRenderer();
-    }
-}
-
-void MpvPlayer::drawGl(int fbo, int widthPx, int heightPx) {
-    if (!m_gl || !m_render) return;
-    mpv_opengl_fbo target{fbo, widthPx, heightPx, 0};
-    int flip = 1;
-    int noWait = 0;
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
-                                 {MPV_RENDER_PARAM_FLIP_Y, &flip},
-                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(m_render, params);
-}
-
-void MpvPlayer::detachGl() {
-    if (!m_gl) return;
-    m_gl = false;
-    if (m_disposed)
-        endCore();
-    else
-        useSoftwareRenderer();
 }
 
 void MpvPlayer::renderFrame() {
     if (!m_render || m_disposed) return;
     if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
-    if (m_gl) {
-        // The GL view draws it: tell it there is something new.
-        toolkit::TextureRegistry::instance().notify(m_textureId);
-        return;
-    }
     if (m_width <= 0 || m_height <= 0) return;
+    if (!m_glTarget) return renderSoftwareFrame();
+    const bool drawn = m_glTarget->renderFrame(QSize(m_width, m_height), [this](int fbo) {
+        mpv_opengl_fbo target{fbo, m_width, m_height, 0};
+        int noWait = 0;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(m_render, params);
+    });
+    // Views draw it in their own contexts: tell them there is something new.
+    if (drawn) toolkit::TextureRegistry::instance().notify(m_textureId);
+}
+
+void MpvPlayer::renderSoftwareFrame() {
     int size[2] = {m_width, m_height};
     std::size_t stride =
         (static_cast<std::size_t>(m_width) * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
@@ -643,17 +619,27 @@ void MpvPlayer::shutdown() {
     m_replies.clear();
     m_extendSink.success(Json{{"event", "onStat"}, {"play_time", m_playedMs}, {"duration", m_durationMs}});
     m_extendSink.success(Json{{"event", "onDestroy"}});
-    if (!m_gl) endCore();
+    endCore();
 }
 
 void MpvPlayer::endCore() {
     if (!m_handle) return;
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    freeRenderer();
+    m_reaper->destroyLater(std::exchange(m_handle, nullptr));
+}
+
+void MpvPlayer::freeRenderer() {
     if (m_render) {
         mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(std::exchange(m_render, nullptr));
+        // A GL renderer is freed in the context it was made in.
+        auto* render = std::exchange(m_render, nullptr);
+        if (m_glTarget)
+            m_glTarget->withContext([render] { mpv_render_context_free(render); });
+        else
+            mpv_render_context_free(render);
     }
-    m_reaper->destroyLater(std::exchange(m_handle, nullptr));
+    m_glTarget.reset();
 }
 
 }  // namespace plugins::mpv

@@ -23,6 +23,7 @@
 namespace plugins::mpv {
 
 class CoreReaper;
+class GlTarget;
 
 // One mpv core behind one texture. Everything runs on the UI thread: mpv's callbacks
 // only raise a flag and post one drain of mpv's events (or one render) to it.
@@ -36,6 +37,9 @@ public:
         std::map<std::string, std::string> options;
         // No sound device, no hardware decoding: what machines without either need.
         bool headless = false;
+        // Render with OpenGL in a context of the player's own when the process can share
+        // it with views; software frames otherwise.
+        bool gl = false;
     };
 
     // Starts a core that loads the target paused. Throws PlatformException when mpv
@@ -66,18 +70,13 @@ public:
     [[nodiscard]] toolkit::Task<QImage> captureFrame();
 
     // Reports the statistics and the destroy notice on the extension channel, then
-    // hands the core to the reaper. Nothing reaches mpv afterwards. A core that draws
-    // into a GL view waits for the view to let go of it: its render context can only
-    // be freed with the view's context current.
+    // hands the core to the reaper. Nothing reaches mpv afterwards.
     void shutdown();
     bool isShutDown() const { return m_disposed; }
 
-    // mpv has one render context per core: a GL view that attaches swaps the software
-    // renderer for one drawing into its framebuffer, and detaching swaps it back.
-    // UI thread, with the view's context current.
-    void attachGl(void* (*getProcAddress)(void* ctx, const char* name), void* ctx);
-    void drawGl(int fbo, int widthPx, int heightPx);
-    void detachGl();
+    // Where the core's frames are when it renders with OpenGL; none in software or
+    // once shut down.
+    const GlTarget* glTarget() const { return m_glTarget.get(); }
 
     // An mpv property as text, for checks from outside; empty when it has none.
     std::string propertyText(const char* name) const;
@@ -85,10 +84,11 @@ public:
 private:
     MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper);
     void open();
-    // Replaces the render context, keeping the video track mpv drops with the old one.
-    bool replaceRenderContext(mpv_render_param* params);
-    void useSoftwareRenderer();
+    // mpv has one renderer per core, chosen before the file loads and kept to the end.
+    bool createRenderer();
+    void renderSoftwareFrame();
     void endCore();
+    void freeRenderer();
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onPropertyChange(std::uint64_t id, const mpv_event_property& property);
@@ -114,7 +114,7 @@ private:
     std::shared_ptr<CoreReaper> m_reaper;
     mpv_handle* m_handle = nullptr;
     mpv_render_context* m_render = nullptr;
-    bool m_gl = false;
+    std::unique_ptr<GlTarget> m_glTarget;
     bool m_disposed = false;
     // The context mpv's threads call back with: a weak link, so a post that arrives
     // after the player is gone does nothing.

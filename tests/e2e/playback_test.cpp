@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <set>
 
 #include "tests/e2e/processes.h"
+#include "tests/e2e/x_display.h"
 
 using toolkit::Json;
 
@@ -87,6 +91,30 @@ TEST_F(PlaybackOnX, ACloudVideoPlaysToItsEnd) {
             EXPECT_LT(order[i - 1], order[i]) << "step " << i << " out of order";
         }
     }
+    EXPECT_EQ(indexOfRequest(log, event("player.onError")), -1);
+}
+
+// Whether the middle row of `area` holds a picture rather than one flat colour.
+bool showsAPicture(const QImage& area) {
+    if (area.isNull()) return false;
+    std::set<QRgb> colours;
+    for (int x = 0; x < area.width(); x += std::max(1, area.width() / 24))
+        colours.insert(area.pixel(x, area.height() / 2));
+    return colours.size() > 4;
+}
+
+TEST_F(PlaybackOnX, AVideoWithoutSoundShowsItsPictureInTheWindowToItsEnd) {
+    e2e::ShellLog log(m_shell);
+    e2e::startShell(m_shell, e2e::silentClip(), {"--size", "960x540"}, m_environment);
+    ASSERT_TRUE(log.waitFor(event("player.onStart")));
+    const auto window = e2e::playerWindow();
+    ASSERT_TRUE(window.found) << "no window of class pelk_player on the X server";
+    // The middle band of the window, where the picture is whatever the controls do.
+    const QRect band(window.geometry.x(), window.geometry.center().y() - 40, window.geometry.width(), 80);
+    QImage seen;
+    for (int attempt = 0; attempt < 50 && !showsAPicture(seen); ++attempt) seen = e2e::grabScreen(band);
+    EXPECT_TRUE(showsAPicture(seen)) << "the window shows no picture";
+    EXPECT_TRUE(log.waitFor(event("player.onComplete"))) << "no end of the video";
     EXPECT_EQ(indexOfRequest(log, event("player.onError")), -1);
 }
 

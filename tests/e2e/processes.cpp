@@ -17,19 +17,34 @@ QProcessEnvironment childEnvironment(Display display) {
     return environment;
 }
 
-QString sampleClip() {
+namespace {
+
+// A clip made by ffmpeg from `inputs` in a folder of the test run, once per process.
+QString generatedClip(const QString& name, const QStringList& inputs) {
     static QTemporaryDir folder;
-    const QString clip = folder.path() + "/sample clip.mp4";
+    const QString clip = folder.path() + "/" + name;
     if (QFileInfo::exists(clip)) return clip;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg",
-                 {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=1:size=320x240:rate=25", "-f",
-                  "lavfi", "-i", "sine=frequency=440:duration=1", "-shortest", "-pix_fmt", "yuv420p", clip});
+                 QStringList{"-v", "error", "-y"} + inputs + QStringList{"-pix_fmt", "yuv420p", clip});
     if (!ffmpeg.waitForFinished(kProcessTimeoutMs) || ffmpeg.exitCode() != 0) {
-        ADD_FAILURE() << "ffmpeg could not make the sample clip: "
+        ADD_FAILURE() << "ffmpeg could not make " << name.toStdString() << ": "
                       << ffmpeg.readAllStandardError().toStdString();
     }
     return clip;
+}
+
+}  // namespace
+
+QString sampleClip() {
+    return generatedClip("sample clip.mp4",
+                         {"-f", "lavfi", "-i", "testsrc=duration=1:size=320x240:rate=25", "-f", "lavfi", "-i",
+                          "sine=frequency=440:duration=1", "-shortest"});
+}
+
+QString silentClip() {
+    return generatedClip("silent clip.mp4",
+                         {"-f", "lavfi", "-i", "testsrc2=duration=3:size=1280x720:rate=25"});
 }
 
 bool ShellLog::waitFor(const std::function<bool(const Json&)>& match, int timeoutMs) {

@@ -22,8 +22,10 @@ enum class Display { offscreen, x11 };
 // The environment of every child: no real display needed unless asked for.
 QProcessEnvironment childEnvironment(Display display = Display::offscreen);
 
-// A short clip made by ffmpeg in a folder of the test run, once per process.
+// Short clips made by ffmpeg in a folder of the test run, once per process: a second
+// of small picture and sound, and three seconds of 1280x720 picture without sound.
 QString sampleClip();
+QString silentClip();
 
 // The shell's stdout, read as its JSON log lines.
 class ShellLog {

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QRect>
-#include <QRegularExpression>
 
 #include "tests/e2e/processes.h"
+#include "tests/e2e/x_display.h"
 
 // The player's window on a real X server, as the X server itself reports it. CTest runs
 // these under xvfb-run; without a DISPLAY they skip.
@@ -12,13 +11,8 @@
 namespace {
 
 using e2e::Json;
-
-// What xwininfo says about one window.
-struct XWindowInfo {
-    bool found = false;
-    QRect geometry;
-    bool viewable = false;
-};
+using e2e::playerWindow;
+using e2e::XWindowInfo;
 
 std::string text(const QPoint& point) {
     return std::to_string(point.x()) + "," + std::to_string(point.y());
@@ -27,39 +21,7 @@ std::string text(const QPoint& point) {
 std::string text(const QSize& size) {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
-
-int xwininfoField(const QString& report, const char* label) {
-    const QRegularExpression line(QString("^\\s*%1:\\s*(-?\\d+)").arg(QRegularExpression::escape(label)),
-                                  QRegularExpression::MultilineOption);
-    const auto match = line.match(report);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-XWindowInfo xwininfo(const QStringList& which) {
-    QProcess tool;
-    tool.start("xwininfo", which);
-    XWindowInfo info;
-    if (!tool.waitForFinished(e2e::kProcessTimeoutMs) || tool.exitCode() != 0) return info;
-    const QString report = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    info.found = true;
-    info.geometry =
-        QRect(xwininfoField(report, "Absolute upper-left X"), xwininfoField(report, "Absolute upper-left Y"),
-              xwininfoField(report, "Width"), xwininfoField(report, "Height"));
-    info.viewable = report.contains("Map State: IsViewable");
-    return info;
-}
-
-// The player's top-level window, found by its class: its title follows what it plays.
-XWindowInfo playerWindow() {
-    QProcess tool;
-    tool.start("xwininfo", {"-root", "-tree"});
-    if (!tool.waitForFinished(e2e::kProcessTimeoutMs) || tool.exitCode() != 0) return {};
-    const QRegularExpression line(R"re(^\s*(0x[0-9a-fA-F]+) .*\("pelk_player" "pelk_player"\))re",
-                                  QRegularExpression::MultilineOption);
-    const auto match = line.match(QString::fromLocal8Bit(tool.readAllStandardOutput()));
-    if (!match.hasMatch()) return {};
-    return xwininfo({"-id", match.captured(1)});
-}
+using e2e::xwininfo;
 
 // Once the player has answered a request sent after `event`, it has been through its
 // event loop, so every window request before it has reached the X server.

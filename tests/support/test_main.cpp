@@ -10,6 +10,7 @@
 #include "toolkit/core/platform.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/prefs/preferences.h"
+#include "toolkit/texture/shared_gl.h"
 
 namespace testenv {
 namespace {
@@ -90,7 +91,9 @@ class Environment : public ::testing::EmptyTestEventListener {
 }  // namespace testenv
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test that needs a real display says so in its environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    toolkit::shareGlContexts();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     // Declared after the application object, so it ends before it.

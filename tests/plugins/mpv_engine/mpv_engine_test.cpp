@@ -6,16 +6,14 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QTemporaryDir>
 
 #include "tests/plugins/mpv_engine/engine_fixture.h"
 #include "tests/plugins/mpv_engine/test_media.h"
 #include "toolkit/json/json_parse.h"
-#include "toolkit/texture/gl_frame_source.h"
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
+#include "vell_video_plugin/api/gl_texture_view.h"
 
 using enginetest::EngineFixture;
 using toolkit::Json;
@@ -247,55 +245,55 @@ TEST_F(MpvEngineTest, CapturesTheFrameAsAJpegOnlyInsideTheCacheFolder) {
     EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
-TEST_F(MpvEngineTest, AGlViewDrawsThroughTheEngineAndSoftwareFramesResumeWhenItLetsGo) {
-    QOpenGLContext context;
-    QOffscreenSurface surface;
-    if (!context.create()) GTEST_SKIP() << "no OpenGL on this platform";
-    surface.setFormat(context.format());
-    surface.create();
-    if (!context.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL on this platform";
+namespace {
 
+// Bars above and below a 16:9 picture in a square view, colour in the middle.
+void expectPictureInSquare(const QImage& drawn) {
+    const int side = drawn.width();
+    EXPECT_EQ(drawn.pixelColor(side / 2, side / 32), QColor(Qt::black));
+    EXPECT_EQ(drawn.pixelColor(side / 2, side - 1 - side / 32), QColor(Qt::black));
+    std::set<QRgb> colours;
+    for (int x = 0; x < side; x += side / 20) colours.insert(drawn.pixel(x, side / 2));
+    EXPECT_GT(colours.size(), 4u) << "no picture in the middle";
+}
+
+}  // namespace
+
+TEST_F(MpvEngineTest, OnARealDisplayAGlViewShowsThePictureOfAFileWithoutSoundToItsEnd) {
+    if (!toolkit::sharedGlAvailable())
+        GTEST_SKIP() << "needs a display with OpenGL (xvfb-run with QT_QPA_PLATFORM=xcb)";
     auto& textures = toolkit::TextureRegistry::instance();
-    const auto player = load();
-    f.runUntil([&] { return !textures.latestFrame(player).isNull(); });
-    const auto source = textures.glSource(player);
-    ASSERT_NE(source, nullptr);
-    source->initializeGl(
-        [](void* ctx, const char* name) {
-            return reinterpret_cast<void*>(static_cast<QOpenGLContext*>(ctx)->getProcAddress(name));
-        },
-        &context);
+    const auto player = load(testmedia::clips().silentClip);
+    ASSERT_NE(textures.glSource(player), nullptr) << "frames should come from OpenGL here";
+
+    vell::GlTextureView view(player);
+    view.resize(320, 320);
+    view.show();
     int wakes = 0;
     const auto frames = textures.onFrameAvailable(player, [&] { ++wakes; });
-    const auto softwareFrames = textures.frameCount(player);
     f.call("play", Json{{"textureId", player}});
-    f.runUntil([&] { return wakes >= 3; });
-    // While the view draws, the engine renders nothing in software.
-    EXPECT_EQ(textures.frameCount(player), softwareFrames);
+    f.runUntil([&] { return wakes >= 5; });
+    expectPictureInSquare(view.grabFramebuffer());
+    EXPECT_EQ(view.activeSource(), textures.glSource(player));
+    EXPECT_EQ(textures.frameCount(player), 0u) << "nothing is rendered twice in software";
 
-    QOpenGLFramebufferObject fbo(320, 320);
-    source->renderGl(static_cast<int>(fbo.handle()), 320, 320);
-    const auto drawn = fbo.toImage();
-    // 16:9 in a square: bars above and below, the picture in the middle.
-    EXPECT_EQ(drawn.pixelColor(160, 10), QColor(Qt::black));
-    EXPECT_EQ(drawn.pixelColor(160, 309), QColor(Qt::black));
-    std::set<QRgb> colours;
-    for (int x = 0; x < 320; x += 16) colours.insert(drawn.pixel(x, 160));
-    EXPECT_GT(colours.size(), 4u);
+    // A second view, as a full-screen page over the window would be, while the first
+    // one goes away: the picture goes on without the renderer being replaced.
+    {
+        vell::GlTextureView second(player);
+        second.resize(160, 160);
+        second.show();
+        expectPictureInSquare(second.grabFramebuffer());
+    }
+    f.waitForEvent("completed");
+    const auto kinds = f.kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "onError"), 0);
 
-    source->releaseGl();
-    f.runUntil([&] { return textures.frameCount(player) > softwareFrames; });
-
-    // Disposed while a view draws it, the core waits for the view to let go.
-    source->initializeGl(
-        [](void* ctx, const char* name) {
-            return reinterpret_cast<void*>(static_cast<QOpenGLContext*>(ctx)->getProcAddress(name));
-        },
-        &context);
     f.call("dispose", Json{{"textureId", player}});
     EXPECT_EQ(textures.glSource(player), nullptr);
-    source->renderGl(static_cast<int>(fbo.handle()), 320, 320);
-    source->releaseGl();
+    const auto afterwards = view.grabFramebuffer();
+    EXPECT_EQ(afterwards.pixelColor(160, 160), QColor(Qt::black))
+        << "a view outliving its player shows black";
+    EXPECT_EQ(view.activeSource(), nullptr);
     f.call("releaseExtendChannel", Json{{"textureId", player}});
-    context.doneCurrent();
 }

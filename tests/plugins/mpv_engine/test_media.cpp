@@ -67,27 +67,18 @@ void makeClip(const QString& path) {
     runFfmpeg(args);
 }
 
+QStringList videoOnly(const char* source) {
+    return {"-v",   "error",   "-y",      "-f",        "lavfi",    "-i",     source,
+            "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+}
+
+void makeSilentClip(const QString& path) {
+    runFfmpeg(videoOnly("testsrc2=size=1280x720:rate=25:duration=1") << path);
+}
+
 void makeHdrClip(const QString& path) {
-    runFfmpeg({"-v",
-               "error",
-               "-y",
-               "-f",
-               "lavfi",
-               "-i",
-               "testsrc2=size=320x180:rate=25:duration=1",
-               "-c:v",
-               "libx264",
-               "-preset",
-               "ultrafast",
-               "-pix_fmt",
-               "yuv420p",
-               "-color_trc",
-               "smpte2084",
-               "-color_primaries",
-               "bt2020",
-               "-colorspace",
-               "bt2020nc",
-               path});
+    runFfmpeg(videoOnly("testsrc2=size=320x180:rate=25:duration=1") << QStringList{
+                  "-color_trc", "smpte2084", "-color_primaries", "bt2020", "-colorspace", "bt2020nc", path});
 }
 
 }  // namespace
@@ -103,8 +94,10 @@ const Clips& clips() {
     made.subtitles = folder.filePath("clip.srt");
     made.notMedia = folder.filePath("notes.mp4");
     made.hdrClip = folder.filePath("hdr.mkv");
+    made.silentClip = folder.filePath("silent.mp4");
     makeClip(made.clip);
     makeHdrClip(made.hdrClip);
+    makeSilentClip(made.silentClip);
     writeText(
         made.subtitles,
         "1\n00:00:00,000 --> 00:00:01,500\nFirst line\n\n2\n00:00:01,500 --> 00:00:03,000\nSecond line\n");

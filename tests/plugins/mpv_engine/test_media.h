@@ -6,7 +6,8 @@ namespace testmedia {
 
 // Media made by ffmpeg the first time a test asks, in a folder that lives as long as
 // the test process: a 3 s 1280x720 H.264 clip with two titled audio tracks (English,
-// Japanese), an .srt beside it, a short HDR-tagged clip and a file that is not media.
+// Japanese), an .srt beside it, a short HDR-tagged clip, a short clip without sound
+// and a file that is not media.
 struct Clips {
     QString folder;
     QString clip;
@@ -14,6 +15,9 @@ struct Clips {
     QString notMedia;
     // A second of video tagged as HDR (PQ transfer, BT.2020).
     QString hdrClip;
+    // A second of 1280x720 video and no audio track: with nothing else to play, mpv ends
+    // such a file when its video output fails.
+    QString silentClip;
 };
 const Clips& clips();
 

@@ -4,6 +4,7 @@
 
 #include "toolkit/async/event_loop.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/texture/shared_gl.h"
 
 // Runs on a real display (Xvfb in CI). Without one the application still starts, on
 // the offscreen platform, so that every case can report itself skipped.
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else
         qputenv("QT_QPA_PLATFORM", "xcb");
+    toolkit::shareGlContexts();
     QApplication app(argc, argv);
     toolkit::SingletonsGuard singletons;
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+
+// The X server of DISPLAY as its own tools see it: what the user would see, not what
+// the player believes it drew.
+namespace e2e {
+
+// What xwininfo says about one window.
+struct XWindowInfo {
+    bool found = false;
+    QRect geometry;
+    bool viewable = false;
+};
+
+XWindowInfo xwininfo(const QStringList& which);
+
+// The player's top-level window, found by its class: its title follows what it plays.
+XWindowInfo playerWindow();
+
+// What the screen shows in `area` (root coordinates), grabbed by ffmpeg; a null image
+// when the grab failed.
+QImage grabScreen(const QRect& area);
+
+}  // namespace e2e
