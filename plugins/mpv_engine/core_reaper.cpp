@@ -8,14 +8,15 @@ CoreReaper::~CoreReaper() {
     for (auto& e : m_endings) e.thread.join();
 }
 
-void CoreReaper::destroyLater(mpv_handle* handle) {
+void CoreReaper::destroyLater(mpv_handle* handle, std::unique_ptr<RenderWorker> renderer) {
     joinFinished();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    m_endings.push_back({std::thread([handle, done] {
+    m_endings.push_back({std::thread([handle, done, r = renderer.get()] {
+                             if (r) r->stop();
                              mpv_terminate_destroy(handle);
                              done->store(true);
                          }),
-                         done});
+                         done, std::move(renderer)});
 }
 
 void CoreReaper::joinFinished() {

@@ -12,6 +12,20 @@ GLsync syncOf(void* fence) {
     return static_cast<GLsync>(fence);
 }
 
+// A fence after what the current context has issued, flushed so that another
+// context's wait on it ends.
+void* fenceHere() {
+    auto* gl = QOpenGLContext::currentContext()->extraFunctions();
+    auto* fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl->glFlush();
+    return fence;
+}
+
+void waitHere(void* fence) {
+    if (fence)
+        QOpenGLContext::currentContext()->extraFunctions()->glWaitSync(syncOf(fence), 0, GL_TIMEOUT_IGNORED);
+}
+
 }  // namespace
 
 std::unique_ptr<GlTarget> GlTarget::create() {
@@ -21,61 +35,78 @@ std::unique_ptr<GlTarget> GlTarget::create() {
     target->m_context.setShareContext(shared);
     target->m_context.setFormat(shared->format());
     if (!target->m_context.create()) return nullptr;
-    target->m_surface.setFormat(target->m_context.format());
+    // Fences order the work of two contexts: without them there is no sharing worth having.
+    const auto format = target->m_context.format();
+    const bool fences =
+        target->m_context.isOpenGLES() ? format.majorVersion() >= 3 : format.version() >= qMakePair(3, 2);
+    if (!fences) return nullptr;
+    target->m_surface.setFormat(format);
     target->m_surface.create();
     if (!target->m_surface.isValid()) return nullptr;
-    const auto format = target->m_context.format();
-    target->m_fences =
-        format.version() >= qMakePair(3, 2) || (target->m_context.isOpenGLES() && format.majorVersion() >= 3);
     return target;
 }
 
-GlTarget::~GlTarget() {
-    withContext([this] {
-        dropFence();
-        m_frame.reset();
-    });
-}
+GlTarget::~GlTarget() = default;
 
 void* GlTarget::resolve(void* self, const char* name) {
     auto* target = static_cast<GlTarget*>(self);
     return reinterpret_cast<void*>(target->m_context.getProcAddress(name));
 }
 
-bool GlTarget::begin(QSize size) {
-    if (!m_context.makeCurrent(&m_surface)) return false;
-    if (!m_frame || m_frame->size() != size) {
-        dropFence();
-        m_ready = false;
-        m_frame = std::make_unique<QOpenGLFramebufferObject>(size);
+int GlTarget::beginFrame(QSize size) {
+    // Only this thread changes which buffer it draws into.
+    auto& buffer = m_buffers[m_drawing];
+    std::vector<void*> reads;
+    {
+        std::lock_guard lock(m_mutex);
+        reads = std::exchange(buffer.read, {});
     }
-    return true;
+    for (auto* fence : reads) waitHere(fence);
+    deleteFences(buffer);
+    for (auto* fence : reads) m_context.extraFunctions()->glDeleteSync(syncOf(fence));
+    if (!buffer.fbo || buffer.fbo->size() != size)
+        buffer.fbo = std::make_unique<QOpenGLFramebufferObject>(size);
+    return static_cast<int>(buffer.fbo->handle());
 }
 
-void GlTarget::end() {
-    auto* gl = m_context.extraFunctions();
-    dropFence();
-    if (m_fences) {
-        m_fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        gl->glFlush();
-    } else {
-        gl->glFinish();
+void GlTarget::endFrame() {
+    auto* drawn = fenceHere();
+    std::lock_guard lock(m_mutex);
+    m_buffers[m_drawing].drawn = drawn;
+    std::swap(m_drawing, m_waiting);
+    m_fresh = true;
+}
+
+void GlTarget::deleteFences(Buffer& buffer) {
+    if (buffer.drawn) m_context.extraFunctions()->glDeleteSync(syncOf(std::exchange(buffer.drawn, nullptr)));
+}
+
+void GlTarget::releaseGl() {
+    std::lock_guard lock(m_mutex);
+    for (auto& buffer : m_buffers) {
+        deleteFences(buffer);
+        for (auto* fence : std::exchange(buffer.read, {}))
+            m_context.extraFunctions()->glDeleteSync(syncOf(fence));
+        buffer.fbo.reset();
     }
-    m_ready = true;
-    m_context.doneCurrent();
 }
 
-void GlTarget::dropFence() {
-    if (m_fence) m_context.extraFunctions()->glDeleteSync(syncOf(std::exchange(m_fence, nullptr)));
+GlTarget::Frame GlTarget::acquire() {
+    std::lock_guard lock(m_mutex);
+    if (m_fresh) {
+        std::swap(m_showing, m_waiting);
+        m_fresh = false;
+    }
+    const auto& buffer = m_buffers[m_showing];
+    if (!buffer.fbo || !buffer.drawn) return {};
+    waitHere(buffer.drawn);
+    return {buffer.fbo->texture(), buffer.fbo->size()};
 }
 
-unsigned GlTarget::frameTexture() const {
-    return m_ready && m_frame ? m_frame->texture() : 0;
-}
-
-void GlTarget::waitForFrame() const {
-    auto* current = QOpenGLContext::currentContext();
-    if (m_fence && current) current->extraFunctions()->glWaitSync(syncOf(m_fence), 0, GL_TIMEOUT_IGNORED);
+void GlTarget::shown() {
+    auto* read = fenceHere();
+    std::lock_guard lock(m_mutex);
+    m_buffers[m_showing].read.push_back(read);
 }
 
 }  // namespace plugins::mpv

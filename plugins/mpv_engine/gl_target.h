@@ -4,66 +4,75 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QSize>
+#include <array>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace plugins::mpv {
 
 // Where a core draws with OpenGL: a context of the player's own, sharing its objects
-// with the views' contexts, and a framebuffer the size of the picture. The core's
-// renderer is bound to this context for its whole life, so views can come and go, move
-// between windows or be several at once without the renderer ever being replaced
-// (replacing it takes mpv's video output down, which ends a file without sound).
+// with the views' contexts, and three framebuffers the size of the picture. The render
+// thread draws into one while the newest finished frame waits in the second and views
+// show the third, so neither side ever waits for the other's drawing on the CPU; GPU
+// fences order the two contexts' use of each buffer.
 //
-// UI thread only. Every call leaves no context current.
+// The core's renderer is bound to this context for its whole life, so views can come and
+// go, move between windows or be several at once without the renderer ever being
+// replaced (replacing it takes mpv's video output down, which ends a file without sound).
 class GlTarget {
 public:
-    // None when this process cannot share GL objects between contexts.
+    // UI thread. None when this process cannot share GL objects between contexts.
     static std::unique_ptr<GlTarget> create();
+    // UI thread, once the render thread let go of the context.
     ~GlTarget();
     GlTarget(const GlTarget&) = delete;
     GlTarget& operator=(const GlTarget&) = delete;
 
-    // For mpv's renderer, made with this context current.
+    QOpenGLContext& context() { return m_context; }
+
+    // Render thread, with the context current.
+    bool makeCurrent() { return m_context.makeCurrent(&m_surface); }
+    // For mpv's renderer.
     static void* resolve(void* self, const char* name);
+    // The framebuffer to draw the next frame into, `size` big.
+    int beginFrame(QSize size);
+    // The frame drawn since beginFrame is the newest.
+    void endFrame();
+    // Frees the GL objects; the context stays current.
+    void releaseGl();
 
-    // Runs `draw` with this context current, giving it the framebuffer to draw into
-    // (resized to `size` first), and marks the frame ready for views. False when the
-    // context could not be made current.
-    template <typename Draw>
-    bool renderFrame(QSize size, Draw&& draw) {
-        if (!begin(size)) return false;
-        draw(static_cast<int>(m_frame->handle()));
-        end();
-        return true;
-    }
-    // Runs `work` with this context current (freeing what was made in it).
-    template <typename Work>
-    void withContext(Work&& work) {
-        const bool current = m_context.makeCurrent(&m_surface);
-        work();
-        if (current) m_context.doneCurrent();
-    }
-
-    // The newest frame, for a view's context: 0 before the first. Waits (on the GPU)
-    // for its drawing to end before the caller samples it.
-    unsigned frameTexture() const;
-    QSize frameSize() const { return m_frame ? m_frame->size() : QSize(); }
-    void waitForFrame() const;
+    // For a view, with its own context current (UI thread): the newest finished frame,
+    // texture 0 before the first. The GPU waits for its drawing before the view samples
+    // it; call shown() once the view's drawing commands are issued.
+    struct Frame {
+        unsigned texture = 0;
+        QSize size;
+    };
+    Frame acquire();
+    void shown();
 
 private:
+    struct Buffer {
+        std::unique_ptr<QOpenGLFramebufferObject> fbo;
+        // Signalled once the render thread's drawing into it is done.
+        void* drawn = nullptr;
+        // Signalled once the views' reading from it is done.
+        std::vector<void*> read;
+    };
+
     GlTarget() = default;
-    bool begin(QSize size);
-    void end();
-    void dropFence();
+    void deleteFences(Buffer& buffer);
 
     QOpenGLContext m_context;
     QOffscreenSurface m_surface;
-    std::unique_ptr<QOpenGLFramebufferObject> m_frame;
-    bool m_ready = false;
-    // Between contexts a frame is ready when the GPU says so; without fences the
-    // producer waits for it to finish instead.
-    bool m_fences = false;
-    void* m_fence = nullptr;
+    std::array<Buffer, 3> m_buffers;
+    std::mutex m_mutex;
+    // Which buffer each side has, and whether the waiting one is newer than the shown one.
+    std::size_t m_drawing = 0;
+    std::size_t m_waiting = 1;
+    std::size_t m_showing = 2;
+    bool m_fresh = false;
 };
 
 }  // namespace plugins::mpv

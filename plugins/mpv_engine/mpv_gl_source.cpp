@@ -30,17 +30,18 @@ void MpvGlSource::renderGl(int fbo, int widthPx, int heightPx) {
     gl->glClearColor(0, 0, 0, 1);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     const auto player = m_player.lock();
-    const auto* target = player ? player->glTarget() : nullptr;
-    const auto texture = target ? target->frameTexture() : 0;
-    if (!m_blitter || texture == 0) return;
-    target->waitForFrame();
+    auto* target = player ? player->glTarget() : nullptr;
+    if (!m_blitter || !target) return;
+    const auto frame = target->acquire();
+    if (frame.texture == 0) return;
     const QSize view(widthPx, heightPx);
-    const auto placed = containFitted(target->frameSize(), view);
+    const auto placed = containFitted(frame.size, view);
     m_blitter->bind();
     // mpv writes the picture's top row first, where GL reads its bottom row.
-    m_blitter->blit(texture, QOpenGLTextureBlitter::targetTransform(placed, QRect(QPoint(), view)),
+    m_blitter->blit(frame.texture, QOpenGLTextureBlitter::targetTransform(placed, QRect(QPoint(), view)),
                     QOpenGLTextureBlitter::OriginTopLeft);
     m_blitter->release();
+    target->shown();
 }
 
 void MpvGlSource::releaseGl() {

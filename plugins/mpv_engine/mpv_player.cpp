@@ -6,9 +6,9 @@
 #include <type_traits>
 
 #include "plugins/mpv_engine/core_reaper.h"
-#include "plugins/mpv_engine/gl_target.h"
 #include "plugins/mpv_engine/mpv_metadata.h"
 #include "plugins/mpv_engine/mpv_node.h"
+#include "plugins/mpv_engine/render_worker.h"
 #include "plugins/mpv_engine/subtitle_request.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/async/event_loop.h"
@@ -99,9 +99,6 @@ bool flagOf(const mpv_event_property& p) {
     return p.format == MPV_FORMAT_FLAG && *static_cast<int*>(p.data) != 0;
 }
 
-// A software frame buffer as mpv wants it: rows and start aligned to 64 bytes.
-constexpr std::size_t kRowAlignment = 64;
-
 QImage::Format screenshotFormat(const std::string& mpvFormat) {
     if (mpvFormat == "bgr0") return QImage::Format_RGB32;
     if (mpvFormat == "bgra") return QImage::Format_ARGB32;
@@ -155,7 +152,8 @@ MpvPlayer::~MpvPlayer() {
     if (!m_handle) return;
     // Only for a player the engine never shut down.
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    freeRenderer();
+    if (m_renderer) m_renderer->stop();
+    m_renderer.reset();
     mpv_terminate_destroy(m_handle);
 }
 
@@ -165,7 +163,8 @@ void MpvPlayer::open() {
     for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(m_handle, name, value);
     if (m_setup.headless)
         for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(m_handle, name, value);
-    if (mpv_initialize(m_handle) < 0 || !createRenderer()) {
+    if (mpv_initialize(m_handle) < 0 ||
+        !(m_renderer = RenderWorker::start(m_handle, m_textureId, m_setup.gl))) {
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
         throw toolkit::PlatformException("engineFailed", "mpv could not be started");
@@ -189,17 +188,6 @@ void MpvPlayer::wakeup(void* self) {
         if (const auto p = player.lock()) {
             p->m_waker->eventsPending = false;
             p->drainEvents();
-        }
-    });
-}
-
-void MpvPlayer::renderUpdate(void* self) {
-    auto* waker = static_cast<Waker*>(self);
-    if (waker->framePending.exchange(true)) return;
-    toolkit::post([player = waker->player] {
-        if (const auto p = player.lock()) {
-            p->m_waker->framePending = false;
-            p->renderFrame();
         }
     });
 }
@@ -281,11 +269,12 @@ void MpvPlayer::onPropertyChange(std::uint64_t id, const mpv_event_property& p) 
             return;
         }
         case kVideoWidth:
-            if (p.format == MPV_FORMAT_INT64) m_width = static_cast<int>(*static_cast<std::int64_t*>(p.data));
+            if (p.format == MPV_FORMAT_INT64)
+                setPictureSize(static_cast<int>(*static_cast<std::int64_t*>(p.data)), m_height);
             return;
         case kVideoHeight:
             if (p.format == MPV_FORMAT_INT64)
-                m_height = static_cast<int>(*static_cast<std::int64_t*>(p.data));
+                setPictureSize(m_width, static_cast<int>(*static_cast<std::int64_t*>(p.data)));
             return;
         case kDuration:
             if (p.format == MPV_FORMAT_DOUBLE) m_durationMs = msOf(*static_cast<double*>(p.data));
@@ -312,10 +301,7 @@ void MpvPlayer::onFileLoaded() {
     mpv_get_property(m_handle, "width", MPV_FORMAT_INT64, &width);
     mpv_get_property(m_handle, "height", MPV_FORMAT_INT64, &height);
     m_durationMs = msOf(duration);
-    if (width > 0 && height > 0) {
-        m_width = static_cast<int>(width);
-        m_height = static_cast<int>(height);
-    }
+    if (width > 0 && height > 0) setPictureSize(static_cast<int>(width), static_cast<int>(height));
     m_fileLoaded = true;
 }
 
@@ -370,73 +356,14 @@ void MpvPlayer::onReply(std::uint64_t id, int error, const mpv_node* result) {
     done(error, result);
 }
 
-bool MpvPlayer::createRenderer() {
-    if (m_setup.gl) m_glTarget = GlTarget::create();
-    if (m_glTarget) {
-        mpv_opengl_init_params init{&GlTarget::resolve, m_glTarget.get()};
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
-            {MPV_RENDER_PARAM_INVALID, nullptr}};
-        bool created = false;
-        m_glTarget->withContext(
-            [&] { created = mpv_render_context_create(&m_render, m_handle, params) >= 0; });
-        if (!created) {
-            qCWarning(lcMpvPlayer) << "the GL renderer could not be set up; frames stay in software";
-            m_render = nullptr;
-            m_glTarget.reset();
-        }
-    }
-    if (!m_render) {
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (mpv_render_context_create(&m_render, m_handle, params) < 0) {
-            m_render = nullptr;
-            return false;
-        }
-    }
-    mpv_render_context_set_update_callback(m_render, &MpvPlayer::renderUpdate, m_waker.get());
-    return true;
+GlTarget* MpvPlayer::glTarget() const {
+    return m_renderer ? m_renderer->glTarget() : nullptr;
 }
 
-void MpvPlayer::renderFrame() {
-    if (!m_render || m_disposed) return;
-    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME)) return;
-    if (m_width <= 0 || m_height <= 0) return;
-    if (!m_glTarget) return renderSoftwareFrame();
-    const bool drawn = m_glTarget->renderFrame(QSize(m_width, m_height), [this](int fbo) {
-        mpv_opengl_fbo target{fbo, m_width, m_height, 0};
-        int noWait = 0;
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
-                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(m_render, params);
-    });
-    // Views draw it in their own contexts: tell them there is something new.
-    if (drawn) toolkit::TextureRegistry::instance().notify(m_textureId);
-}
-
-void MpvPlayer::renderSoftwareFrame() {
-    int size[2] = {m_width, m_height};
-    std::size_t stride =
-        (static_cast<std::size_t>(m_width) * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    void* pixels = std::aligned_alloc(kRowAlignment, stride * static_cast<std::size_t>(m_height));
-    if (!pixels) return;
-    int noWait = 0;
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
-                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(m_render, params) < 0) {
-        std::free(pixels);
-        return;
-    }
-    QImage frame(
-        static_cast<uchar*>(pixels), m_width, m_height, static_cast<qsizetype>(stride),
-        QImage::Format_RGBX8888, [](void* p) { std::free(p); }, pixels);
-    toolkit::TextureRegistry::instance().publishFrame(m_textureId, std::move(frame));
+void MpvPlayer::setPictureSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+    if (m_renderer) m_renderer->setPictureSize(width, height);
 }
 
 void MpvPlayer::setVideoSink(toolkit::EventSink sink) {
@@ -625,21 +552,7 @@ void MpvPlayer::shutdown() {
 void MpvPlayer::endCore() {
     if (!m_handle) return;
     mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    freeRenderer();
-    m_reaper->destroyLater(std::exchange(m_handle, nullptr));
-}
-
-void MpvPlayer::freeRenderer() {
-    if (m_render) {
-        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        // A GL renderer is freed in the context it was made in.
-        auto* render = std::exchange(m_render, nullptr);
-        if (m_glTarget)
-            m_glTarget->withContext([render] { mpv_render_context_free(render); });
-        else
-            mpv_render_context_free(render);
-    }
-    m_glTarget.reset();
+    m_reaper->destroyLater(std::exchange(m_handle, nullptr), std::move(m_renderer));
 }
 
 }  // namespace plugins::mpv

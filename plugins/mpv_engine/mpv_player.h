@@ -24,6 +24,7 @@ namespace plugins::mpv {
 
 class CoreReaper;
 class GlTarget;
+class RenderWorker;
 
 // One mpv core behind one texture. Everything runs on the UI thread: mpv's callbacks
 // only raise a flag and post one drain of mpv's events (or one render) to it.
@@ -76,7 +77,7 @@ public:
 
     // Where the core's frames are when it renders with OpenGL; none in software or
     // once shut down.
-    const GlTarget* glTarget() const { return m_glTarget.get(); }
+    GlTarget* glTarget() const;
 
     // An mpv property as text, for checks from outside; empty when it has none.
     std::string propertyText(const char* name) const;
@@ -84,11 +85,8 @@ public:
 private:
     MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper);
     void open();
-    // mpv has one renderer per core, chosen before the file loads and kept to the end.
-    bool createRenderer();
-    void renderSoftwareFrame();
     void endCore();
-    void freeRenderer();
+    void setPictureSize(int width, int height);
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onPropertyChange(std::uint64_t id, const mpv_event_property& property);
@@ -96,7 +94,6 @@ private:
     void onPlaybackRestart();
     void onEndFile(const mpv_event_end_file& end);
     void onReply(std::uint64_t id, int error, const mpv_node* result);
-    void renderFrame();
     void emit(toolkit::Json event);
     // An error on the event stream: the kit turns its player erroneous.
     void emitError(std::string code, std::string message);
@@ -107,21 +104,19 @@ private:
     toolkit::Json readNode(const char* name) const;
 
     static void wakeup(void* self);
-    static void renderUpdate(void* self);
 
     std::int64_t m_textureId;
     Setup m_setup;
     std::shared_ptr<CoreReaper> m_reaper;
     mpv_handle* m_handle = nullptr;
-    mpv_render_context* m_render = nullptr;
-    std::unique_ptr<GlTarget> m_glTarget;
+    // mpv has one renderer per core, made before the file loads and kept to the end.
+    std::unique_ptr<RenderWorker> m_renderer;
     bool m_disposed = false;
     // The context mpv's threads call back with: a weak link, so a post that arrives
     // after the player is gone does nothing.
     struct Waker {
         std::weak_ptr<MpvPlayer> player;
         std::atomic<bool> eventsPending{false};
-        std::atomic<bool> framePending{false};
     };
     std::unique_ptr<Waker> m_waker;
 

@@ -1,0 +1,190 @@
+#include "plugins/mpv_engine/render_worker.h"
+
+#include <mpv/render_gl.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QLoggingCategory>
+#include <cstdlib>
+
+#include "toolkit/async/event_loop.h"
+#include "toolkit/core/singletons.h"
+#include "toolkit/texture/texture_registry.h"
+
+namespace plugins::mpv {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRenderWorker, "pelk.engine.mpv.render")
+
+// A software frame buffer as mpv wants it: rows and start aligned to 64 bytes.
+constexpr std::size_t kRowAlignment = 64;
+
+}  // namespace
+
+std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t textureId, bool gl) {
+    std::unique_ptr<RenderWorker> worker(
+        new RenderWorker(core, textureId, gl ? GlTarget::create() : nullptr));
+    worker->m_thread.reset(QThread::create([w = worker.get()] { w->run(); }));
+    worker->m_thread->setObjectName("mpv render");
+    if (worker->m_gl) worker->m_gl->context().moveToThread(worker->m_thread.get());
+    worker->m_thread->start();
+    std::unique_lock lock(worker->m_mutex);
+    worker->m_wake.wait(lock, [&] { return worker->m_started; });
+    const bool created = worker->m_created;
+    lock.unlock();
+    if (!created) {
+        worker->stop();
+        return nullptr;
+    }
+    return worker;
+}
+
+RenderWorker::RenderWorker(mpv_handle* core, std::int64_t textureId, std::unique_ptr<GlTarget> gl)
+    : m_core(core), m_textureId(textureId), m_gl(std::move(gl)) {}
+
+RenderWorker::~RenderWorker() {
+    stop();
+}
+
+void RenderWorker::setPictureSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+    std::lock_guard lock(m_mutex);
+    m_updated = true;
+    m_wake.notify_all();
+}
+
+void RenderWorker::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_wake.notify_all();
+    }
+    if (m_thread) m_thread->wait();
+}
+
+void RenderWorker::onUpdate(void* self) {
+    auto* worker = static_cast<RenderWorker*>(self);
+    std::lock_guard lock(worker->m_mutex);
+    worker->m_updated = true;
+    worker->m_wake.notify_all();
+}
+
+bool RenderWorker::createRenderer() {
+    if (m_gl && m_gl->makeCurrent()) {
+        mpv_opengl_init_params init{&GlTarget::resolve, m_gl.get()};
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
+            {MPV_RENDER_PARAM_INVALID, nullptr}};
+        if (mpv_render_context_create(&m_render, m_core, params) >= 0) {
+            m_usesGl = true;
+            return true;
+        }
+        qCWarning(lcRenderWorker) << "the GL renderer could not be set up; frames stay in software";
+        m_render = nullptr;
+    }
+    // Views must not look for GL frames that never come; the UI thread reads this only
+    // after start() returned.
+    m_usesGl = false;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_create(&m_render, m_core, params) >= 0) return true;
+    m_render = nullptr;
+    return false;
+}
+
+void RenderWorker::run() {
+    const bool created = createRenderer();
+    if (created) mpv_render_context_set_update_callback(m_render, &RenderWorker::onUpdate, this);
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = true;
+        m_created = created;
+        m_wake.notify_all();
+    }
+    while (created) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_updated || m_stopping; });
+            if (m_stopping) break;
+            m_updated = false;
+        }
+        renderFrame();
+    }
+    if (m_render) {
+        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv_render_context_free(std::exchange(m_render, nullptr));
+    }
+    if (m_gl) {
+        if (m_usesGl) m_gl->releaseGl();
+        m_gl->context().doneCurrent();
+        // Destroyed on the UI thread, which made it.
+        m_gl->context().moveToThread(QCoreApplication::instance()->thread());
+    }
+}
+
+void RenderWorker::renderFrame() {
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) m_frameDue = true;
+    const int width = m_width;
+    const int height = m_height;
+    if (!m_frameDue || width <= 0 || height <= 0) return;
+    m_frameDue = false;
+    if (!m_usesGl) return renderSoftwareFrame(width, height);
+    mpv_opengl_fbo target{m_gl->beginFrame(QSize(width, height)), width, height, 0};
+    int noWait = 0;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(m_render, params);
+    m_gl->endFrame();
+    // Views draw it in their own contexts: tell them there is something new.
+    deliver({});
+}
+
+void RenderWorker::deliver(QImage frame) {
+    std::lock_guard lock(m_mailbox->mutex);
+    m_mailbox->frame = std::move(frame);
+    if (std::exchange(m_mailbox->posted, true)) return;
+    toolkit::post([box = m_mailbox, id = m_textureId] {
+        QImage newest;
+        {
+            std::lock_guard taken(box->mutex);
+            newest = std::exchange(box->frame, {});
+            box->posted = false;
+        }
+        // Gone at the end of the process, with frames still on their way.
+        if (!toolkit::Singleton<toolkit::TextureRegistry>::exists()) return;
+        auto& textures = toolkit::TextureRegistry::instance();
+        if (newest.isNull())
+            textures.notify(id);
+        else
+            textures.publishFrame(id, std::move(newest));
+    });
+}
+
+void RenderWorker::renderSoftwareFrame(int width, int height) {
+    int size[2] = {width, height};
+    std::size_t stride =
+        (static_cast<std::size_t>(width) * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    void* pixels = std::aligned_alloc(kRowAlignment, stride * static_cast<std::size_t>(height));
+    if (!pixels) return;
+    int noWait = 0;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    if (mpv_render_context_render(m_render, params) < 0) {
+        std::free(pixels);
+        return;
+    }
+    QImage frame(
+        static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(stride), QImage::Format_RGBX8888,
+        [](void* p) { std::free(p); }, pixels);
+    deliver(std::move(frame));
+}
+
+}  // namespace plugins::mpv

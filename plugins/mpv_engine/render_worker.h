@@ -1,0 +1,83 @@
+#pragma once
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <QImage>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "plugins/mpv_engine/gl_target.h"
+
+namespace plugins::mpv {
+
+// Draws a core's frames on a thread of its own, so that neither a large picture nor the
+// first frame's shader compilation ever holds up the UI thread. With OpenGL the frames
+// land in a GlTarget that views read; in software they are published to the texture
+// registry as images.
+class RenderWorker {
+public:
+    // Starts the thread and makes mpv's renderer on it: OpenGL when `gl` and the process
+    // can share contexts, software otherwise. None when no renderer could be made. UI
+    // thread; the core must not have loaded a file yet.
+    static std::unique_ptr<RenderWorker> start(mpv_handle* core, std::int64_t textureId, bool gl);
+    // UI thread, after stop().
+    ~RenderWorker();
+    RenderWorker(const RenderWorker&) = delete;
+    RenderWorker& operator=(const RenderWorker&) = delete;
+
+    // The size frames are drawn at: the picture's, as the core reports it. Any thread.
+    void setPictureSize(int width, int height);
+    // Where GL frames are for views; none in software.
+    GlTarget* glTarget() const { return m_usesGl ? m_gl.get() : nullptr; }
+
+    // Frees mpv's renderer on the render thread and waits for the thread to end; the core
+    // may be destroyed after. Any thread but the render thread.
+    void stop();
+
+private:
+    RenderWorker(mpv_handle* core, std::int64_t textureId, std::unique_ptr<GlTarget> gl);
+    void run();
+    bool createRenderer();
+    void renderFrame();
+    void renderSoftwareFrame(int width, int height);
+    static void onUpdate(void* self);
+    // Hands a frame (a software image, or none for a GL frame) to the texture registry,
+    // which lives on the UI thread.
+    void deliver(QImage frame);
+
+    mpv_handle* m_core;
+    const std::int64_t m_textureId;
+    // Made on the UI thread and destroyed there; its context is the render thread's while
+    // that runs.
+    std::unique_ptr<GlTarget> m_gl;
+    bool m_usesGl = false;
+    std::unique_ptr<QThread> m_thread;
+    mpv_render_context* m_render = nullptr;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_updated = false;
+    bool m_stopping = false;
+    // Whether the renderer was made, once the thread has tried.
+    bool m_started = false;
+    bool m_created = false;
+    // mpv says once that a frame is due; it stays due until a size is known to draw it at.
+    bool m_frameDue = false;
+    // The newest frame on its way to the UI thread: one post at a time carries whatever
+    // is newest when it runs. Shared, since a post can outlive the worker.
+    struct Mailbox {
+        std::mutex mutex;
+        QImage frame;
+        bool posted = false;
+    };
+    std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
+    std::atomic<int> m_width{0};
+    std::atomic<int> m_height{0};
+};
+
+}  // namespace plugins::mpv
