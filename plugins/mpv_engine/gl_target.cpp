@@ -28,25 +28,43 @@ void waitHere(void* fence) {
 
 }  // namespace
 
-std::unique_ptr<GlTarget> GlTarget::create() {
+std::unique_ptr<QOffscreenSurface> GlTarget::createSurface() {
     if (!toolkit::sharedGlAvailable()) return nullptr;
+    auto surface = std::make_unique<QOffscreenSurface>();
+    surface->setFormat(QOpenGLContext::globalShareContext()->format());
+    surface->create();
+    if (!surface->isValid()) return nullptr;
+    return surface;
+}
+
+std::unique_ptr<GlTarget> GlTarget::create(QOffscreenSurface& surface) {
     auto* shared = QOpenGLContext::globalShareContext();
+    if (!shared) return nullptr;
     std::unique_ptr<GlTarget> target(new GlTarget());
     target->m_context.setShareContext(shared);
-    target->m_context.setFormat(shared->format());
-    if (!target->m_context.create()) return nullptr;
+    target->m_context.setFormat(surface.format());
+    if (!target->m_context.create() || !target->m_context.makeCurrent(&surface)) return nullptr;
     // Fences order the work of two contexts: without them there is no sharing worth having.
     const auto format = target->m_context.format();
     const bool fences =
         target->m_context.isOpenGLES() ? format.majorVersion() >= 3 : format.version() >= qMakePair(3, 2);
-    if (!fences) return nullptr;
-    target->m_surface.setFormat(format);
-    target->m_surface.create();
-    if (!target->m_surface.isValid()) return nullptr;
+    if (!fences) {
+        target->m_context.doneCurrent();
+        return nullptr;
+    }
     return target;
 }
 
-GlTarget::~GlTarget() = default;
+GlTarget::~GlTarget() {
+    // The context is current on this, the render thread, until the end.
+    for (auto& buffer : m_buffers) {
+        deleteFences(buffer);
+        for (auto* fence : std::exchange(buffer.read, {}))
+            m_context.extraFunctions()->glDeleteSync(syncOf(fence));
+        buffer.fbo.reset();
+    }
+    m_context.doneCurrent();
+}
 
 void* GlTarget::resolve(void* self, const char* name) {
     auto* target = static_cast<GlTarget*>(self);
@@ -79,16 +97,6 @@ void GlTarget::endFrame() {
 
 void GlTarget::deleteFences(Buffer& buffer) {
     if (buffer.drawn) m_context.extraFunctions()->glDeleteSync(syncOf(std::exchange(buffer.drawn, nullptr)));
-}
-
-void GlTarget::releaseGl() {
-    std::lock_guard lock(m_mutex);
-    for (auto& buffer : m_buffers) {
-        deleteFences(buffer);
-        for (auto* fence : std::exchange(buffer.read, {}))
-            m_context.extraFunctions()->glDeleteSync(syncOf(fence));
-        buffer.fbo.reset();
-    }
 }
 
 GlTarget::Frame GlTarget::acquire() {

@@ -11,8 +11,8 @@
 
 namespace plugins::mpv {
 
-// Where a core draws with OpenGL: a context of the player's own, sharing its objects
-// with the views' contexts, and three framebuffers the size of the picture. The render
+// Where a core draws with OpenGL: a context of the render thread's own, sharing its
+// objects with the views' contexts, and three framebuffers the size of the picture. The render
 // thread draws into one while the newest finished frame waits in the second and views
 // show the third, so neither side ever waits for the other's drawing on the CPU; GPU
 // fences order the two contexts' use of each buffer.
@@ -22,25 +22,23 @@ namespace plugins::mpv {
 // replaced (replacing it takes mpv's video output down, which ends a file without sound).
 class GlTarget {
 public:
-    // UI thread. None when this process cannot share GL objects between contexts.
-    static std::unique_ptr<GlTarget> create();
-    // UI thread, once the render thread let go of the context.
+    // A surface for the render thread to make its context current on; made and destroyed
+    // on the UI thread. None when this process cannot share GL objects between contexts.
+    static std::unique_ptr<QOffscreenSurface> createSurface();
+    // On the render thread, which it stays on: a context sharing the views' objects, made
+    // current on `surface`. None when it cannot be made or lacks fences.
+    static std::unique_ptr<GlTarget> create(QOffscreenSurface& surface);
+    // Render thread; frees the GL objects.
     ~GlTarget();
     GlTarget(const GlTarget&) = delete;
     GlTarget& operator=(const GlTarget&) = delete;
 
-    QOpenGLContext& context() { return m_context; }
-
-    // Render thread, with the context current.
-    bool makeCurrent() { return m_context.makeCurrent(&m_surface); }
     // For mpv's renderer.
     static void* resolve(void* self, const char* name);
     // The framebuffer to draw the next frame into, `size` big.
     int beginFrame(QSize size);
     // The frame drawn since beginFrame is the newest.
     void endFrame();
-    // Frees the GL objects; the context stays current.
-    void releaseGl();
 
     // For a view, with its own context current (UI thread): the newest finished frame,
     // texture 0 before the first. The GPU waits for its drawing before the view samples
@@ -65,7 +63,6 @@ private:
     void deleteFences(Buffer& buffer);
 
     QOpenGLContext m_context;
-    QOffscreenSurface m_surface;
     std::array<Buffer, 3> m_buffers;
     std::mutex m_mutex;
     // Which buffer each side has, and whether the waiting one is newer than the shown one.

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "plugins/mpv_engine/core_reaper.h"
+#include "plugins/mpv_engine/mpv_gl_source.h"
 #include "plugins/mpv_engine/mpv_metadata.h"
 #include "plugins/mpv_engine/mpv_node.h"
 #include "plugins/mpv_engine/render_worker.h"
@@ -59,6 +60,11 @@ constexpr ObservedProperty kObserved[] = {
     {kAudioId, "aid", MPV_FORMAT_INT64},
     {kGamma, "video-params/gamma", MPV_FORMAT_STRING},
 };
+
+// What "initialized" carries or the app asks for right after it, read when the first
+// frame is up; their reply ids are the observed ones plus kStartRead.
+constexpr Observed kReadAtStart[] = {kVideoWidth, kVideoHeight, kDuration, kTrackList, kAudioId, kGamma};
+constexpr std::uint64_t kStartRead = 500;
 
 // Every core starts from these and nothing else: no user configuration, no scripts,
 // no input bindings, no network helpers, and no subtitles drawn into the picture
@@ -163,12 +169,14 @@ void MpvPlayer::open() {
     for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(m_handle, name, value);
     if (m_setup.headless)
         for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(m_handle, name, value);
-    if (mpv_initialize(m_handle) < 0 ||
-        !(m_renderer = RenderWorker::start(m_handle, m_textureId, m_setup.gl))) {
+    if (mpv_initialize(m_handle) < 0) {
         mpv_terminate_destroy(m_handle);
         m_handle = nullptr;
         throw toolkit::PlatformException("engineFailed", "mpv could not be started");
     }
+    m_renderer = RenderWorker::start(m_handle, m_textureId, m_setup.gl, [weak = weak_from_this()](bool made) {
+        if (const auto self = weak.lock()) self->onRendererReady(made);
+    });
     for (const auto& p : kObserved) mpv_observe_property(m_handle, p.id, p.name, p.format);
     mpv_set_wakeup_callback(m_handle, &MpvPlayer::wakeup, m_waker.get());
 
@@ -178,6 +186,19 @@ void MpvPlayer::open() {
         StringListNode fields(m_setup.headerFields);
         mpv_set_property_async(m_handle, 0, "http-header-fields", MPV_FORMAT_NODE, fields.node());
     }
+}
+
+void MpvPlayer::onRendererReady(bool made) {
+    if (m_disposed) return;
+    if (!made) {
+        emit(Json{{"event", "onError"}, {"extra", MPV_ERROR_VO_INIT_FAILED}});
+        emitError("engineFailed", "no renderer could be made for the video");
+        return;
+    }
+    if (glTarget())
+        toolkit::TextureRegistry::instance().setGlSource(m_textureId,
+                                                         std::make_shared<MpvGlSource>(weak_from_this()));
+    // mpv's video output needs the renderer from the moment the file opens.
     command({"loadfile", m_setup.target});
 }
 
@@ -213,6 +234,14 @@ void MpvPlayer::handleEvent(const mpv_event& event) {
             break;
         case MPV_EVENT_END_FILE:
             onEndFile(*static_cast<mpv_event_end_file*>(event.data));
+            break;
+        case MPV_EVENT_GET_PROPERTY_REPLY:
+            if (event.reply_userdata > kStartRead && event.reply_userdata < kFirstReply) {
+                auto property = *static_cast<mpv_event_property*>(event.data);
+                // A property the file lacks (no video, say) comes back failed, its data missing.
+                if (event.error < 0 || !property.data) property = {property.name, MPV_FORMAT_NONE, nullptr};
+                onStartRead(event.reply_userdata - kStartRead, property);
+            }
             break;
         case MPV_EVENT_COMMAND_REPLY:
             onReply(event.reply_userdata, event.error, &static_cast<mpv_event_command*>(event.data)->result);
@@ -295,32 +324,45 @@ void MpvPlayer::onPropertyChange(std::uint64_t id, const mpv_event_property& p) 
 }
 
 void MpvPlayer::onFileLoaded() {
-    double duration = 0;
-    std::int64_t width = 0, height = 0;
-    mpv_get_property(m_handle, "duration", MPV_FORMAT_DOUBLE, &duration);
-    mpv_get_property(m_handle, "width", MPV_FORMAT_INT64, &width);
-    mpv_get_property(m_handle, "height", MPV_FORMAT_INT64, &height);
-    m_durationMs = msOf(duration);
-    if (width > 0 && height > 0) setPictureSize(static_cast<int>(width), static_cast<int>(height));
     m_fileLoaded = true;
 }
 
 void MpvPlayer::onPlaybackRestart() {
     if (!m_fileLoaded) return;
-    if (!m_loaded) {
-        m_loaded = true;
-        // The observed values may come after this event, and the app asks for them
-        // right away: read them now.
-        if (m_gamma.empty()) m_gamma = propertyText("video-params/gamma");
-        if (auto trackList = readNode("track-list"); trackList.is_array()) m_trackList = std::move(trackList);
-        if (mpv_get_property(m_handle, "aid", MPV_FORMAT_INT64, &m_audioTrack) < 0) m_audioTrack = -1;
-        emit(Json{{"event", "initialized"},
-                  {"duration", m_durationMs},
-                  {"width", m_width},
-                  {"height", m_height},
-                  {"needFristFrameCallback", false}});
-        emit(Json{{"event", "onHDRStatus"}, {"status", option(kIsHdrKey) == "1" ? 1 : 0}});
+    if (m_loaded) return restarted();
+    if (m_startReadsLeft > 0) return;
+    // The observed values may come after this event, and the app asks for them right
+    // after "initialized": read them first. Asynchronously, since the core answers a
+    // synchronous read only between its own steps, and opening a file is a long one.
+    for (const auto& p : kObserved) {
+        if (std::find(std::begin(kReadAtStart), std::end(kReadAtStart), p.id) == std::end(kReadAtStart))
+            continue;
+        ++m_startReadsLeft;
+        if (mpv_get_property_async(m_handle, kStartRead + p.id, p.name, p.format) < 0) {
+            --m_startReadsLeft;
+            qCDebug(lcMpvPlayer) << "cannot read" << p.name;
+        }
     }
+    if (m_startReadsLeft == 0) announceLoaded();
+}
+
+void MpvPlayer::onStartRead(std::uint64_t id, const mpv_event_property& property) {
+    onPropertyChange(id, property);
+    if (m_startReadsLeft > 0 && --m_startReadsLeft == 0) announceLoaded();
+}
+
+void MpvPlayer::announceLoaded() {
+    m_loaded = true;
+    emit(Json{{"event", "initialized"},
+              {"duration", m_durationMs},
+              {"width", m_width},
+              {"height", m_height},
+              {"needFristFrameCallback", false}});
+    emit(Json{{"event", "onHDRStatus"}, {"status", option(kIsHdrKey) == "1" ? 1 : 0}});
+    restarted();
+}
+
+void MpvPlayer::restarted() {
     if (m_seeking) {
         m_seeking = false;
         emit(Json{{"event", "bufferingEnd"}});

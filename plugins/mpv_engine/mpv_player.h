@@ -86,12 +86,17 @@ private:
     MpvPlayer(Setup setup, std::shared_ptr<CoreReaper> reaper);
     void open();
     void endCore();
+    void onRendererReady(bool made);
     void setPictureSize(int width, int height);
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onPropertyChange(std::uint64_t id, const mpv_event_property& property);
     void onFileLoaded();
     void onPlaybackRestart();
+    void onStartRead(std::uint64_t id, const mpv_event_property& property);
+    void announceLoaded();
+    // After a seek or the first frame.
+    void restarted();
     void onEndFile(const mpv_event_end_file& end);
     void onReply(std::uint64_t id, int error, const mpv_node* result);
     void emit(toolkit::Json event);
@@ -134,6 +139,7 @@ private:
     // after that.
     bool m_fileLoaded = false;
     bool m_loaded = false;
+    int m_startReadsLeft = 0;
     bool m_firstFrameSent = false;
     bool m_seeking = false;
     bool m_paused = true;

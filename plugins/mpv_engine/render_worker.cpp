@@ -2,7 +2,6 @@
 
 #include <mpv/render_gl.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLoggingCategory>
 #include <cstdlib>
@@ -22,26 +21,19 @@ constexpr std::size_t kRowAlignment = 64;
 
 }  // namespace
 
-std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t textureId, bool gl) {
+std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t textureId, bool gl,
+                                                  Ready ready) {
     std::unique_ptr<RenderWorker> worker(
-        new RenderWorker(core, textureId, gl ? GlTarget::create() : nullptr));
-    worker->m_thread.reset(QThread::create([w = worker.get()] { w->run(); }));
+        new RenderWorker(core, textureId, gl ? GlTarget::createSurface() : nullptr));
+    worker->m_thread.reset(QThread::create([w = worker.get(), ready = std::move(ready)] { w->run(ready); }));
     worker->m_thread->setObjectName("mpv render");
-    if (worker->m_gl) worker->m_gl->context().moveToThread(worker->m_thread.get());
     worker->m_thread->start();
-    std::unique_lock lock(worker->m_mutex);
-    worker->m_wake.wait(lock, [&] { return worker->m_started; });
-    const bool created = worker->m_created;
-    lock.unlock();
-    if (!created) {
-        worker->stop();
-        return nullptr;
-    }
     return worker;
 }
 
-RenderWorker::RenderWorker(mpv_handle* core, std::int64_t textureId, std::unique_ptr<GlTarget> gl)
-    : m_core(core), m_textureId(textureId), m_gl(std::move(gl)) {}
+RenderWorker::RenderWorker(mpv_handle* core, std::int64_t textureId,
+                           std::unique_ptr<QOffscreenSurface> surface)
+    : m_core(core), m_textureId(textureId), m_surface(std::move(surface)) {}
 
 RenderWorker::~RenderWorker() {
     stop();
@@ -72,22 +64,21 @@ void RenderWorker::onUpdate(void* self) {
 }
 
 bool RenderWorker::createRenderer() {
-    if (m_gl && m_gl->makeCurrent()) {
+    if (m_surface) m_gl = GlTarget::create(*m_surface);
+    if (m_gl) {
         mpv_opengl_init_params init{&GlTarget::resolve, m_gl.get()};
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
             {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
             {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_create(&m_render, m_core, params) >= 0) {
-            m_usesGl = true;
+            m_glReady.store(true, std::memory_order_release);
             return true;
         }
         qCWarning(lcRenderWorker) << "the GL renderer could not be set up; frames stay in software";
         m_render = nullptr;
+        m_gl.reset();
     }
-    // Views must not look for GL frames that never come; the UI thread reads this only
-    // after start() returned.
-    m_usesGl = false;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
     if (mpv_render_context_create(&m_render, m_core, params) >= 0) return true;
@@ -95,15 +86,10 @@ bool RenderWorker::createRenderer() {
     return false;
 }
 
-void RenderWorker::run() {
+void RenderWorker::run(const Ready& ready) {
     const bool created = createRenderer();
     if (created) mpv_render_context_set_update_callback(m_render, &RenderWorker::onUpdate, this);
-    {
-        std::lock_guard lock(m_mutex);
-        m_started = true;
-        m_created = created;
-        m_wake.notify_all();
-    }
+    toolkit::post([ready, created] { ready(created); });
     while (created) {
         {
             std::unique_lock lock(m_mutex);
@@ -117,12 +103,9 @@ void RenderWorker::run() {
         mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
         mpv_render_context_free(std::exchange(m_render, nullptr));
     }
-    if (m_gl) {
-        if (m_usesGl) m_gl->releaseGl();
-        m_gl->context().doneCurrent();
-        // Destroyed on the UI thread, which made it.
-        m_gl->context().moveToThread(QCoreApplication::instance()->thread());
-    }
+    // Views no longer look (the player let go of the worker before stopping it).
+    m_glReady = false;
+    m_gl.reset();
 }
 
 void RenderWorker::renderFrame() {
@@ -131,7 +114,7 @@ void RenderWorker::renderFrame() {
     const int height = m_height;
     if (!m_frameDue || width <= 0 || height <= 0) return;
     m_frameDue = false;
-    if (!m_usesGl) return renderSoftwareFrame(width, height);
+    if (!m_gl) return renderSoftwareFrame(width, height);
     mpv_opengl_fbo target{m_gl->beginFrame(QSize(width, height)), width, height, 0};
     int noWait = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},

@@ -4,10 +4,12 @@
 #include <mpv/render.h>
 
 #include <QImage>
+#include <QOffscreenSurface>
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -15,16 +17,20 @@
 
 namespace plugins::mpv {
 
-// Draws a core's frames on a thread of its own, so that neither a large picture nor the
-// first frame's shader compilation ever holds up the UI thread. With OpenGL the frames
-// land in a GlTarget that views read; in software they are published to the texture
-// registry as images.
+// Draws a core's frames on a thread of its own, so that neither making the GL context,
+// nor a large picture, nor the first frame's shader compilation ever holds up the UI
+// thread. With OpenGL the frames land in a GlTarget that views read; in software they
+// are published to the texture registry as images.
 class RenderWorker {
 public:
-    // Starts the thread and makes mpv's renderer on it: OpenGL when `gl` and the process
-    // can share contexts, software otherwise. None when no renderer could be made. UI
-    // thread; the core must not have loaded a file yet.
-    static std::unique_ptr<RenderWorker> start(mpv_handle* core, std::int64_t textureId, bool gl);
+    // Called on the UI thread once the renderer is made (true) or could not be (false);
+    // the core may load a file only after that. It may come after the worker is gone.
+    using Ready = std::function<void(bool made)>;
+
+    // Starts the thread, which makes mpv's renderer: OpenGL when `gl` and the process can
+    // share contexts, software otherwise. UI thread; returns at once.
+    static std::unique_ptr<RenderWorker> start(mpv_handle* core, std::int64_t textureId, bool gl,
+                                               Ready ready);
     // UI thread, after stop().
     ~RenderWorker();
     RenderWorker(const RenderWorker&) = delete;
@@ -32,16 +38,17 @@ public:
 
     // The size frames are drawn at: the picture's, as the core reports it. Any thread.
     void setPictureSize(int width, int height);
-    // Where GL frames are for views; none in software.
-    GlTarget* glTarget() const { return m_usesGl ? m_gl.get() : nullptr; }
+    // Where GL frames are for views; none in software or before the renderer is made.
+    // UI thread, until the worker is stopped.
+    GlTarget* glTarget() const { return m_glReady.load(std::memory_order_acquire) ? m_gl.get() : nullptr; }
 
     // Frees mpv's renderer on the render thread and waits for the thread to end; the core
     // may be destroyed after. Any thread but the render thread.
     void stop();
 
 private:
-    RenderWorker(mpv_handle* core, std::int64_t textureId, std::unique_ptr<GlTarget> gl);
-    void run();
+    RenderWorker(mpv_handle* core, std::int64_t textureId, std::unique_ptr<QOffscreenSurface> surface);
+    void run(const Ready& ready);
     bool createRenderer();
     void renderFrame();
     void renderSoftwareFrame(int width, int height);
@@ -52,10 +59,11 @@ private:
 
     mpv_handle* m_core;
     const std::int64_t m_textureId;
-    // Made on the UI thread and destroyed there; its context is the render thread's while
-    // that runs.
+    // Made and destroyed on the UI thread; used by the render thread.
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    // Made, used and destroyed on the render thread.
     std::unique_ptr<GlTarget> m_gl;
-    bool m_usesGl = false;
+    std::atomic<bool> m_glReady{false};
     std::unique_ptr<QThread> m_thread;
     mpv_render_context* m_render = nullptr;
 
@@ -63,9 +71,6 @@ private:
     std::condition_variable m_wake;
     bool m_updated = false;
     bool m_stopping = false;
-    // Whether the renderer was made, once the thread has tried.
-    bool m_started = false;
-    bool m_created = false;
     // mpv says once that a frame is due; it stays due until a size is known to draw it at.
     bool m_frameDue = false;
     // The newest frame on its way to the UI thread: one post at a time carries whatever

@@ -69,6 +69,17 @@ TEST_F(MpvEngineTest, AFileThatIsNotMediaGivesAnErrorWithAnIntegerCode) {
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "initialized"), 0);
 }
 
+TEST_F(MpvEngineTest, ASoundWithoutPictureInitialisesWithItsLengthAndNoSize) {
+    const auto player = f.create(testmedia::clips().audioOnly);
+    const auto initialized = f.waitForEvent("initialized");
+    EXPECT_NEAR(initialized["duration"].get<double>(), 2000, 100);
+    EXPECT_EQ(initialized["width"], 0);
+    EXPECT_EQ(initialized["height"], 0);
+    EXPECT_EQ(tracksOf(player, 2).size(), 1u) << "the track list is read before the app asks";
+    const auto kinds = f.kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "onError"), 0);
+}
+
 TEST_F(MpvEngineTest, ListsTheAudioTracksAndSwitchesToTheOneSelected) {
     const auto player = load();
     const auto audio = tracksOf(player, 2);

@@ -95,9 +95,11 @@ const Clips& clips() {
     made.notMedia = folder.filePath("notes.mp4");
     made.hdrClip = folder.filePath("hdr.mkv");
     made.silentClip = folder.filePath("silent.mp4");
+    made.audioOnly = folder.filePath("sound.m4a");
     makeClip(made.clip);
     makeHdrClip(made.hdrClip);
     makeSilentClip(made.silentClip);
+    runFfmpeg({"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", made.audioOnly});
     writeText(
         made.subtitles,
         "1\n00:00:00,000 --> 00:00:01,500\nFirst line\n\n2\n00:00:01,500 --> 00:00:03,000\nSecond line\n");

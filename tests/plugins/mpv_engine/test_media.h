@@ -6,8 +6,8 @@ namespace testmedia {
 
 // Media made by ffmpeg the first time a test asks, in a folder that lives as long as
 // the test process: a 3 s 1280x720 H.264 clip with two titled audio tracks (English,
-// Japanese), an .srt beside it, a short HDR-tagged clip, a short clip without sound
-// and a file that is not media.
+// Japanese), an .srt beside it, a short HDR-tagged clip, a short clip without sound, a
+// short sound without picture and a file that is not media.
 struct Clips {
     QString folder;
     QString clip;
@@ -18,6 +18,8 @@ struct Clips {
     // A second of 1280x720 video and no audio track: with nothing else to play, mpv ends
     // such a file when its video output fails.
     QString silentClip;
+    // Two seconds of sound and no picture.
+    QString audioOnly;
 };
 const Clips& clips();
 
