@@ -174,9 +174,6 @@ void MpvPlayer::open() {
         m_handle = nullptr;
         throw toolkit::PlatformException("engineFailed", "mpv could not be started");
     }
-    m_renderer = RenderWorker::start(m_handle, m_textureId, m_setup.gl, [weak = weak_from_this()](bool made) {
-        if (const auto self = weak.lock()) self->onRendererReady(made);
-    });
     for (const auto& p : kObserved) mpv_observe_property(m_handle, p.id, p.name, p.format);
     mpv_set_wakeup_callback(m_handle, &MpvPlayer::wakeup, m_waker.get());
 
@@ -186,6 +183,13 @@ void MpvPlayer::open() {
         StringListNode fields(m_setup.headerFields);
         mpv_set_property_async(m_handle, 0, "http-header-fields", MPV_FORMAT_NODE, fields.node());
     }
+    // Last: the core takes requests in the order they were made, so the file opens with
+    // the options and headers above. mpv's video output needs the renderer from the
+    // moment the file opens, hence the load waits for it.
+    m_renderer = RenderWorker::start(m_handle, m_textureId, m_setup.gl, {"loadfile", m_setup.target},
+                                     [weak = weak_from_this()](bool made) {
+                                         if (const auto self = weak.lock()) self->onRendererReady(made);
+                                     });
 }
 
 void MpvPlayer::onRendererReady(bool made) {
@@ -198,8 +202,6 @@ void MpvPlayer::onRendererReady(bool made) {
     if (glTarget())
         toolkit::TextureRegistry::instance().setGlSource(m_textureId,
                                                          std::make_shared<MpvGlSource>(weak_from_this()));
-    // mpv's video output needs the renderer from the moment the file opens.
-    command({"loadfile", m_setup.target});
 }
 
 void MpvPlayer::wakeup(void* self) {

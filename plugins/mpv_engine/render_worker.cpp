@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <cstdlib>
 
+#include "plugins/mpv_engine/mpv_node.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/texture/texture_registry.h"
@@ -22,9 +23,9 @@ constexpr std::size_t kRowAlignment = 64;
 }  // namespace
 
 std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t textureId, bool gl,
-                                                  Ready ready) {
-    std::unique_ptr<RenderWorker> worker(
-        new RenderWorker(core, textureId, gl ? GlTarget::createSurface() : nullptr));
+                                                  std::vector<std::string> firstCommand, Ready ready) {
+    std::unique_ptr<RenderWorker> worker(new RenderWorker(
+        core, textureId, gl ? GlTarget::createSurface() : nullptr, std::move(firstCommand)));
     worker->m_thread.reset(QThread::create([w = worker.get(), ready = std::move(ready)] { w->run(ready); }));
     worker->m_thread->setObjectName("mpv render");
     worker->m_thread->start();
@@ -32,8 +33,8 @@ std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t
 }
 
 RenderWorker::RenderWorker(mpv_handle* core, std::int64_t textureId,
-                           std::unique_ptr<QOffscreenSurface> surface)
-    : m_core(core), m_textureId(textureId), m_surface(std::move(surface)) {}
+                           std::unique_ptr<QOffscreenSurface> surface, std::vector<std::string> firstCommand)
+    : m_core(core), m_textureId(textureId), m_firstCommand(std::move(firstCommand)), m_surface(std::move(surface)) {}
 
 RenderWorker::~RenderWorker() {
     stop();
@@ -88,7 +89,11 @@ bool RenderWorker::createRenderer() {
 
 void RenderWorker::run(const Ready& ready) {
     const bool created = createRenderer();
-    if (created) mpv_render_context_set_update_callback(m_render, &RenderWorker::onUpdate, this);
+    if (created) {
+        mpv_render_context_set_update_callback(m_render, &RenderWorker::onUpdate, this);
+        StringListNode command(m_firstCommand);
+        if (!m_firstCommand.empty()) mpv_command_node_async(m_core, 0, command.node());
+    }
     toolkit::post([ready, created] { ready(created); });
     while (created) {
         {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "plugins/mpv_engine/gl_target.h"
 
@@ -28,9 +30,11 @@ public:
     using Ready = std::function<void(bool made)>;
 
     // Starts the thread, which makes mpv's renderer: OpenGL when `gl` and the process can
-    // share contexts, software otherwise. UI thread; returns at once.
+    // share contexts, software otherwise. The core runs `firstCommand` (its loadfile) from
+    // the render thread the moment the renderer is made, so that the file starts opening
+    // without waiting for the UI thread. UI thread; returns at once.
     static std::unique_ptr<RenderWorker> start(mpv_handle* core, std::int64_t textureId, bool gl,
-                                               Ready ready);
+                                               std::vector<std::string> firstCommand, Ready ready);
     // UI thread, after stop().
     ~RenderWorker();
     RenderWorker(const RenderWorker&) = delete;
@@ -47,7 +51,8 @@ public:
     void stop();
 
 private:
-    RenderWorker(mpv_handle* core, std::int64_t textureId, std::unique_ptr<QOffscreenSurface> surface);
+    RenderWorker(mpv_handle* core, std::int64_t textureId, std::unique_ptr<QOffscreenSurface> surface,
+                 std::vector<std::string> firstCommand);
     void run(const Ready& ready);
     bool createRenderer();
     void renderFrame();
@@ -59,6 +64,7 @@ private:
 
     mpv_handle* m_core;
     const std::int64_t m_textureId;
+    const std::vector<std::string> m_firstCommand;
     // Made and destroyed on the UI thread; used by the render thread.
     std::unique_ptr<QOffscreenSurface> m_surface;
     // Made, used and destroyed on the render thread.
