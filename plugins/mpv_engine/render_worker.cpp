@@ -24,8 +24,8 @@ constexpr std::size_t kRowAlignment = 64;
 
 std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t textureId, bool gl,
                                                   std::vector<std::string> firstCommand, Ready ready) {
-    std::unique_ptr<RenderWorker> worker(new RenderWorker(
-        core, textureId, gl ? GlTarget::createSurface() : nullptr, std::move(firstCommand)));
+    std::unique_ptr<RenderWorker> worker(
+        new RenderWorker(core, textureId, gl ? GlTarget::createSurface() : nullptr, std::move(firstCommand)));
     worker->m_thread.reset(QThread::create([w = worker.get(), ready = std::move(ready)] { w->run(ready); }));
     worker->m_thread->setObjectName("mpv render");
     worker->m_thread->start();
@@ -34,7 +34,10 @@ std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t
 
 RenderWorker::RenderWorker(mpv_handle* core, std::int64_t textureId,
                            std::unique_ptr<QOffscreenSurface> surface, std::vector<std::string> firstCommand)
-    : m_core(core), m_textureId(textureId), m_firstCommand(std::move(firstCommand)), m_surface(std::move(surface)) {}
+    : m_core(core),
+      m_textureId(textureId),
+      m_firstCommand(std::move(firstCommand)),
+      m_surface(std::move(surface)) {}
 
 RenderWorker::~RenderWorker() {
     stop();
