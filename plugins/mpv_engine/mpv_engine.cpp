@@ -5,7 +5,6 @@
 
 #include "plugins/engine_channel.h"
 #include "plugins/mpv_engine/frame_capture.h"
-#include "plugins/mpv_engine/mpv_gl_source.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/texture/shared_gl.h"
@@ -56,6 +55,7 @@ MpvEngine::~MpvEngine() {
 
 toolkit::Task<Json> MpvEngine::handle(toolkit::MethodCall call) {
     if (call.method == "getCurrentVideoFrame") co_return co_await captureFrame(call.arguments);
+    if (call.method == "create") co_return co_await create(call.arguments);
     co_return answer(call);
 }
 
@@ -66,7 +66,6 @@ Json MpvEngine::answer(const toolkit::MethodCall& call) {
         argument<std::string>(a, "kestelPath");
         return nullptr;
     }
-    if (m == "create") return create(a);
     if (m == "setGlobalOption") {
         m_globalOptions[argument<std::string>(a, "key")] = argument<std::string>(a, "value");
         return nullptr;
@@ -122,7 +121,7 @@ Json MpvEngine::answer(const toolkit::MethodCall& call) {
     throw toolkit::PlatformException("notImplemented", "unknown method " + m);
 }
 
-Json MpvEngine::create(const Json& args) {
+toolkit::Task<Json> MpvEngine::create(Json args) {
     if (!args.is_object()) throw toolkit::PlatformException("badArgs", "create without a map");
     mpv::MpvPlayer::Setup setup;
     setup.target = playableTarget(args.value("uri", ""));
@@ -131,20 +130,17 @@ Json MpvEngine::create(const Json& args) {
     if (const auto opt = args.find("option"); opt != args.end() && opt->is_object())
         for (const auto& [k, v] : opt->items())
             if (v.is_string()) setup.options[k] = v.get<std::string>();
-    setup.headless = qEnvironmentVariable(kHeadlessVariable) == "1";
     setup.gl = toolkit::sharedGlAvailable();
-    auto& textures = toolkit::TextureRegistry::instance();
-    setup.textureId = textures.registerTexture();
-    const auto id = setup.textureId;
-    std::shared_ptr<mpv::MpvPlayer> player;
-    try {
-        player = mpv::MpvPlayer::start(std::move(setup), m_reaper);
-    } catch (...) {
-        textures.unregisterTexture(id);
-        throw;
+    const auto alive = m_alive;
+    mpv_handle* core = co_await m_maker->make(qEnvironmentVariable(kHeadlessVariable) == "1");
+    if (!*alive) {
+        mpv_terminate_destroy(core);
+        throw toolkit::PlatformException("engineFailed", "the engine is shutting down");
     }
+    setup.textureId = toolkit::TextureRegistry::instance().registerTexture();
+    const auto id = setup.textureId;
+    const auto player = mpv::MpvPlayer::start(std::move(setup), core, m_reaper);
     m_players[id] = player;
-    if (player->glTarget()) textures.setGlSource(id, std::make_shared<mpv::MpvGlSource>(player));
 
     const std::weak_ptr<mpv::MpvPlayer> weak = player;
     toolkit::EventChannel(videoEventsOf(id))
@@ -157,7 +153,7 @@ Json MpvEngine::create(const Json& args) {
                                if (const auto p = weak.lock()) p->setExtendSink(std::move(sink));
                            },
                            {}});
-    return Json{{"textureId", id}};
+    co_return Json{{"textureId", id}};
 }
 
 std::shared_ptr<mpv::MpvPlayer> MpvEngine::require(const Json& args, bool evenDisposed) const {

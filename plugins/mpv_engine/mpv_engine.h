@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "plugins/mpv_engine/core_maker.h"
 #include "plugins/mpv_engine/core_reaper.h"
 #include "plugins/mpv_engine/mpv_player.h"
 #include "toolkit/channels/method_channel.h"
@@ -38,7 +39,7 @@ private:
     [[nodiscard]] toolkit::Task<toolkit::Json> handle(toolkit::MethodCall call);
     toolkit::Json answer(const toolkit::MethodCall& call);
     [[nodiscard]] toolkit::Task<toolkit::Json> captureFrame(toolkit::Json args);
-    toolkit::Json create(const toolkit::Json& args);
+    [[nodiscard]] toolkit::Task<toolkit::Json> create(toolkit::Json args);
     std::shared_ptr<mpv::MpvPlayer> require(const toolkit::Json& args, bool evenDisposed = false) const;
     void dispose(mpv::MpvPlayer& player);
     void release(std::int64_t textureId);
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Shared with the players: a core held by a GL view may end after the engine.
     std::shared_ptr<mpv::CoreReaper> m_reaper = std::make_shared<mpv::CoreReaper>();
+    std::unique_ptr<mpv::CoreMaker> m_maker = std::make_unique<mpv::CoreMaker>();
     toolkit::MethodChannel m_channel;
     std::map<std::int64_t, std::shared_ptr<mpv::MpvPlayer>> m_players;
     std::map<std::string, std::string> m_globalOptions;

@@ -66,37 +66,6 @@ constexpr ObservedProperty kObserved[] = {
 constexpr Observed kReadAtStart[] = {kVideoWidth, kVideoHeight, kDuration, kTrackList, kAudioId, kGamma};
 constexpr std::uint64_t kStartRead = 500;
 
-// Every core starts from these and nothing else: no user configuration, no scripts,
-// no input bindings, no network helpers, and no subtitles drawn into the picture
-// (the app draws the text it is sent). Playback stays open at the end, unpaused.
-constexpr std::pair<const char*, const char*> kCoreOptions[] = {
-    {"config", "no"},
-    {"load-scripts", "no"},
-    {"ytdl", "no"},
-    {"osc", "no"},
-    {"load-stats-overlay", "no"},
-    {"load-osd-console", "no"},
-    {"load-auto-profiles", "no"},
-    {"input-default-bindings", "no"},
-    {"input-vo-keyboard", "no"},
-    {"input-terminal", "no"},
-    {"terminal", "no"},
-    {"vo", "libmpv"},
-    {"keep-open", "yes"},
-    {"keep-open-pause", "no"},
-    {"idle", "yes"},
-    {"pause", "yes"},
-    {"sub-visibility", "no"},
-    {"sub-auto", "no"},
-    {"audio-display", "no"},
-    // A machine without a working sound device still plays, silently, instead of failing.
-    {"audio-fallback-to-null", "yes"},
-};
-
-// Without hardware decoding there is nothing to hand between decoder and GL either.
-constexpr std::pair<const char*, const char*> kHeadlessOptions[] = {
-    {"ao", "null"}, {"hwdec", "no"}, {"gpu-hwdec-interop", "no"}};
-
 std::int64_t msOf(double seconds) {
     return static_cast<std::int64_t>(seconds * 1000.0 + 0.5);
 }
@@ -139,9 +108,11 @@ QImage imageOfScreenshot(const mpv_node& node) {
 
 }  // namespace
 
-std::shared_ptr<MpvPlayer> MpvPlayer::start(Setup setup, std::shared_ptr<CoreReaper> reaper) {
+std::shared_ptr<MpvPlayer> MpvPlayer::start(Setup setup, mpv_handle* core,
+                                            std::shared_ptr<CoreReaper> reaper) {
     std::shared_ptr<MpvPlayer> player(new MpvPlayer(std::move(setup), std::move(reaper)));
     player->m_waker->player = player;
+    player->m_handle = core;
     player->open();
     return player;
 }
@@ -164,16 +135,6 @@ MpvPlayer::~MpvPlayer() {
 }
 
 void MpvPlayer::open() {
-    m_handle = mpv_create();
-    if (!m_handle) throw toolkit::PlatformException("engineFailed", "mpv could not be created");
-    for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(m_handle, name, value);
-    if (m_setup.headless)
-        for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(m_handle, name, value);
-    if (mpv_initialize(m_handle) < 0) {
-        mpv_terminate_destroy(m_handle);
-        m_handle = nullptr;
-        throw toolkit::PlatformException("engineFailed", "mpv could not be started");
-    }
     for (const auto& p : kObserved) mpv_observe_property(m_handle, p.id, p.name, p.format);
     mpv_set_wakeup_callback(m_handle, &MpvPlayer::wakeup, m_waker.get());
 
@@ -402,6 +363,10 @@ void MpvPlayer::onReply(std::uint64_t id, int error, const mpv_node* result) {
 
 GlTarget* MpvPlayer::glTarget() const {
     return m_renderer ? m_renderer->glTarget() : nullptr;
+}
+
+void MpvPlayer::setViewSize(QSize size) {
+    if (m_renderer) m_renderer->setViewSize(size);
 }
 
 void MpvPlayer::setPictureSize(int width, int height) {

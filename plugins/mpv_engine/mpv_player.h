@@ -36,16 +36,14 @@ public:
         std::string target;
         std::vector<std::string> headerFields;
         std::map<std::string, std::string> options;
-        // No sound device, no hardware decoding: what machines without either need.
-        bool headless = false;
         // Render with OpenGL in a context of the player's own when the process can share
         // it with views; software frames otherwise.
         bool gl = false;
     };
 
-    // Starts a core that loads the target paused. Throws PlatformException when mpv
-    // cannot be started.
-    static std::shared_ptr<MpvPlayer> start(Setup setup, std::shared_ptr<CoreReaper> reaper);
+    // Takes over an initialised core (see CoreMaker) and has it load the target paused.
+    static std::shared_ptr<MpvPlayer> start(Setup setup, mpv_handle* core,
+                                            std::shared_ptr<CoreReaper> reaper);
     ~MpvPlayer();
     MpvPlayer(const MpvPlayer&) = delete;
     MpvPlayer& operator=(const MpvPlayer&) = delete;
@@ -78,6 +76,9 @@ public:
     // Where the core's frames are when it renders with OpenGL; none in software or
     // once shut down.
     GlTarget* glTarget() const;
+    QSize pictureSize() const { return {m_width, m_height}; }
+    // The size a GL view shows the picture at, in device pixels.
+    void setViewSize(QSize size);
 
     // An mpv property as text, for checks from outside; empty when it has none.
     std::string propertyText(const char* name) const;

@@ -51,6 +51,16 @@ void RenderWorker::setPictureSize(int width, int height) {
     m_wake.notify_all();
 }
 
+void RenderWorker::setViewSize(QSize size) {
+    if (m_viewWidth.exchange(size.width()) == size.width() &&
+        m_viewHeight.exchange(size.height()) == size.height())
+        return;
+    m_redraw = true;
+    std::lock_guard lock(m_mutex);
+    m_updated = true;
+    m_wake.notify_all();
+}
+
 void RenderWorker::stop() {
     {
         std::lock_guard lock(m_mutex);
@@ -118,11 +128,16 @@ void RenderWorker::run(const Ready& ready) {
 
 void RenderWorker::renderFrame() {
     if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) m_frameDue = true;
-    const int width = m_width;
-    const int height = m_height;
+    if (m_redraw.exchange(false)) m_frameDue = true;
+    int width = m_width;
+    int height = m_height;
     if (!m_frameDue || width <= 0 || height <= 0) return;
     m_frameDue = false;
     if (!m_gl) return renderSoftwareFrame(width, height);
+    if (const int w = m_viewWidth, h = m_viewHeight; w > 0 && h > 0) {
+        width = w;
+        height = h;
+    }
     mpv_opengl_fbo target{m_gl->beginFrame(QSize(width, height)), width, height, 0};
     int noWait = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},

@@ -40,8 +40,13 @@ public:
     RenderWorker(const RenderWorker&) = delete;
     RenderWorker& operator=(const RenderWorker&) = delete;
 
-    // The size frames are drawn at: the picture's, as the core reports it. Any thread.
+    // The picture's size, as the core reports it; frames are drawn at it unless a view
+    // asked for another. Any thread.
     void setPictureSize(int width, int height);
+    // The size, in device pixels, a GL view shows the picture at (none for the picture's
+    // own): drawn at that size, a frame is copied 1:1 instead of scaled once more, which
+    // is a whole pass over the frame less where GL runs on the processor. Any thread.
+    void setViewSize(QSize size);
     // Where GL frames are for views; none in software or before the renderer is made.
     // UI thread, until the worker is stopped.
     GlTarget* glTarget() const { return m_glReady.load(std::memory_order_acquire) ? m_gl.get() : nullptr; }
@@ -89,6 +94,10 @@ private:
     std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
+    std::atomic<int> m_viewWidth{0};
+    std::atomic<int> m_viewHeight{0};
+    // A view changed size: the current frame is drawn again at the new one.
+    std::atomic<bool> m_redraw{false};
 };
 
 }  // namespace plugins::mpv

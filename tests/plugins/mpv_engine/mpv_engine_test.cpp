@@ -7,9 +7,15 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
 
+#include "plugins/engine_channel.h"
 #include "tests/plugins/mpv_engine/engine_fixture.h"
 #include "tests/plugins/mpv_engine/test_media.h"
+#include "tests/support/probe.h"
+#include "tests/support/wait_for.h"
+#include "toolkit/channels/method_channel.h"
 #include "toolkit/json/json_parse.h"
 #include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
@@ -67,6 +73,27 @@ TEST_F(MpvEngineTest, AFileThatIsNotMediaGivesAnErrorWithAnIntegerCode) {
     EXPECT_NE(error["extra"], 0);
     const auto kinds = f.kinds();
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "initialized"), 0);
+}
+
+// Cores are made off the UI thread; an engine that goes while some are still being
+// made ends them (the sanitizer build sees any left behind) and the creations fail.
+TEST(MpvEngineLifetime, AnEngineGoneWhilePlayersAreBeingMadeEndsTheirCoresAndFailsTheirCreation) {
+    qputenv(plugins::MpvEngine::kHeadlessVariable, "1");
+    auto engine = std::make_unique<plugins::MpvEngine>();
+    toolkit::MethodChannel channel{plugins::engine_channel::kMethodChannel};
+    std::vector<std::shared_ptr<probe::Outcome<Json>>> creations;
+    for (int i = 0; i < 3; ++i)
+        creations.push_back(probe::observe(channel.invokeMethod(
+            "create", Json{{"uri", QUrl::fromLocalFile(testmedia::clips().clip).toString().toStdString()},
+                           {"headers", nullptr},
+                           {"option", Json::object()}})));
+    engine.reset();
+    testenv::detail::settleOnRealEvents(
+        [&] {
+            return std::all_of(creations.begin(), creations.end(), [](const auto& c) { return c->done; });
+        },
+        30000);
+    for (const auto& c : creations) EXPECT_TRUE(c->error) << "a creation answered after its engine was gone";
 }
 
 TEST_F(MpvEngineTest, ASoundWithoutPictureInitialisesWithItsLengthAndNoSize) {

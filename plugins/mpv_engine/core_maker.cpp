@@ -1,0 +1,109 @@
+#include "plugins/mpv_engine/core_maker.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "toolkit/async/completer.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/core/errors.h"
+
+namespace plugins::mpv {
+
+namespace {
+
+// Playback stays open at the end, unpaused; the app draws subtitles from the text it
+// is sent, so mpv draws none.
+constexpr std::pair<const char*, const char*> kCoreOptions[] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"input-terminal", "no"},
+    {"terminal", "no"},
+    {"vo", "libmpv"},
+    {"keep-open", "yes"},
+    {"keep-open-pause", "no"},
+    {"idle", "yes"},
+    {"pause", "yes"},
+    {"sub-visibility", "no"},
+    {"sub-auto", "no"},
+    {"audio-display", "no"},
+    // A machine without a working sound device still plays, silently, instead of failing.
+    {"audio-fallback-to-null", "yes"},
+};
+
+// Without hardware decoding there is nothing to hand between decoder and GL either.
+constexpr std::pair<const char*, const char*> kHeadlessOptions[] = {
+    {"ao", "null"}, {"hwdec", "no"}, {"gpu-hwdec-interop", "no"}};
+
+mpv_handle* makeCore(bool headless) {
+    mpv_handle* core = mpv_create();
+    if (!core) return nullptr;
+    for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(core, name, value);
+    if (headless)
+        for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(core, name, value);
+    if (mpv_initialize(core) < 0) {
+        mpv_terminate_destroy(core);
+        return nullptr;
+    }
+    return core;
+}
+
+}  // namespace
+
+struct CoreMaker::Job {
+    std::thread thread;
+    std::mutex mutex;
+    bool finished = false;
+    // Set on the maker's thread; taken on the UI thread by the waiting creation.
+    mpv_handle* core = nullptr;
+    // No one waits any more (the maker is going): the core is the maker's to destroy.
+    bool abandoned = false;
+    toolkit::Completer<void> made;
+};
+
+CoreMaker::~CoreMaker() {
+    for (auto& job : m_jobs) {
+        job->thread.join();
+        job->abandoned = true;
+        if (job->core) mpv_terminate_destroy(std::exchange(job->core, nullptr));
+    }
+}
+
+toolkit::Task<mpv_handle*> CoreMaker::make(bool headless) {
+    joinFinished();
+    auto job = std::make_shared<Job>();
+    m_jobs.push_back(job);
+    auto made = job->made;
+    job->thread = std::thread([job = job.get(), headless, made] {
+        mpv_handle* core = makeCore(headless);
+        {
+            std::lock_guard lock(job->mutex);
+            job->core = core;
+            job->finished = true;
+        }
+        toolkit::post([made]() mutable { made.complete(); });
+    });
+    co_await made.future();
+    // The maker destroyed what it made when it went first.
+    if (job->abandoned) throw toolkit::PlatformException("engineFailed", "the engine is shutting down");
+    mpv_handle* core = std::exchange(job->core, nullptr);
+    if (!core) throw toolkit::PlatformException("engineFailed", "mpv could not be started");
+    co_return core;
+}
+
+void CoreMaker::joinFinished() {
+    const auto finished = std::partition(m_jobs.begin(), m_jobs.end(), [](const std::shared_ptr<Job>& job) {
+        std::lock_guard lock(job->mutex);
+        return !job->finished;
+    });
+    for (auto it = finished; it != m_jobs.end(); ++it) (*it)->thread.join();
+    m_jobs.erase(finished, m_jobs.end());
+}
+
+}  // namespace plugins::mpv
