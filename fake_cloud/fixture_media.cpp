@@ -9,9 +9,17 @@ namespace fake_cloud {
 
 const std::vector<FixtureClip>& fixtureClips() {
     static const std::vector<FixtureClip> clips = {
-        {"sample.mp4", 320, 180, 10},     {"drive_super.mp4", 640, 360, 4}, {"drive_high.mp4", 320, 180, 4},
-        {"drive_other.mp4", 320, 180, 3}, {"album_a.m4a", 0, 0, 3},         {"album_b.m4a", 0, 0, 3},
-        {"album_c.m4a", 0, 0, 4},         {"album_d.m4a", 0, 0, 3},         {"album_e.m4a", 0, 0, 3},
+        {"sample.mp4", 320, 180, 10},
+        {"drive_super.mp4", 640, 360, 4},
+        {"drive_high.mp4", 320, 180, 4},
+        {"drive_other.mp4", 320, 180, 3},
+        {"album_a.m4a", 0, 0, 3},
+        {"album_b.m4a", 0, 0, 3},
+        {"album_c.m4a", 0, 0, 4},
+        {"album_d.m4a", 0, 0, 3},
+        {"album_e.m4a", 0, 0, 3},
+        {"dub_super.mkv", 640, 360, 10, true},
+        {"dub_high.mkv", 320, 180, 10, true},
     };
     return clips;
 }
@@ -37,6 +45,25 @@ bool makeClip(const QDir& dir, const FixtureClip& clip) {
     args << "-f"
          << "lavfi"
          << "-i" << QString("sine=frequency=440:duration=%1").arg(seconds);
+    if (clip.dubbed) {
+        const int firstSound = clip.width > 0 ? 1 : 0;
+        args << "-f"
+             << "lavfi"
+             << "-i" << QString("sine=frequency=660:duration=%1").arg(seconds);
+        if (clip.width > 0) args << QStringList{"-map", "0:v"};
+        args << QStringList{"-map",
+                            QString("%1:a").arg(firstSound),
+                            "-map",
+                            QString("%1:a").arg(firstSound + 1),
+                            "-metadata:s:a:0",
+                            "language=eng",
+                            "-metadata:s:a:0",
+                            "title=English",
+                            "-metadata:s:a:1",
+                            "language=jpn",
+                            "-metadata:s:a:1",
+                            "title=Japanese"};
+    }
     if (clip.width > 0) {
         args << "-c:v"
              << "libx264"
@@ -47,11 +74,12 @@ bool makeClip(const QDir& dir, const FixtureClip& clip) {
     }
     args << "-c:a"
          << "aac"
-         << "-shortest"
-         << "-movflags"
-         << "+faststart"
-         << "-f"
-         << "mp4" << tmp;
+         << "-shortest";
+    // Matroska keeps the sound tracks' titles, which MP4 would drop.
+    if (clip.dubbed)
+        args << QStringList{"-f", "matroska", tmp};
+    else
+        args << QStringList{"-movflags", "+faststart", "-f", "mp4", tmp};
     if (QProcess::execute("ffmpeg", args) != 0) {
         QFile::remove(tmp);
         return false;

@@ -11,6 +11,9 @@ struct FixtureClip {
     int width;
     int height;
     int seconds;
+    // Two titled sound tracks, "English" (eng) and then "Japanese" (jpn), in place of
+    // one untitled track; such a clip is a Matroska file.
+    bool dubbed = false;
 };
 
 const std::vector<FixtureClip>& fixtureClips();

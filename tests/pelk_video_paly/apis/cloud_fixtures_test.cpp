@@ -84,4 +84,39 @@ TEST(CloudFixtures, DriveFolderFilesAndPlayInformation) {
     }
 }
 
+// A video alone in its folder whose two clarities are clips of two sizes, each with
+// two sound tracks: what a clarity or sound-track switch can be seen on.
+TEST(CloudFixtures, DubbedVideoInTwoSizesInAFolderOfItsOwn) {
+    testenv::CloudEnv cloud;
+    cloud.installFixtures();
+
+    auto file = testenv::runOnCloud(pelk::getFileInfo("drive_dub"));
+    ASSERT_TRUE(file->succeeded());
+    EXPECT_EQ(file->value->data->pdirFid, "drive_dub_dir");
+    auto folder = testenv::runOnCloud(pelk::getFileInfo("drive_dub_dir"));
+    ASSERT_TRUE(folder->succeeded());
+    EXPECT_EQ(folder->value->data->file, false);
+
+    auto play = testenv::runOnCloud(pelk::requestVideoPlayInfo("drive_dub"));
+    ASSERT_TRUE(play->succeeded());
+    const auto& list = *(*play->value)->data->videoList;
+    ASSERT_EQ(list.size(), 2u);
+    const auto size = [](const pelk::VideoInfo& info) {
+        return std::make_pair(pelk::toDouble(info.width.value_or(0)),
+                              pelk::toDouble(info.height.value_or(0)));
+    };
+    const auto& super = *list[0].videoInfo;
+    const auto& high = *list[1].videoInfo;
+    EXPECT_EQ(size(super), std::make_pair(640.0, 360.0));
+    EXPECT_EQ(size(high), std::make_pair(320.0, 180.0));
+    EXPECT_NE(super.url, high.url);
+
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QString::fromStdString(*high.url)));
+    request.setRawHeader("Range", "bytes=0-3");
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    testenv::detail::settleOnRealEvents([&] { return reply->isFinished(); }, 10000);
+    EXPECT_EQ(reply->readAll(), QByteArray::fromHex("1a45dfa3")) << "not a Matroska file";
+}
+
 }  // namespace

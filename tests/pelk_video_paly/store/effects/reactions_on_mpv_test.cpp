@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pelk_video_paly/stat/event_bus.h"
+#include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/effects/clarity_switch.h"
+#include "pelk_video_paly/store/effects/engine_event_data.h"
+#include "pelk_video_paly/store/effects/kestel_controller.h"
+#include "pelk_video_paly/store/effects/video_manager.h"
+#include "pelk_video_paly/store/effects/video_manager_behaviour.h"
+#include "plugins/mpv_engine/mpv_engine.h"
+#include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
+#include "tests/pelk_video_paly/store/effects/recording_playback.h"
+#include "tests/pelk_video_paly/support/cloud_env.h"
+#include "tests/pelk_video_paly/support/window_env.h"
+#include "tests/support/test_env.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/json/json.h"
+
+using pelk::videoManager;
+using toolkit::Json;
+
+namespace {
+
+// A picture size an "onInit" announced.
+struct AnnouncedSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const AnnouncedSize&) const = default;
+};
+
+void PrintTo(const AnnouncedSize& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}
+
+// The video manager, its engine adapter and the player kit on the libmpv engine, in
+// a window system of a real X server: a cloud video from the stand-in cloud plays for
+// real, and what mpv plays is read from mpv itself.
+class ReactionsOnMpv : public ::testing::Test {
+protected:
+    // Generous for the sanitizer build on a shared machine; every wait ends on an event.
+    static constexpr int kGuardMs = 30000;
+
+    testenv::WindowEnv window{testenv::WindowEnv::videoLaunch(), toolkit::Platform::linux};
+    std::unique_ptr<plugins::MpvEngine> engine;
+    std::unique_ptr<testenv::CloudEnv> cloud;
+    std::vector<AnnouncedSize> initialised;
+
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs the X server of Xvfb (QT_QPA_PLATFORM=xcb under xvfb-run -a)";
+        qputenv(plugins::MpvEngine::kHeadlessVariable, "1");
+        engine = std::make_unique<plugins::MpvEngine>();
+        cloud = std::make_unique<testenv::CloudEnv>();
+        cloud->installFixtures();
+        pelk::setRemoteConfig(std::make_shared<testenv::MapRemoteConfig>());
+        pelk::setKestelEnvironment(std::make_shared<testenv::QuietKestelEnvironment>());
+        pelk::setVideoManagerReactions(std::make_shared<pelk::VideoManagerBehaviour>());
+        pelk::eventBus().on("onInit", [this](const std::any& argument) {
+            const auto data = pelk::engineEventData(argument);
+            const auto number = [&](const char* key) {
+                const auto& value = pelk::engineEventValue(*data, key);
+                return value.is_number() ? value.get<int>() : 0;
+            };
+            initialised.push_back(data ? AnnouncedSize{number("width"), number("height")} : AnnouncedSize{});
+        });
+        m_realTime.start();
+    }
+
+    void TearDown() override {
+        if (!engine) return;
+        testenv::PlaybackBehaviourEnv::settleRequests();
+        if (pelk::kestelController().playerController) {
+            auto destroyed = probe::observe(pelk::kestelController().destroy());
+            runUntil([&] { return destroyed->done; }, "the player to be destroyed");
+            // The kit lets the engine's extension channel go a second after the player.
+            testenv::clock().advance(1000);
+        }
+        window.shell.answerAll();
+        pelk::setVideoManagerReactions(nullptr);
+        engine.reset();
+        // What mpv's threads posted before their cores were let go runs, and finds nothing.
+        toolkit::drainPosted();
+        cloud.reset();
+    }
+
+    // Moves the window on until `done` holds: real events carry the sockets and mpv's
+    // notices, the shell's requests are answered, and the fake clock follows real time,
+    // so that the app's timers (the kit's position poll) tick at the pace mpv plays.
+    void runUntil(const std::function<bool()>& done, const std::string& what) {
+        QDeadlineTimer guard(kGuardMs);
+        while (!done()) {
+            if (guard.hasExpired()) throw std::runtime_error("never came: " + what);
+            answerShell();
+            QCoreApplication::processEvents();
+            toolkit::drainPosted();
+            const auto now = m_realTime.elapsed();
+            if (now > m_followedMs) {
+                testenv::clock().advance(now - m_followedMs);
+                m_followedMs = now;
+            }
+        }
+    }
+
+    template <class T>
+    T run(toolkit::Task<T> task, const std::string& what) {
+        auto outcome = probe::observe(std::move(task));
+        runUntil([&] { return outcome->done; }, what);
+        return testenv::detail::resultOf(*outcome);
+    }
+
+    // The shell's cookie text goes to the cookie requests, empty data to the rest.
+    void answerShell() {
+        for (const auto& request : window.shell.requests("sys.cookies")) {
+            const std::string id = request.value("id", "");
+            if (m_cookiesAnswered.insert(id).second) window.shell.reply(id, Json{{"str", "sess=abc"}});
+        }
+        window.shell.answerAll();
+    }
+
+    // An mpv property of the engine player behind `textureId`, as mpv gives it.
+    std::string mpv(std::int64_t textureId, const char* property) const {
+        return engine->propertyText(textureId, property);
+    }
+    // Where mpv is in the file it plays, in seconds; -1 before it knows.
+    double mpvSeconds(std::int64_t textureId) const {
+        const auto text = mpv(textureId, "time-pos");
+        return text.empty() ? -1.0 : std::stod(text);
+    }
+
+    // The clarity of the loaded play information named `resolution`, with its index.
+    std::pair<int, pelk::VideoList> clarity(const std::string& resolution) {
+        const auto& list = pelk::store().state().video.data;
+        if (list)
+            for (std::size_t i = 0; i < list->size(); ++i)
+                if ((*list)[i].resolution == resolution) return {static_cast<int>(i), (*list)[i]};
+        throw std::runtime_error("no clarity " + resolution);
+    }
+
+private:
+    QElapsedTimer m_realTime;
+    std::int64_t m_followedMs = 0;
+    std::set<std::string> m_cookiesAnswered;
+};
+
+bool pathEndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(ReactionsOnMpv, AClaritySwitchAndASoundTrackChoiceChangeWhatMpvPlays) {
+    videoManager().launch(testenv::PlaybackBehaviourEnv::cloudSource("drive_dub"));
+    run(videoManager().createPlayer(), "the play information");
+    runUntil([&] { return initialised.size() == 1; }, "the first clarity to initialise");
+    const auto first = *engine->lastTextureId();
+    EXPECT_EQ(initialised[0], (AnnouncedSize{320, 180})) << "the default clarity is the smaller clip";
+    EXPECT_TRUE(pathEndsWith(mpv(first, "path"), "/media/dub_high.mkv")) << mpv(first, "path");
+
+    // Into the fifth second, far enough that a restart from the beginning shows.
+    runUntil([&] { return videoManager().positionInSeconds() >= 4; }, "four seconds of playback");
+    const double leftAt = mpvSeconds(first);
+
+    // As the clarity control switches: the entry's index, address, name and formats.
+    const auto [index, super] = clarity("super");
+    run(pelk::handleToggleDataSource(videoManager(), pelk::kestelController(), index, *super.videoInfo->url,
+                                     super.resolution, std::nullopt, super.supportsFormat),
+        "the clarity switch");
+    runUntil([&] { return initialised.size() == 2; }, "the second clarity to initialise");
+    const auto second = *engine->lastTextureId();
+    EXPECT_NE(second, first) << "the engine opened the new clip in a player of its own";
+    EXPECT_EQ(initialised[1], (AnnouncedSize{640, 360}));
+    EXPECT_TRUE(pathEndsWith(mpv(second, "path"), "/media/dub_super.mkv")) << mpv(second, "path");
+    EXPECT_EQ(mpv(second, "width"), "640");
+    EXPECT_EQ(pelk::store().state().video.defaultIdx, index);
+
+    // The new clip starts at the whole second the kit last polled, so a little before
+    // where mpv was; past its first frames, mpv is there, not at the beginning.
+    double resumedAt = -1;
+    runUntil(
+        [&] {
+            resumedAt = mpvSeconds(second);
+            return resumedAt > 0.8;
+        },
+        "the new clip to play");
+    EXPECT_GE(resumedAt, leftAt - 1.5) << "left at " << leftAt;
+    EXPECT_LE(resumedAt, leftAt + 0.5) << "left at " << leftAt;
+
+    // The new clip's sound tracks reach the store once the manager has read them.
+    runUntil(
+        [] {
+            const auto& tracks = pelk::store().state().video.audioTrackData;
+            return tracks && tracks->audioTrackList.size() == 2;
+        },
+        "the sound tracks of the new clip");
+    const auto tracks = *pelk::store().state().video.audioTrackData;
+    EXPECT_EQ(tracks.curIndex, 1) << "mpv starts on its first sound track";
+    EXPECT_EQ(tracks.audioTrackList[0].title, "English");
+    const auto japanese = tracks.audioTrackList[1];
+    EXPECT_EQ(japanese.title, "Japanese");
+    EXPECT_EQ(japanese.language, "jpn");
+    ASSERT_EQ(japanese.index, 2) << "mpv numbers the sound tracks from 1";
+
+    videoManager().handleSelectAudioTrack(japanese);
+    runUntil([&] { return mpv(second, "aid") == "2"; }, "mpv to switch tracks");
+    EXPECT_EQ(mpv(second, "current-tracks/audio/title"), "Japanese");
+    EXPECT_EQ(mpv(second, "current-tracks/audio/lang"), "jpn");
+    // The engine reports the change through its own option once its notice has come.
+    std::string current;
+    std::shared_ptr<probe::Outcome<std::string>> asking;
+    runUntil(
+        [&] {
+            if (!asking)
+                asking = probe::observe(pelk::kestelController().getOption("ro.instance.current_audio"));
+            if (!asking->done) return false;
+            current = testenv::detail::resultOf(*asking);
+            asking.reset();
+            return current == "2";
+        },
+        "the engine to report the chosen track");
+    EXPECT_EQ(pelk::store().state().video.audioTrackData->curIndex, 2);
+}
+
+}  // namespace
