@@ -185,6 +185,134 @@ TEST_F(VideoManagerTracks, AnAudioTrackChoiceGoesToTheEngineAndTheStore) {
     EXPECT_EQ(pelk::store().state().video.audioTrackData->curIndex, 1);
 }
 
+// An AI subtitle with its text; `index` once the engine has it.
+pelk::SubtitleInfoPtr aiSubtitle(std::optional<std::string> content, std::int64_t index = -1,
+                                 const std::string& id = "en-cn") {
+    auto subtitle = std::make_shared<pelk::SubtitleInfo>(pelk::SubtitleType::ai);
+    subtitle->title = "中文";
+    subtitle->content = std::move(content);
+    subtitle->index = index;
+    subtitle->presetUniqueId(id);
+    return subtitle;
+}
+
+constexpr const char* kAIText = "1\n00:00:01,000 --> 00:00:02,000\n你好\n";
+
+// An AI subtitle the engine already has is shown at once; AI switches send no change
+// statistic but still announce their result.
+TEST_F(VideoManagerTracks, AnAISubtitleTheEngineHasIsShownAtOnce) {
+    videoManager().handleSelectSubtitle(aiSubtitle(kAIText, 2));
+    env.run(toolkit::delay(10));
+    EXPECT_EQ(engineOption("rw.instance.select_subtitle"), (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(engineOption("rw.instance.add_subtitle").empty());
+    EXPECT_EQ(pelk::store().state().videoSubtitleState.subtitleIndex, 2);
+    EXPECT_TRUE(changeResults().empty());
+    EXPECT_EQ(loadResults,
+              (std::vector<std::map<std::string, bool>>{{{"success", true}, {"type_ai", true}}}));
+}
+
+// Only the subtitle being selected, that very object, is loaded: an equal copy is not.
+TEST_F(VideoManagerTracks, LoadingAnotherSubtitleThanTheOneSelectedYieldsFalseAtOnce) {
+    auto selected = aiSubtitle(kAIText);
+    videoManager().handleSelectSubtitle(selected);
+    auto other = probe::observe(videoManager().handleLoadSubtitle(aiSubtitle(kAIText)));
+    toolkit::drainPosted();
+    ASSERT_TRUE(other->done);
+    EXPECT_EQ(other->value, std::optional(false));
+    EXPECT_TRUE(engineOption("rw.instance.add_subtitle").empty());
+    EXPECT_TRUE(loadResults.empty());
+
+    auto own = probe::observe(videoManager().handleLoadSubtitle(selected));
+    env.run(toolkit::delay(10));
+    answerAdded("en-cn", true, "4");
+    ASSERT_TRUE(own->done);
+    EXPECT_EQ(own->value, std::optional(true));
+}
+
+// A load ends with its own answer: after one ended, the next waits for the engine
+// again, and a late answer for a subtitle no longer pending changes nothing.
+TEST_F(VideoManagerTracks, EachAISubtitleLoadWaitsForItsOwnAnswer) {
+    auto first = aiSubtitle(kAIText, -1, "en-cn");
+    videoManager().handleSelectSubtitle(first);
+    auto firstLoad = probe::observe(videoManager().handleLoadSubtitle(first));
+    env.run(toolkit::delay(10));
+    answerAdded("en-cn", true, "4");
+    ASSERT_TRUE(firstLoad->done);
+    EXPECT_EQ(firstLoad->value, std::optional(true));
+
+    auto second = aiSubtitle(kAIText, -1, "en-ja");
+    videoManager().handleSelectSubtitle(second);
+    auto secondLoad = probe::observe(videoManager().handleLoadSubtitle(second));
+    env.run(toolkit::delay(10));
+    EXPECT_FALSE(secondLoad->done);
+    answerAdded("en-cn", true, "7");
+    EXPECT_FALSE(secondLoad->done);
+    answerAdded("en-ja", false, "");
+    ASSERT_TRUE(secondLoad->done);
+    EXPECT_EQ(secondLoad->value, std::optional(false));
+    EXPECT_EQ(engineOption("rw.instance.select_subtitle"), (std::vector<std::string>{"4"}));
+}
+
+// The other text of a translation replaces the one shown once the engine has it.
+TEST_F(VideoManagerTracks, TheBilingualTextOfATranslationReplacesTheSingleOne) {
+    videoManager().changeAIBilingualSubtitle(aiSubtitle("双语", -1, "en-cn-true"));
+    env.run(toolkit::delay(10));
+    const auto added = engineOption("rw.instance.add_subtitle");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(Json::parse(added[0]), (Json{{"subtitle_id", "en-cn-true"},
+                                           {"subtitle_context", "en-cn-true"},
+                                           {"subtitle_content", "双语"}}));
+    answerAdded("en-cn-true", true, "6");
+    EXPECT_EQ(engineOption("rw.instance.select_subtitle"), (std::vector<std::string>{"6"}));
+    EXPECT_TRUE(changeResults().empty());
+    EXPECT_EQ(loadResults,
+              (std::vector<std::map<std::string, bool>>{{{"success", true}, {"type_ai", true}}}));
+}
+
+struct AILoadCase {
+    std::string name;
+    std::optional<std::string> content;
+    std::optional<Json> success;  // the engine's answer; none when it is never asked
+    bool loaded;
+    std::vector<std::string> selected;
+};
+
+void PrintTo(const AILoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AISubtitleLoad : public VideoManagerTracks, public ::testing::WithParamInterface<AILoadCase> {};
+
+// An AI subtitle's load yields whether the engine took its text.
+TEST_P(AISubtitleLoad, YieldsWhatTheEngineAnswers) {
+    const auto& c = GetParam();
+    auto subtitle = aiSubtitle(c.content);
+    videoManager().handleSelectSubtitle(subtitle);
+    auto load = probe::observe(videoManager().handleLoadSubtitle(subtitle));
+    env.run(toolkit::delay(10));
+    const auto added = engineOption("rw.instance.add_subtitle");
+    if (c.success) {
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(Json::parse(added[0])["subtitle_content"], *c.content);
+        EXPECT_FALSE(load->done) << "waits for the engine";
+        answerAdded("en-cn", *c.success, "4");
+    } else {
+        EXPECT_TRUE(added.empty());
+    }
+    ASSERT_TRUE(load->done);
+    EXPECT_EQ(load->value, std::optional(c.loaded));
+    EXPECT_EQ(engineOption("rw.instance.select_subtitle"), c.selected);
+    EXPECT_TRUE(changeResults().empty());
+    EXPECT_EQ(loadResults,
+              (std::vector<std::map<std::string, bool>>{{{"success", c.loaded}, {"type_ai", true}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoManagerTracks, AISubtitleLoad,
+                         ::testing::Values(AILoadCase{"Taken", kAIText, Json("true"), true, {"4"}},
+                                           AILoadCase{"Refused", kAIText, Json(false), false, {}},
+                                           AILoadCase{"WithoutText", std::nullopt, std::nullopt, false, {}}),
+                         [](const auto& param) { return param.param.name; });
+
 }  // namespace
 
 namespace {
