@@ -29,6 +29,7 @@ constexpr FixtureRoute kFixtureRoutes[] = {
     {"POST", "/1/clouddrive/series/tab/list", "series_tab_list"},
     {"POST", "/1/clouddrive/file/formupload/pre", "upload_pre"},
     {"POST", "/1/clouddrive/file/upload/finish", "upload_finish"},
+    {"GET", "/video/subtitle/check", "subtitle_check"},
 };
 
 QByteArray readFile(const QString& path) {
@@ -101,6 +102,32 @@ HttpAnswer folderListing(const QString& dir, const HttpRequest& request) {
     return HttpAnswer::json(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
 }
 
+// One page ("_page" from 1, "_size" entries) of a folder's subtitle files, from the
+// folder's whole list in "subtitle_list/<pdir_fid>.json". A folder without one holds
+// no subtitles.
+HttpAnswer subtitleListing(const QString& dir, const HttpRequest& request) {
+    const auto pdirFid = QString::fromStdString(request.queryValue("pdir_fid").value_or(""));
+    const auto text =
+        isPlainName(pdirFid) ? readFile(dir + "/subtitle_list/" + pdirFid + ".json") : QByteArray();
+    const QJsonArray entries = QJsonDocument::fromJson(text).object().value("list").toArray();
+    const qsizetype size =
+        std::max(1, QString::fromStdString(request.queryValue("_size").value_or("10")).toInt());
+    const qsizetype page =
+        std::max(1, QString::fromStdString(request.queryValue("_page").value_or("1")).toInt());
+    QJsonArray list;
+    for (qsizetype i = (page - 1) * size; i < entries.size() && list.size() < size; ++i)
+        list.append(entries[i]);
+    const QJsonObject body{
+        {"status", 200},
+        {"code", 0},
+        {"message", "ok"},
+        {"timestamp", 1750000000},
+        {"data", QJsonObject{{"list", list}}},
+        {"metadata",
+         QJsonObject{{"_size", size}, {"_page", page}, {"_count", list.size()}, {"_total", entries.size()}}}};
+    return HttpAnswer::json(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
+}
+
 }  // namespace
 
 HttpAnswer serveMedia(const QString& mediaDir, const std::string& name, const std::string& range) {
@@ -150,6 +177,8 @@ void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir,
     }
     server.route("GET", "/1/clouddrive/file/current/list",
                  [fixturesDir](const HttpRequest& r) { return folderListing(fixturesDir, r); });
+    server.route("GET", "/1/clouddrive/file/sort/extension",
+                 [fixturesDir](const HttpRequest& r) { return subtitleListing(fixturesDir, r); });
     server.route("POST", "/storage/upload", [](const HttpRequest&) { return HttpAnswer::json("{}"); });
     const QString mediaDir = mediaDirOrDefault.isEmpty() ? fixturesDir + "/media" : mediaDirOrDefault;
     server.routePrefix("GET", "/media/", [mediaDir](const HttpRequest& request) {

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -128,6 +131,27 @@ TEST_F(CloudRoutesTest, MediaNamesCannotLeaveTheFolder) {
     EXPECT_EQ(get("/media/../secret.json").status, 404);
     EXPECT_EQ(get("/media/%2E%2E%2Fsecret.json").status, 404);
     EXPECT_EQ(get("/media/missing.bin").status, 404);
+}
+
+// A folder's subtitle files come page by page in the fixture's order; a folder
+// without a fixture has none, and a page past the end is empty.
+TEST_F(CloudRoutesTest, SubtitleFilesOfAFolderComePageByPage) {
+    QDir(dir.path()).mkpath("subtitle_list");
+    write("subtitle_list/d1.json", R"({"list":[{"fid":"s1"},{"fid":"s2"},{"fid":"s3"}]})");
+    const auto fids = [&](const std::string& query) {
+        const auto reply = get("/1/clouddrive/file/sort/extension?" + query);
+        EXPECT_EQ(reply.status, 200);
+        const auto data = QJsonDocument::fromJson(reply.body).object().value("data").toObject();
+        std::vector<std::string> out;
+        for (const auto& entry : data.value("list").toArray())
+            out.push_back(entry.toObject().value("fid").toString().toStdString());
+        return out;
+    };
+    EXPECT_EQ(fids("pdir_fid=d1&_page=1&_size=2"), (std::vector<std::string>{"s1", "s2"}));
+    EXPECT_EQ(fids("pdir_fid=d1&_page=2&_size=2"), (std::vector<std::string>{"s3"}));
+    EXPECT_TRUE(fids("pdir_fid=d1&_page=3&_size=2").empty());
+    EXPECT_TRUE(fids("pdir_fid=other&_page=1&_size=2").empty());
+    EXPECT_TRUE(fids("pdir_fid=..&_page=1&_size=2").empty());
 }
 
 TEST_F(CloudRoutesTest, ScriptedAnswersComeBeforeTheTableAndBrokenRequestsAreDropped) {

@@ -2,6 +2,10 @@
 
 namespace pelk {
 
+DocState DocStateUpdateAction::handler(const DocState&, const DocStateUpdateAction&) {
+    return DocState::initialState();
+}
+
 DocState DocStateResetAction::handler(const DocState&, const DocStateResetAction&) {
     return DocState::initialState();
 }

@@ -4,6 +4,12 @@
 
 namespace pelk {
 
+// The transcript switch of a video; the slice keeps nothing of it.
+struct DocStateUpdateAction {
+    bool enable = false;
+    static DocState handler(const DocState& state, const DocStateUpdateAction& action);
+};
+
 // Dispatched when the video changes.
 struct DocStateResetAction {
     static DocState handler(const DocState& state, const DocStateResetAction& action);

@@ -6,7 +6,7 @@
 namespace pelk {
 
 DocState docReducer(const DocState& state, const toolkit::ActionRef& action) {
-    static const auto reducer = toolkit::typedReducers<DocState, DocStateResetAction>();
+    static const auto reducer = toolkit::typedReducers<DocState, DocStateUpdateAction, DocStateResetAction>();
     return reducer(state, action);
 }
 

@@ -36,6 +36,14 @@ VideoSubtitleState UpdateSubtitleSettingAction::handler(const VideoSubtitleState
     return next;
 }
 
+VideoSubtitleState UpdateAiSubtitleDataAction::handler(const VideoSubtitleState& state,
+                                                       const UpdateAiSubtitleDataAction& action) {
+    auto next = state;
+    next.subtitleEnable = true;
+    next.aiSubtitleData = action.aiSubtitleData;
+    return next;
+}
+
 VideoSubtitleState ResetSubtitleDataAction::handler(const VideoSubtitleState&,
                                                     const ResetSubtitleDataAction&) {
     return VideoSubtitleState::initialState();

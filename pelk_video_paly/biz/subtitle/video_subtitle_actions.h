@@ -38,6 +38,12 @@ struct UpdateSubtitleSettingAction {
                                       const UpdateSubtitleSettingAction& action);
 };
 
+struct UpdateAiSubtitleDataAction {
+    AISubtitleDataPtr aiSubtitleData;
+    static VideoSubtitleState handler(const VideoSubtitleState& state,
+                                      const UpdateAiSubtitleDataAction& action);
+};
+
 struct ResetSubtitleDataAction {
     static VideoSubtitleState handler(const VideoSubtitleState& state, const ResetSubtitleDataAction& action);
 };

@@ -9,7 +9,8 @@ VideoSubtitleState videoSubtitleReducer(const VideoSubtitleState& state, const t
     static const auto reducer =
         toolkit::typedReducers<VideoSubtitleState, UpdateInlineSubtitleInfoAction,
                                UpdateExtenalSubtitleInfoAction, UpdateSubtitleSelectAction,
-                               UpdateSubtitleSettingAction, ResetSubtitleDataAction>();
+                               UpdateSubtitleSettingAction, UpdateAiSubtitleDataAction,
+                               ResetSubtitleDataAction>();
     return reducer(state, action);
 }
 

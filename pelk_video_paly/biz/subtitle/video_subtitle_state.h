@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "pelk_video_paly/biz/subtitle/ai_subtitle_data.h"
 #include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
 
 namespace pelk {
-
-using SubtitleList = std::vector<SubtitleInfoPtr>;
 
 // The subtitle slice of the application store: the tracks found for the current video
 // and the display settings. Reset whenever another video starts.
@@ -22,6 +21,8 @@ struct VideoSubtitleState {
     std::int64_t extenalSubtitlePage = 0;  // last folder page loaded, pages count from 1
     std::optional<SubtitleList> inlineSubtitleList;
     std::optional<SubtitleList> extenalSubtitleList;
+    // What the AI subtitle service offers for the video; none until it answered.
+    AISubtitleDataPtr aiSubtitleData;
 
     static VideoSubtitleState initialState() { return {}; }
 

@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pelk_video_paly/model/subtitle_data/subtitle_type.h"
+#include "toolkit/json/json.h"
 
 namespace pelk {
 
@@ -16,6 +18,14 @@ namespace pelk {
 class SubtitleInfo {
 public:
     explicit SubtitleInfo(SubtitleType trackType) : type(trackType) {}
+
+    // One entry of a folder listing: a subtitle file the engine does not know yet.
+    // Throws toolkit::TypeError on a value of the wrong kind.
+    static std::shared_ptr<SubtitleInfo> fromServerJson(const toolkit::Json& json);
+    // One track of the engine metadata. A file added to the engine earlier comes back
+    // as a plug-in track and stays a file. Throws toolkit::TypeError on a value of the
+    // wrong kind.
+    static std::shared_ptr<SubtitleInfo> fromMetaJson(const toolkit::Json& json);
 
     SubtitleType type;
     std::optional<std::string> fid;
@@ -42,5 +52,6 @@ private:
 };
 
 using SubtitleInfoPtr = std::shared_ptr<SubtitleInfo>;
+using SubtitleList = std::vector<SubtitleInfoPtr>;
 
 }  // namespace pelk

@@ -20,6 +20,7 @@
 #include "pelk_video_paly/store/effects/video_user_setting_manager.h"
 #include "pelk_video_paly/store/video_state.h"
 #include "pelk_video_paly/store/window_state.h"
+#include "toolkit/async/completer.h"
 #include "toolkit/time/clock.h"
 #include "vell_video_plugin/core/event_data.h"
 #include "vell_video_plugin/model/video_player_value.h"
@@ -146,9 +147,18 @@ public:
     [[nodiscard]] toolkit::Task<bool> getCurrentVideoFrame(std::string filePath);
 
     // Subtitle and audio-track control.
+    // Chooses the embedded subtitle that matches the one remembered for this series or
+    // folder, and reports whether one was carried over.
+    [[nodiscard]] toolkit::Task<void> autoSwitchSubtitle();
     void handleSelectSubtitle(SubtitleInfoPtr subtitle, bool isFromInherit = false);
+    // Hands the text of the subtitle being selected to the engine; true once the engine
+    // shows it, false when it refuses it or the load fails. False at once for any
+    // subtitle other than the one being selected.
+    [[nodiscard]] toolkit::Task<bool> handleLoadSubtitle(SubtitleInfoPtr subtitle);
     void handleAddSubtitle(SubtitleInfoPtr subtitle);
     void handleLoadSubtitleFaild();
+    // The bilingual or single-language text of an AI translation replaces the other.
+    void changeAIBilingualSubtitle(SubtitleInfoPtr subtitle);
     // No subtitle shows any more.
     void removeSubtitle();
     // Milliseconds.
@@ -205,10 +215,14 @@ private:
     void handleAddSubtitleResult(const std::optional<vell::EventData>& data);
     void handleSwitchSubtitle(std::int64_t index);
     void sendSubtitleChangeResult(const std::string& result);
+    [[nodiscard]] toolkit::Task<void> reportInheritedSubtitle(std::string key, SubtitleInfoPtr subtitle);
 
     // The subtitle being switched to, and since when (epoch milliseconds).
     SubtitleInfoPtr m_loadingSubtitle;
     std::optional<std::int64_t> m_loadingSubtitleSince;
+    // The outcome of the subtitle load in progress; a fresh one for each load after the
+    // last has ended.
+    toolkit::Completer<bool> m_subtitleLoadCompleter;
 
     // The last position told to the observers, in milliseconds.
     std::int64_t m_lastProgressPos = 0;

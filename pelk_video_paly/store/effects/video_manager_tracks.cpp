@@ -1,4 +1,6 @@
+#include "pelk_video_paly/biz/subtitle/ai_subtitle_flow.h"
 #include "pelk_video_paly/biz/subtitle/subtitle_content.h"
+#include "pelk_video_paly/biz/subtitle/subtitle_sources.h"
 #include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
 #include "pelk_video_paly/brel/brel.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
@@ -10,16 +12,91 @@
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/effects/video_user_inherit_cms.h"
 #include "pelk_video_paly/store/effects/video_user_inherit_manager.h"
+#include "pelk_video_paly/store/effects/video_user_inherit_stat.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
 
-void VideoManager::setupSubtitle(const toolkit::Json& /*metaData*/) {
+namespace {
+
+// The first track the remembered one names: the same title, else a title of the same
+// language group, else the same language. Audio tracks and subtitles share the rule.
+template <class Track, class TitleOf, class LanguageOf>
+const Track* findRememberedTrack(const std::vector<Track>& tracks, const std::optional<std::string>& title,
+                                 const std::optional<std::string>& language, TitleOf titleOf,
+                                 LanguageOf languageOf) {
+    const auto first = [&](auto matches) -> const Track* {
+        for (const auto& track : tracks)
+            if (matches(track)) return &track;
+        return nullptr;
+    };
+    if (const auto* byTitle = first([&](const Track& t) { return titleOf(t) == title; })) return byTitle;
+    if (const auto* byGroup = first([&](const Track& t) {
+            return VideoManager::isMatchLanguage(titleOf(t).value_or(""), title.value_or(""));
+        }))
+        return byGroup;
+    return first([&](const Track& t) { return languageOf(t) == language; });
+}
+
+std::string titleOrDash(const std::optional<std::string>& title) {
+    return title ? *title : "-";
+}
+
+}  // namespace
+
+void VideoManager::setupSubtitle(const toolkit::Json& metaData) {
     // Every initialisation subscribes again; answers while nothing is pending are
     // ignored, so the extra subscriptions act once.
     eventBus().on("onSubtitlesAdded",
                   [this](const std::any& data) { handleAddSubtitleResult(engineEventData(data)); });
+    if (metaData.is_object()) {
+        try {
+            handleInlineSubtitles(metaData);
+        } catch (const std::exception& e) {
+            // Tracks the engine describes wrongly are not shown; the video still starts.
+            toolkit::detach(DovrConsole::error(std::string("subtitle tracks: ") + e.what()));
+        }
+        toolkit::detach(autoSwitchSubtitle());
+    }
+    if (fileInfo && fileInfo->fid && !fileInfo->fid->empty()) {
+        toolkit::detach(store().dispatch(handleRequestNextPageExtenalSubtitle(fileInfo->pdirFid)));
+        toolkit::detach(store().dispatch(checkSubtitleTranslate(videoState().fid)));
+    }
+}
+
+toolkit::Task<void> VideoManager::autoSwitchSubtitle() {
+    if (!VideoUserInheritCMS::enableInheritSubtitle()) co_return;
+    const toolkit::Json bizArgs = statBizArgs();
+    const auto options =
+        co_await VideoUserInheritManager::instance().getUserSelectOptions(userSelectOptionsKey());
+    if (!options) {
+        VideoUserInheritStat::inheritSubtitle(
+            {{"target_subtitle", "-"}, {"inherited_subtitle", "-"}, {"result", "0"}, {"failure_reason", "2"}},
+            bizArgs);
+        co_return;
+    }
+    const SubtitleList tracks =
+        store().state().videoSubtitleState.inlineSubtitleList.value_or(SubtitleList{});
+    const auto& remembered = options->subtitleTrack;
+    // Choices remembered for the folder without a subtitle among them name no track:
+    // an untitled track of unknown language must not be turned on for them.
+    const SubtitleInfoPtr* winner =
+        remembered ? findRememberedTrack(
+                         tracks, std::optional<std::string>(remembered->title.value_or("")),
+                         remembered->language, [](const SubtitleInfoPtr& t) { return t->title; },
+                         [](const SubtitleInfoPtr& t) { return t->language; })
+                   : nullptr;
+    if (winner) {
+        handleSelectSubtitle(*winner, true);
+        co_return;
+    }
+    VideoUserInheritStat::inheritSubtitle(
+        {{"target_subtitle", titleOrDash(remembered ? remembered->title : std::nullopt)},
+         {"inherited_subtitle", "-"},
+         {"result", "0"},
+         {"failure_reason", tracks.empty() ? "0" : "1"}},
+        bizArgs);
 }
 
 void VideoManager::handleSelectSubtitle(SubtitleInfoPtr subtitle, bool isFromInherit) {
@@ -40,7 +117,37 @@ void VideoManager::handleSelectSubtitle(SubtitleInfoPtr subtitle, bool isFromInh
     if (!isFromInherit) {
         toolkit::detach(VideoUserInheritManager::instance().saveUserSelectOptions(
             *key, std::nullopt, std::nullopt, UserInheritTrackInfo{subtitle->title, subtitle->language}));
+        return;
     }
+    toolkit::detach(reportInheritedSubtitle(*key, subtitle));
+}
+
+toolkit::Task<void> VideoManager::reportInheritedSubtitle(std::string key, SubtitleInfoPtr subtitle) {
+    const toolkit::Json bizArgs = statBizArgs();
+    const auto options = co_await VideoUserInheritManager::instance().getUserSelectOptions(key);
+    const auto remembered = options && options->subtitleTrack ? options->subtitleTrack->title : std::nullopt;
+    VideoUserInheritStat::inheritSubtitle({{"target_subtitle", titleOrDash(remembered)},
+                                           {"inherited_subtitle", titleOrDash(subtitle->title)},
+                                           {"result", 1}},
+                                          bizArgs);
+    Brel::success(Monitor{.msg = "自动使用字幕",
+                          .code = BrelCode::userSelectOptions,
+                          .c1 = key,
+                          .c4 = subtitle->language.value_or("") + ":" + subtitle->title.value_or("")});
+}
+
+toolkit::Task<bool> VideoManager::handleLoadSubtitle(SubtitleInfoPtr subtitle) {
+    if (!subtitle || subtitle != m_loadingSubtitle) co_return false;
+    // Set up before the load starts: a load that fails at once completes it at once.
+    if (m_subtitleLoadCompleter.isCompleted()) m_subtitleLoadCompleter = toolkit::Completer<bool>();
+    auto result = m_subtitleLoadCompleter.future();
+    handleLoadSubtitleContent(subtitle);
+    co_return co_await std::move(result);
+}
+
+void VideoManager::changeAIBilingualSubtitle(SubtitleInfoPtr subtitle) {
+    m_loadingSubtitle = subtitle;
+    handleLoadSubtitleContent(subtitle);
 }
 
 void VideoManager::handleAddSubtitle(SubtitleInfoPtr subtitle) {
@@ -66,6 +173,7 @@ void VideoManager::handleAddSubtitleResult(const std::optional<vell::EventData>&
     m_loadingSubtitle->index = index;
     if (m_loadingSubtitle->type != SubtitleType::ai) sendSubtitleChangeResult("success");
     handleSwitchSubtitle(index);
+    m_subtitleLoadCompleter.complete(true);
 }
 
 void VideoManager::handleLoadSubtitleFaild() {
@@ -74,6 +182,9 @@ void VideoManager::handleLoadSubtitleFaild() {
     eventBus().emit("onSubtitleLoadResult", std::map<std::string, bool>{{"success", false}, {"type_ai", ai}});
     m_loadingSubtitle.reset();
     m_loadingSubtitleSince.reset();
+    // Every failed load ends a waiting handleLoadSubtitle, also one that never reached
+    // the engine (an AI subtitle without text, a file that cannot be fetched).
+    m_subtitleLoadCompleter.complete(false);
 }
 
 void VideoManager::sendSubtitleChangeResult(const std::string& result) {
@@ -165,19 +276,10 @@ toolkit::Task<void> VideoManager::setupAudioTrack(toolkit::Json metaData) {
 std::optional<AudioTrackInfo> VideoManager::findInheritAudio(
     const AudioTrackData& data, const std::optional<UserInheritTrackInfo>& remembered) {
     if (!VideoUserInheritCMS::enableInheritAudio() || !remembered) return std::nullopt;
-    const auto& tracks = data.audioTrackList;
-    const auto first = [&](auto matches) -> std::optional<AudioTrackInfo> {
-        for (const auto& track : tracks)
-            if (matches(track)) return track;
-        return std::nullopt;
-    };
-    if (auto byTitle = first([&](const AudioTrackInfo& t) { return t.title == remembered->title; }))
-        return byTitle;
-    if (auto byGroup = first([&](const AudioTrackInfo& t) {
-            return isMatchLanguage(t.title.value_or(""), remembered->title.value_or(""));
-        }))
-        return byGroup;
-    return first([&](const AudioTrackInfo& t) { return t.language == remembered->language; });
+    const auto* found = findRememberedTrack(
+        data.audioTrackList, remembered->title, remembered->language,
+        [](const AudioTrackInfo& t) { return t.title; }, [](const AudioTrackInfo& t) { return t.language; });
+    return found ? std::optional(*found) : std::nullopt;
 }
 
 bool VideoManager::isMatchLanguage(const std::string& a, const std::string& b) {

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace pelk {
+
+// The remote switch of the transcript feature.
+struct DocCMS {
+    // Read once.
+    static bool enable();
+};
+
+}  // namespace pelk
