@@ -8,22 +8,12 @@ using e2e::Json;
 
 namespace {
 
-// The stand-in cloud in its own process; its first line is the port it listens on.
+// The stand-in cloud in its own process, ended with the test.
 class CloudProcess {
 public:
-    CloudProcess() {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(FAKE_CLOUD_PATH, {QString("--media=") + FAKE_CLOUD_MEDIA});
-    }
     ~CloudProcess() { e2e::stop(m_process); }
 
-    // Waits for the port line (the first run also generates the clips).
-    QString baseUrl() {
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(e2e::kProcessTimeoutMs)) {
-        }
-        const auto port = m_process.readLine().trimmed();
-        return port.isEmpty() ? QString() : "http://127.0.0.1:" + QString::fromLatin1(port);
-    }
+    QString start() { return e2e::startCloud(m_process, {QString("--media=") + FAKE_CLOUD_MEDIA}); }
 
 private:
     QProcess m_process;
@@ -33,7 +23,7 @@ private:
 // shell's log shows the file really playing through the libmpv engine.
 TEST(AudioWindowProcess, ACloudAudioFilePlaysThroughTheRealEngine) {
     CloudProcess cloud;
-    const QString base = cloud.baseUrl();
+    const QString base = cloud.start();
     ASSERT_FALSE(base.isEmpty()) << "the stand-in cloud did not start";
 
     auto environment = e2e::childEnvironment();

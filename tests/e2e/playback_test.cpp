@@ -56,10 +56,8 @@ protected:
 
     // The stand-in cloud on a free port; the test environment's addresses point at it.
     void startCloud() {
-        m_cloud.start(FAKE_CLOUD_PATH, {"--media=" + m_media.path()});
-        ASSERT_TRUE(m_cloud.waitForStarted(e2e::kProcessTimeoutMs));
-        ASSERT_TRUE(m_cloud.waitForReadyRead(e2e::kProcessTimeoutMs)) << "the cloud printed no port";
-        const QString origin = "http://127.0.0.1:" + QString::fromUtf8(m_cloud.readLine()).trimmed();
+        const QString origin = e2e::startCloud(m_cloud, {"--media=" + m_media.path()});
+        ASSERT_FALSE(origin.isEmpty()) << "the stand-in cloud did not start";
         m_environment.insert("PELK_DAILY_CLOUD_HOST", origin);
         m_environment.insert("PELK_DAILY_WEB_HOST", origin);
     }
@@ -137,21 +135,12 @@ std::function<bool(const Json&)> shortcutStat(const std::string& shortcutType) {
     };
 }
 
-// Keys typed on the X server, through its test extension, into the focused player window.
-bool typeIntoPlayer(const QStringList& keys) {
-    QProcess tool;
-    QStringList args{"search",      "--sync",      "--onlyvisible", "--class",
-                     "pelk_player", "windowfocus", "--sync",        "key"};
-    tool.start("xdotool", args + keys);
-    return tool.waitForFinished(e2e::kProcessTimeoutMs) && tool.exitCode() == 0;
-}
-
 TEST_F(PlaybackOnX, KeysTypedOnTheDisplayReachTheShortcuts) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
     e2e::ShellLog log(m_shell);
     e2e::startShell(m_shell, e2e::sampleClip(), {}, m_environment);
     ASSERT_TRUE(log.waitFor(event("player.onPrepared")));
-    ASSERT_TRUE(typeIntoPlayer({"Up", "Return"}));
+    ASSERT_TRUE(e2e::inPlayerWindow({"key", "Up", "Return"}));
     EXPECT_TRUE(log.waitFor(shortcutStat("volume"))) << "the volume key did not arrive";
     EXPECT_TRUE(log.waitFor(shortcutStat("enter_fullscreen"))) << "the enter key did not arrive";
 }

@@ -47,6 +47,21 @@ QString silentClip() {
                          {"-f", "lavfi", "-i", "testsrc2=duration=3:size=1280x720:rate=25"});
 }
 
+QString longClip() {
+    return generatedClip("long clip.mp4",
+                         {"-f", "lavfi", "-i", "testsrc=duration=150:size=160x120:rate=5", "-g", "5"});
+}
+
+QString startCloud(QProcess& cloud, const QStringList& options) {
+    cloud.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    cloud.start(FAKE_CLOUD_PATH, options);
+    if (!cloud.waitForStarted(kProcessTimeoutMs)) return {};
+    while (!cloud.canReadLine() && cloud.waitForReadyRead(kProcessTimeoutMs)) {
+    }
+    const QByteArray port = cloud.readLine().trimmed();
+    return port.isEmpty() ? QString() : "http://127.0.0.1:" + QString::fromLatin1(port);
+}
+
 bool ShellLog::waitFor(const std::function<bool(const Json&)>& match, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (true) {

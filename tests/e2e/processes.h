@@ -26,6 +26,14 @@ QProcessEnvironment childEnvironment(Display display = Display::offscreen);
 // of small picture and sound, and three seconds of 1280x720 picture without sound.
 QString sampleClip();
 QString silentClip();
+// Two and a half minutes of small picture at five frames a second, a key frame every
+// second: room to seek around in, and cheap to make.
+QString longClip();
+
+// Starts the stand-in cloud with `options` and waits for the port it prints first (a
+// first run also makes its clips); its base address, or an empty text when it did not
+// come up.
+QString startCloud(QProcess& cloud, const QStringList& options);
 
 // The shell's stdout, read as its JSON log lines.
 class ShellLog {

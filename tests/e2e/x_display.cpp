@@ -43,6 +43,19 @@ XWindowInfo playerWindow() {
     return xwininfo({"-id", match.captured(1)});
 }
 
+bool xdotool(const QStringList& commands) {
+    QProcess tool;
+    tool.start("xdotool", commands);
+    return tool.waitForFinished(kProcessTimeoutMs) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+bool inPlayerWindow(const QStringList& commands) {
+    return xdotool(
+        QStringList{"search", "--sync", "--onlyvisible", "--class", "pelk_player", "windowfocus", "--sync"} +
+        commands);
+}
+
 QImage grabScreen(const QRect& area) {
     QProcess ffmpeg;
     const QString input = qEnvironmentVariable("DISPLAY") + QString("+%1,%2").arg(area.x()).arg(area.y());

@@ -2,9 +2,9 @@
 
 #include <QKeyEvent>
 #include <any>
+#include <utility>
 
 #include "pelk_video_paly/stat/event_bus.h"
-#include "pelk_video_paly/store/effects/key_controller.h"
 
 namespace pelk {
 
@@ -31,18 +31,45 @@ std::string logicalKeyId(int qtKey) {
     }
 }
 
-bool routeShortcutKey(QKeyEvent* event, const void* context) {
+bool ShortcutKeyRouter::route(QKeyEvent* event) {
     const std::string id = logicalKeyId(event->key());
     if (!keyboardManager().interceptHanlde(id)) return false;
     event->accept();
-    const bool release = event->type() == QEvent::KeyRelease;
-    // A held key repeats as release-and-press pairs on some systems; only the press of
-    // each pair counts, so that the one release is the key really let go.
-    if (release && event->isAutoRepeat()) return true;
-    eventBus().emit(id, std::any(KeyBusEvent{.type = release ? KeyEventType::keyUp : KeyEventType::keyDown,
-                                             .context = context,
-                                             .repeat = event->isAutoRepeat()}));
+    const std::uint64_t time = event->timestamp();
+    if (event->type() == QEvent::KeyRelease) {
+        // Of a pair the platform marked as a repeat only the press counts, so that the
+        // one release left is the key really let go.
+        if (event->isAutoRepeat()) return true;
+        releaseHeld();
+        // Without a time from the platform no pair can be told apart: let it through.
+        if (time == 0) {
+            emitKey(id, KeyEventType::keyUp, false);
+            return true;
+        }
+        m_held = HeldRelease{id, time};
+        m_heldTimer = toolkit::Timer::singleShot(kRepeatPairWaitMs, m_view, [this] { releaseHeld(); });
+        return true;
+    }
+    if (m_held && m_held->id == id && m_held->time == time) {
+        m_held.reset();
+        m_heldTimer.cancel();
+        emitKey(id, KeyEventType::keyDown, true);
+        return true;
+    }
+    releaseHeld();
+    emitKey(id, KeyEventType::keyDown, event->isAutoRepeat());
     return true;
+}
+
+void ShortcutKeyRouter::releaseHeld() {
+    m_heldTimer.cancel();
+    if (!m_held) return;
+    const std::string id = std::exchange(m_held, std::nullopt)->id;
+    emitKey(id, KeyEventType::keyUp, false);
+}
+
+void ShortcutKeyRouter::emitKey(const std::string& id, KeyEventType type, bool repeat) const {
+    eventBus().emit(id, std::any(KeyBusEvent{.type = type, .context = m_view, .repeat = repeat}));
 }
 
 }  // namespace pelk

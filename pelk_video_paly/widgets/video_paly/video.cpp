@@ -11,7 +11,6 @@
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/widgets/open_player_report.h"
 #include "pelk_video_paly/widgets/page_background.h"
-#include "pelk_video_paly/widgets/video_paly/shortcut_keys.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
@@ -45,11 +44,11 @@ void Video::showEvent(QShowEvent* event) {
 }
 
 void Video::keyPressEvent(QKeyEvent* event) {
-    if (!routeShortcutKey(event, this)) QWidget::keyPressEvent(event);
+    if (!m_shortcutKeys.route(event)) QWidget::keyPressEvent(event);
 }
 
 void Video::keyReleaseEvent(QKeyEvent* event) {
-    if (!routeShortcutKey(event, this)) QWidget::keyReleaseEvent(event);
+    if (!m_shortcutKeys.route(event)) QWidget::keyReleaseEvent(event);
 }
 
 void Video::onPlayerCreate(VideoManager& manager) {

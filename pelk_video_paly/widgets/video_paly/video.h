@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pelk_video_paly/store/effects/video_manager_event_observer.h"
+#include "pelk_video_paly/widgets/video_paly/shortcut_keys.h"
 #include "toolkit/async/task.h"
 
 namespace vell {
@@ -33,6 +34,7 @@ private:
     [[nodiscard]] static toolkit::Task<void> init(std::string playerId);
 
     bool m_playerRequested = false;
+    ShortcutKeyRouter m_shortcutKeys{this};
     // A child of this view.
     vell::ZentaPlayer* m_playerView = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "pelk_video_paly/biz/common/toast.h"
@@ -89,8 +90,10 @@ protected:
         }
         QTest::keyRelease(video.get(), key);
     }
-    void send(QEvent::Type type, Qt::Key key, bool autoRepeat) {
+    // `time` is the window system's time of the event; 0 when it gives none.
+    void send(QEvent::Type type, Qt::Key key, bool autoRepeat, std::uint64_t time = 0) {
         QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(time);
         QApplication::sendEvent(video.get(), &event);
     }
 
@@ -166,6 +169,106 @@ TEST_F(VideoKeys, ArrowsAreIgnoredWhilePausedAndAHeldStepSurvivesAPausedRelease)
     tap(Qt::Key_Right);
     EXPECT_EQ(playback->calls, std::vector<std::string>{"seek 65"});
 }
+
+// What an X server sends, with its times: a held key repeats as release-and-press
+// pairs of one time, which the platform does not always mark as repeats.
+struct TimedKey {
+    enum Kind { press, release, wait } kind;
+    Qt::Key key = Qt::Key_unknown;
+    std::uint64_t time = 0;  // or, for a wait, milliseconds
+};
+
+TimedKey press(Qt::Key key, std::uint64_t time) {
+    return {TimedKey::press, key, time};
+}
+TimedKey release(Qt::Key key, std::uint64_t time) {
+    return {TimedKey::release, key, time};
+}
+TimedKey wait(std::uint64_t ms) {
+    return {TimedKey::wait, Qt::Key_unknown, ms};
+}
+
+// A press at `from`, then `repeats` unmarked pairs 50 ms apart, then the release.
+std::vector<TimedKey> heldWithUnmarkedRepeats(Qt::Key key, std::uint64_t from, int repeats) {
+    std::vector<TimedKey> keys{press(key, from)};
+    std::uint64_t time = from;
+    for (int i = 0; i < repeats; ++i) {
+        time += 50;
+        keys.insert(keys.end(), {wait(50), release(key, time), press(key, time)});
+    }
+    keys.push_back(release(key, time + 30));
+    return keys;
+}
+
+struct TimedKeysCase {
+    const char* name;
+    std::vector<TimedKey> keys;
+    std::vector<std::string> calls;
+    // Of each seek's statistic: "1" for a held-key step.
+    std::vector<std::string> fastSeek;
+};
+
+void PrintTo(const TimedKeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TimedKeys : public VideoKeys, public ::testing::WithParamInterface<TimedKeysCase> {};
+
+TEST_P(TimedKeys, APairOfOneTimeIsARepeatAndAnyOtherReleaseALetGo) {
+    const auto& c = GetParam();
+    start();
+    for (const auto& key : c.keys) {
+        if (key.kind == TimedKey::wait) {
+            testenv::clock().advance(static_cast<std::int64_t>(key.time));
+        } else {
+            send(key.kind == TimedKey::press ? QEvent::KeyPress : QEvent::KeyRelease, key.key, false,
+                 key.time);
+        }
+    }
+    EXPECT_EQ(playback->calls, c.calls);
+    std::vector<std::string> fastSeek;
+    for (const auto& stat : shortcutStats())
+        if (stat.contains("fast_seek")) fastSeek.push_back(stat["fast_seek"]);
+    EXPECT_EQ(fastSeek, c.fastSeek);
+}
+
+constexpr std::uint64_t kPairWait = pelk::ShortcutKeyRouter::kRepeatPairWaitMs;
+
+INSTANTIATE_TEST_SUITE_P(
+    VideoKeys, TimedKeys,
+    ::testing::Values(
+        TimedKeysCase{"a release waits for the press of a pair",
+                      {press(Qt::Key_Right, 1000), release(Qt::Key_Right, 1100), wait(kPairWait - 1)},
+                      {},
+                      {}},
+        TimedKeysCase{"then counts as the key let go",
+                      {press(Qt::Key_Right, 1000), release(Qt::Key_Right, 1100), wait(kPairWait)},
+                      {"seek 65"},
+                      {"0"}},
+        // As when the repeats are marked: a step at the first repeat, then once more
+        // than 166 ms after the last, none on release.
+        TimedKeysCase{"unmarked pairs are a held key",
+                      [] {
+                          auto keys = heldWithUnmarkedRepeats(Qt::Key_Right, 1000, 10);
+                          keys.push_back(wait(kPairWait));
+                          return keys;
+                      }(),
+                      {"seek 65", "seek 65", "seek 65"},
+                      {"1", "1", "1"}},
+        TimedKeysCase{"a quick second tap is a tap of its own",
+                      {press(Qt::Key_Right, 1000), release(Qt::Key_Right, 1060), press(Qt::Key_Right, 1080),
+                       release(Qt::Key_Right, 1140), wait(kPairWait)},
+                      {"seek 65", "seek 65"},
+                      {"0", "0"}},
+        TimedKeysCase{"another key lets a waiting release through first",
+                      {press(Qt::Key_Right, 1000), release(Qt::Key_Right, 1060), press(Qt::Key_Space, 1070)},
+                      {"seek 65", "smartPlay"},
+                      {"0"}}),
+    [](const auto& testCase) {
+        std::string name = testCase.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 struct VolumeKeyCase {
     const char* name;
