@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QLoggingCategory>
+#include <cstdint>
 #include <cstdlib>
 
 #include "plugins/mpv_engine/mpv_node.h"
@@ -44,6 +45,8 @@ RenderWorker::~RenderWorker() {
 }
 
 void RenderWorker::setPictureSize(int width, int height) {
+    // A frame that came before its size was rendered to nothing: draw it again.
+    if (m_width != width || m_height != height) m_redraw = true;
     m_width = width;
     m_height = height;
     std::lock_guard lock(m_mutex);
@@ -131,8 +134,9 @@ void RenderWorker::renderFrame() {
     if (m_redraw.exchange(false)) m_frameDue = true;
     int width = m_width;
     int height = m_height;
-    if (!m_frameDue || width <= 0 || height <= 0) return;
+    if (!m_frameDue) return;
     m_frameDue = false;
+    if (width <= 0 || height <= 0) return discardFrame();
     if (!m_gl) return renderSoftwareFrame(width, height);
     if (const int w = m_viewWidth, h = m_viewHeight; w > 0 && h > 0) {
         width = w;
@@ -147,6 +151,28 @@ void RenderWorker::renderFrame() {
     m_gl->endFrame();
     // Views draw it in their own contexts: tell them there is something new.
     deliver({});
+}
+
+void RenderWorker::discardFrame() {
+    int noWait = 0;
+    if (m_gl) {
+        mpv_opengl_fbo nowhere{0, 1, 1, 0};
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &nowhere},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(m_render, params);
+        return;
+    }
+    alignas(kRowAlignment) std::uint8_t pixel[kRowAlignment];
+    int size[2] = {1, 1};
+    std::size_t stride = kRowAlignment;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixel},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(m_render, params);
 }
 
 void RenderWorker::deliver(QImage frame) {

@@ -61,6 +61,10 @@ private:
     void run(const Ready& ready);
     bool createRenderer();
     void renderFrame();
+    // mpv's video output waits, up to a fifth of a second, for each frame it hands over
+    // to be rendered; a frame that comes before its size is known is rendered to nothing
+    // so that playback goes on at once, and drawn again when the size comes.
+    void discardFrame();
     void renderSoftwareFrame(int width, int height);
     static void onUpdate(void* self);
     // Hands a frame (a software image, or none for a GL frame) to the texture registry,
@@ -82,7 +86,7 @@ private:
     std::condition_variable m_wake;
     bool m_updated = false;
     bool m_stopping = false;
-    // mpv says once that a frame is due; it stays due until a size is known to draw it at.
+    // mpv says once that a frame is due.
     bool m_frameDue = false;
     // The newest frame on its way to the UI thread: one post at a time carries whatever
     // is newest when it runs. Shared, since a post can outlive the worker.
