@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "fake_cloud/ai_routes.h"
 #include "fake_cloud/listing_page.h"
 #include "fake_cloud/series_routes.h"
 
@@ -142,6 +143,7 @@ void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir,
     server.route("GET", "/1/clouddrive/file/current/list",
                  [fixturesDir](const HttpRequest& r) { return folderListing(fixturesDir, r); });
     installSeriesRoutes(server, fixturesDir);
+    installAIRoutes(server, fixturesDir);
     server.route("POST", "/storage/upload", [](const HttpRequest&) { return HttpAnswer::json("{}"); });
     const QString mediaDir = mediaDirOrDefault.isEmpty() ? fixturesDir + "/media" : mediaDirOrDefault;
     server.routePrefix("GET", "/media/", [mediaDir](const HttpRequest& request) {
