@@ -195,6 +195,9 @@ private:
     void startTimerReportPlayProgress();
     void setupWakelock();
     void watchPlayerOnComplete();
+    // Starts the checks that decide whether the AI summary, courseware and notes are
+    // offered for a cloud video.
+    void setupAI();
     [[nodiscard]] toolkit::Task<void> onPlayerComplete();
     [[nodiscard]] toolkit::Task<void> updateNextVideo(std::optional<std::string> fid);
     void setNextFile(std::optional<toolkit::Json> next);
