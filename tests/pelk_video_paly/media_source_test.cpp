@@ -18,7 +18,7 @@ Json with(Json base, const std::string& key, Json value) {
     return base;
 }
 
-Json without(Json base, const std::string& key) {
+Json withoutKey(Json base, const std::string& key) {
     base.erase(key);
     return base;
 }
@@ -44,8 +44,8 @@ TEST(MediaSourceFromMap, MinimalMapGivesTheDefaults) {
 
 TEST(MediaSourceFromMap, MissingOrNonTextRequiredKeysFailWithATypeError) {
     const std::vector<Json> bad = {
-        without(minimal(), "playerId"),    without(minimal(), "type"),
-        without(minimal(), "subType"),     without(minimal(), "from"),
+        withoutKey(minimal(), "playerId"), withoutKey(minimal(), "type"),
+        withoutKey(minimal(), "subType"),  withoutKey(minimal(), "from"),
         with(minimal(), "type", 3),        with(minimal(), "from", nullptr),
         with(minimal(), "fid", 12),        with(minimal(), "position", 30),
         with(minimal(), "filePath", true), with(minimal(), "sourceLang", Json::array()),
