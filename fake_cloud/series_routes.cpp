@@ -11,10 +11,6 @@
 namespace fake_cloud {
 namespace {
 
-HttpAnswer failure(const char* message) {
-    return HttpAnswer::json(std::string(R"({"status":404,"code":404,"message":")") + message + "\"}", 404);
-}
-
 HttpAnswer success(const QJsonObject& data, const QJsonObject& metadata = {}) {
     QJsonObject body{{"status", 200}, {"code", 0}, {"message", "ok"}, {"data", data}};
     if (!metadata.isEmpty()) body.insert("metadata", metadata);
@@ -44,19 +40,18 @@ QJsonObject findTab(const QJsonArray& tabs, const QString& tabId) {
 HttpAnswer tabList(const QString& dir, const HttpRequest& request) {
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QJsonObject series = seriesFixture(dir, body.value("series_id").toString());
-    if (series.isEmpty()) return failure("no such series");
     if (body.contains("tab")) {
         const auto tab =
             findTab(series.value("tabs").toArray(), body.value("tab").toObject().value("tab_id").toString());
         return success({{"tabs", tab.value("sub_tabs").toArray()}});
     }
+    if (series.isEmpty()) return success({{"tabs", QJsonArray()}});
     return success({{"series_info", series.value("series_info")}, {"tabs", series.value("tabs")}});
 }
 
 HttpAnswer page(const QString& dir, const HttpRequest& request) {
     const QJsonObject series =
         seriesFixture(dir, QString::fromStdString(request.queryValue("series_id").value_or("")));
-    if (series.isEmpty()) return failure("no such series");
     const auto folders = QString::fromStdString(request.queryValue("pdir_fids").value_or(""));
     QSet<QString> wanted;
     for (const auto& folder : folders.split(',', Qt::SkipEmptyParts)) wanted.insert(folder);

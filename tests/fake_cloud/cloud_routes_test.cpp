@@ -190,7 +190,8 @@ TEST_F(CloudRoutesTest, SeriesAndAIChecksAnswerFromTheirFixtures) {
     EXPECT_EQ(json(post("/1/clouddrive/series/tab/list",
                         R"({"series_id":"s1","tab":{"tab_id":"t1"}})"))["data"]["tabs"],
               nlohmann::json::parse(R"([{"tab_id":"t2"}])"));
-    EXPECT_EQ(post("/1/clouddrive/series/tab/list", R"({"series_id":"../s1"})").status, 404);
+    EXPECT_EQ(json(post("/1/clouddrive/series/tab/list", R"({"series_id":"../s1"})"))["data"],
+              nlohmann::json::parse(R"({"tabs":[]})"));
     const auto page =
         json(get("/2/clouddrive/file/current/list?series_id=s1&pdir_fids=d1&direction=after&cur_fid=a"));
     EXPECT_EQ(page["data"]["cur"]["fid"], "a");

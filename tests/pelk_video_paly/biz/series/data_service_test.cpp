@@ -5,7 +5,7 @@
 #include "tests/pelk_video_paly/support/cloud_env.h"
 
 namespace pelk {
-namespace {
+namespace data_service_test {
 
 using fake_cloud::HttpAnswer;
 using toolkit::Json;
@@ -259,5 +259,5 @@ TEST_F(DataServiceTest, AWaiterOfAReplacedStartUpGoesOnWhenTheStartUpsEnd) {
     EXPECT_EQ((*waiter->value)->fid(), "x");
 }
 
-}  // namespace
+}  // namespace data_service_test
 }  // namespace pelk

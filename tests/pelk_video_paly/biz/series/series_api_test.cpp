@@ -12,7 +12,7 @@
 #include "toolkit/core/singletons.h"
 
 namespace pelk {
-namespace {
+namespace series_api_test {
 
 using fake_cloud::HttpAnswer;
 using toolkit::Json;
@@ -163,22 +163,24 @@ TEST_F(SeriesApiTest, FailuresNeverThrow) {
     EXPECT_FALSE(*unreachablePage->value);
 }
 
-// The fixture series lists three of the folder's four videos; the fake cloud pages it.
+// The fixture series lists two of the folder's four videos; the fake cloud pages it.
 TEST_F(SeriesApiTest, TheFakeCloudPagesAFixtureSeriesAroundAVideo) {
     SeriesPageQuery after;
     after.direction = "after";
     after.seriesId = "series_trip";
-    after.curFid = "drive_v3";
+    after.curFid = "drive_v1";
     SeriesPageQuery before = after;
     before.direction = "before";
+    before.curFid = "drive_v4";
     auto later = testenv::runOnCloud(requestSeriesTabVideoList(after));
     auto earlier = testenv::runOnCloud(requestSeriesTabVideoList(before));
     ASSERT_TRUE(later->succeeded() && earlier->succeeded());
     const auto& laterPage = **later->value;
     ASSERT_TRUE(laterPage.cur);
-    EXPECT_EQ(laterPage.cur->fid(), "drive_v3");
+    EXPECT_EQ(laterPage.cur->fid(), "drive_v1");
     ASSERT_EQ(laterPage.list.size(), 1u);
     EXPECT_EQ(laterPage.list[0]->fid(), "drive_v4");
+    EXPECT_EQ(laterPage.total, 2);
     ASSERT_EQ((*earlier->value)->list.size(), 1u);
     EXPECT_EQ((*earlier->value)->list[0]->fid(), "drive_v1");
 }
@@ -259,5 +261,5 @@ TEST(SeriesSourceTest, BackupSourcesComeFromRemoteConfigurationOrTheBuiltInList)
     }
 }
 
-}  // namespace
+}  // namespace series_api_test
 }  // namespace pelk

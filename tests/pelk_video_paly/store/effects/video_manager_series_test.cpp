@@ -5,7 +5,7 @@
 using pelk::videoManager;
 using toolkit::Json;
 
-namespace {
+namespace video_manager_series_test {
 
 constexpr const char* kTabListPath = "/1/clouddrive/series/tab/list";
 
@@ -17,8 +17,8 @@ public:
     }
 };
 
-// The fixture series "series_trip" holds three of the folder's four videos: after
-// drive_v1 the series goes on with drive_v3 where the folder would play drive_v2.
+// The fixture series "series_trip" holds two of the folder's four videos: after
+// drive_v1 the series goes on with drive_v4 where the folder would play drive_v2.
 class VideoManagerSeries : public ::testing::Test {
 protected:
     testenv::PlaybackBehaviourEnv env;
@@ -49,7 +49,7 @@ TEST_F(VideoManagerSeries, AVideoOfASeriesMovesOnWithinItsSeries) {
     testenv::detail::settleOnRealEvents([] { return videoManager().nextFile.has_value(); }, 10000);
 
     ASSERT_TRUE(videoManager().nextFile);
-    EXPECT_EQ((*videoManager().nextFile)["fid"], "drive_v3");
+    EXPECT_EQ((*videoManager().nextFile)["fid"], "drive_v4");
     EXPECT_EQ(refreshes.log, (std::vector<std::string>{"begin", "end"}));
     EXPECT_TRUE(env.cloud.server.requestsTo("/1/clouddrive/file/current/list").empty());
     const Json args = videoManager().statBizArgs();
@@ -58,7 +58,7 @@ TEST_F(VideoManagerSeries, AVideoOfASeriesMovesOnWithinItsSeries) {
 
     env.engine.reachEnd(*env.engine.lastTextureId());
     env.run(toolkit::delay(1000));
-    EXPECT_EQ(videoManager().video().fid, "drive_v3");
+    EXPECT_EQ(videoManager().video().fid, "drive_v4");
     EXPECT_EQ(videoManager().video().from, "103003");
     EXPECT_EQ(env.others("19999", "tvplay_auto_success").size(), 1u);
 }
@@ -77,7 +77,7 @@ TEST_F(VideoManagerSeries, ThePreparedVideoWaitsForItsSeriesBeforeItHasANextOne)
 
     env.cloud.server.release("POST", kTabListPath);
     testenv::detail::settleOnRealEvents([] { return videoManager().nextFile.has_value(); }, 10000);
-    EXPECT_EQ(nextAnnouncements(), (std::vector<std::string>{"next drive_v3"}));
+    EXPECT_EQ(nextAnnouncements(), (std::vector<std::string>{"next drive_v4"}));
 }
 
-}  // namespace
+}  // namespace video_manager_series_test
