@@ -55,6 +55,8 @@ TEST_F(VideoManagerSeries, AVideoOfASeriesMovesOnWithinItsSeries) {
     const Json args = videoManager().statBizArgs();
     EXPECT_EQ(args["is_collection"], "1");
     EXPECT_EQ(args["collection_title"], "旅途");
+    // Choices made here are remembered for the series; it has no tabs of its own.
+    EXPECT_EQ(videoManager().userSelectOptionsKey(), "series_trip_series_trip");
 
     env.engine.reachEnd(*env.engine.lastTextureId());
     env.run(toolkit::delay(1000));
