@@ -8,6 +8,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include "fake_cloud/ai_routes.h"
+#include "fake_cloud/listing_page.h"
+#include "fake_cloud/series_routes.h"
+
 namespace fake_cloud {
 
 namespace {
@@ -26,7 +30,6 @@ constexpr FixtureRoute kFixtureRoutes[] = {
     {"GET", "/1/clouddrive/file/audioplay", "audioplay"},
     {"GET", "/1/clouddrive/file/advanced_preview", "advanced_preview"},
     {"POST", "/1/clouddrive/behavior/event/report", "ok"},
-    {"POST", "/1/clouddrive/series/tab/list", "series_tab_list"},
     {"POST", "/1/clouddrive/file/formupload/pre", "upload_pre"},
     {"POST", "/1/clouddrive/file/upload/finish", "upload_finish"},
     {"GET", "/video/subtitle/check", "subtitle_check"},
@@ -84,20 +87,9 @@ HttpAnswer folderListing(const QString& dir, const HttpRequest& request) {
         return HttpAnswer::json(R"({"status":404,"code":404,"message":"no such folder"})", 404);
     const QJsonArray entries = QJsonDocument::fromJson(text).object().value("list").toArray();
     const auto curFid = QString::fromStdString(request.queryValue("cur_fid").value_or(""));
-    const qsizetype size =
-        std::max(1, QString::fromStdString(request.queryValue("_size").value_or("26")).toInt());
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (entries[i].toObject().value("fid").toString() == curFid) at = i;
-    QJsonObject data;
-    QJsonArray page;
-    if (request.queryValue("direction").value_or("after") == "before") {
-        for (qsizetype i = at - 1; i >= 0 && page.size() < size; --i) page.append(entries[i]);
-    } else {
-        if (at >= 0) data.insert("cur", entries[at]);
-        for (qsizetype i = at + 1; i < entries.size() && page.size() < size; ++i) page.append(entries[i]);
-    }
-    data.insert("list", page);
+    const int size = std::max(1, QString::fromStdString(request.queryValue("_size").value_or("26")).toInt());
+    const QJsonObject data = listingPage(
+        entries, curFid, QString::fromStdString(request.queryValue("direction").value_or("after")), size);
     const QJsonObject body{{"status", 200}, {"code", 0}, {"message", "ok"}, {"data", data}};
     return HttpAnswer::json(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
 }
@@ -179,6 +171,8 @@ void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir,
                  [fixturesDir](const HttpRequest& r) { return folderListing(fixturesDir, r); });
     server.route("GET", "/1/clouddrive/file/sort/extension",
                  [fixturesDir](const HttpRequest& r) { return subtitleListing(fixturesDir, r); });
+    installSeriesRoutes(server, fixturesDir);
+    installAIRoutes(server, fixturesDir);
     server.route("POST", "/storage/upload", [](const HttpRequest&) { return HttpAnswer::json("{}"); });
     const QString mediaDir = mediaDirOrDefault.isEmpty() ? fixturesDir + "/media" : mediaDirOrDefault;
     server.routePrefix("GET", "/media/", [mediaDir](const HttpRequest& request) {

@@ -87,7 +87,28 @@ void FakeCloudServer::onReadable(QTcpSocket* socket) {
         if (!request) return;
         request->atMs = toolkit::Clock::nowMs();
         m_requests.push_back(*request);
+        if (m_holding.contains({request->method, request->path})) {
+            m_held.emplace_back(QPointer<QTcpSocket>(socket), *request);
+            continue;
+        }
         send(QPointer<QTcpSocket>(socket), answerFor(*request));
+    }
+}
+
+void FakeCloudServer::hold(const std::string& method, const std::string& path) {
+    m_holding.insert({method, path});
+}
+
+void FakeCloudServer::release(const std::string& method, const std::string& path) {
+    m_holding.erase({method, path});
+    auto held = std::move(m_held);
+    m_held.clear();
+    for (auto& [socket, request] : held) {
+        if (request.method == method && request.path == path) {
+            send(socket, answerFor(request));
+        } else {
+            m_held.emplace_back(std::move(socket), std::move(request));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,12 @@ public:
     // The next `times` requests to the route get `answer` instead of the handler's.
     void script(const std::string& method, const std::string& path, HttpAnswer answer, int times = 1);
 
+    // Requests to the route wait unanswered, off the clock, until `release`: a service
+    // that is slow for exactly as long as a test wants.
+    void hold(const std::string& method, const std::string& path);
+    // Answers the held requests of the route and stops holding it.
+    void release(const std::string& method, const std::string& path);
+
     const std::vector<HttpRequest>& requests() const { return m_requests; }
     std::vector<HttpRequest> requestsTo(const std::string& path) const;
 
@@ -58,6 +65,8 @@ private:
     std::map<std::pair<std::string, std::string>, std::deque<HttpAnswer>> m_scripted;
     std::vector<HttpRequest> m_requests;
     std::map<QTcpSocket*, QByteArray> m_buffers;
+    std::set<std::pair<std::string, std::string>> m_holding;
+    std::vector<std::pair<QPointer<QTcpSocket>, HttpRequest>> m_held;
 };
 
 }  // namespace fake_cloud

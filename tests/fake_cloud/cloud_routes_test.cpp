@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/wait_for.h"
 
@@ -169,6 +170,63 @@ TEST_F(CloudRoutesTest, ScriptedAnswersComeBeforeTheTableAndBrokenRequestsAreDro
     }());
     EXPECT_TRUE(get("/media/clip.bin").closed);
     EXPECT_TRUE(exchange(server.port(), "NOT HTTP\r\n\r\n").closed);
+}
+
+TEST_F(CloudRoutesTest, HeldRequestsWaitUntilTheTestReleasesThem) {
+    server.hold("GET", "/media/clip.bin");
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    socket.write("GET /media/clip.bin HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray got;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { got += socket.readAll(); });
+    testenv::detail::settleOnRealEvents([&] { return !server.requests().empty(); }, 5000);
+    ASSERT_EQ(server.requests().size(), 1u);
+    // Another route is not held.
+    EXPECT_EQ(get("/media/missing.bin").status, 404);
+    EXPECT_TRUE(got.isEmpty());
+
+    server.release("GET", "/media/clip.bin");
+    testenv::detail::settleOnRealEvents([&] { return got.contains("\r\n\r\n"); }, 5000);
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 200"));
+    EXPECT_EQ(get("/media/clip.bin").status, 200);
+}
+
+TEST_F(CloudRoutesTest, SeriesAndAIChecksAnswerFromTheirFixtures) {
+    QDir(dir.path()).mkpath("series");
+    QDir(dir.path()).mkpath("ai_check");
+    write("series/s1.json",
+          R"({"series_info":{"series_id":"s1"},"tabs":[{"tab_id":"t1","sub_tabs":[{"tab_id":"t2"}]}],
+                               "list":[{"fid":"a","pdir_fid":"d1"},{"fid":"b","pdir_fid":"d2"},{"fid":"c","pdir_fid":"d1"}]})");
+    write("ai_check.json",
+          R"({"code":0,"data":{"grant_status":true,"manuscript":{"m":1},"courseware":{"c":1}}})");
+    write("ai_check/v1.json", R"({"code":0,"data":{"manuscript":{"own":1},"courseware":{"own":1}}})");
+    const auto post = [&](const std::string& path, const std::string& body) {
+        return exchange(server.port(), QByteArray::fromStdString(
+                                           "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                                           std::to_string(body.size()) + "\r\n\r\n" + body));
+    };
+    // Key order is the fixture reader's, so the answers compare as unordered objects.
+    const auto json = [](const RawReply& reply) { return nlohmann::json::parse(reply.body.toStdString()); };
+
+    EXPECT_EQ(
+        json(post("/1/clouddrive/series/tab/list", R"({"series_id":"s1"})"))["data"]["tabs"][0]["tab_id"],
+        "t1");
+    EXPECT_EQ(json(post("/1/clouddrive/series/tab/list",
+                        R"({"series_id":"s1","tab":{"tab_id":"t1"}})"))["data"]["tabs"],
+              nlohmann::json::parse(R"([{"tab_id":"t2"}])"));
+    EXPECT_EQ(json(post("/1/clouddrive/series/tab/list", R"({"series_id":"../s1"})"))["data"],
+              nlohmann::json::parse(R"({"tabs":[]})"));
+    const auto page =
+        json(get("/2/clouddrive/file/current/list?series_id=s1&pdir_fids=d1&direction=after&cur_fid=a"));
+    EXPECT_EQ(page["data"]["cur"]["fid"], "a");
+    EXPECT_EQ(page["data"]["list"], nlohmann::json::parse(R"([{"fid":"c","pdir_fid":"d1"}])"));
+    EXPECT_EQ(page["metadata"]["_total"], 2);
+
+    EXPECT_EQ(json(get("/ai/check?video_fid=v9&fetch_ai_course=1"))["data"],
+              nlohmann::json::parse(R"({"grant_status":true,"courseware":{"c":1}})"));
+    EXPECT_EQ(json(get("/ai/check?video_fid=v1&fetch_ai_manuscript=1"))["data"],
+              nlohmann::json::parse(R"({"manuscript":{"own":1}})"));
+    EXPECT_EQ(json(get("/ai/doc/check?video_fid=v1"))["data"], nlohmann::json::object());
 }
 
 }  // namespace

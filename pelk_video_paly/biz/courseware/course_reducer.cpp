@@ -6,7 +6,7 @@
 namespace pelk {
 
 CourseState coursewareReducer(const CourseState& state, const toolkit::ActionRef& action) {
-    static const auto reducer = toolkit::typedReducers<CourseState, CourseResetAction>();
+    static const auto reducer = toolkit::typedReducers<CourseState, CourseUpdateAction, CourseResetAction>();
     return reducer(state, action);
 }
 

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "pelk_video_paly/biz/courseware/course_panel_state.h"
+#include "pelk_video_paly/biz/courseware/course_support.h"
 
 namespace pelk {
 
 // The courseware's slice of the application store.
 struct CourseState {
     CoursePanelState panelState = CoursePanelState::init;
+    // The support check's answer; none until it has decided.
+    std::optional<CourseSupport> support;
     // Show the tab even when the support check does not offer it.
     bool forceShowEntry = false;
     bool isRegenerating = false;
@@ -22,6 +25,9 @@ struct CourseState {
     bool loadFinish = false;
 
     static CourseState initialState() { return {}; }
+
+    // The check offers the courseware tab.
+    bool supportEntry() const { return support && support->entrySupport; }
 
     bool operator==(const CourseState&) const = default;
 };

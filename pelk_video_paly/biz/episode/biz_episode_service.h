@@ -9,6 +9,7 @@
 #include "pelk_video_paly/biz/episode/cloud_episode_file_info.h"
 #include "pelk_video_paly/biz/episode/cloud_file_scene_info.h"
 #include "toolkit/async/completer.h"
+#include "toolkit/async/task.h"
 
 namespace pelk {
 

@@ -318,16 +318,22 @@ std::string VideoManager::videoPDirFid() const {
 }
 
 std::optional<std::string> VideoManager::userSelectOptionsKey() const {
+    const auto& series = seriesDataSource.series();
+    const auto tab = seriesDataSource.selectTab();
     return pelk::userSelectOptionsKey(
-        {.seriesId = std::nullopt, .selectedTabId = std::nullopt, .parentFolderId = videoPDirFid()});
+        {.seriesId = series ? std::optional<std::string>(series->seriesId) : std::nullopt,
+         .selectedTabId = tab ? std::optional<std::string>(tab->tabId) : std::nullopt,
+         .parentFolderId = videoPDirFid()});
 }
 
 toolkit::Json VideoManager::statBizArgs() const {
-    return pelk::statBizArgs({.seriesId = std::nullopt,
-                              .seriesName = "",
-                              .fileInfo = fileInfo,
-                              .isPrepared = isPrepared(),
-                              .durationInSeconds = durationInSeconds()});
+    const auto& series = seriesDataSource.series();
+    return pelk::statBizArgs(
+        {.seriesId = series ? std::optional<std::string>(series->seriesId) : std::nullopt,
+         .seriesName = series ? series->seriesName : std::string(),
+         .fileInfo = fileInfo,
+         .isPrepared = isPrepared(),
+         .durationInSeconds = durationInSeconds()});
 }
 
 void VideoManager::handleRemoveSubtitle() {

@@ -10,6 +10,7 @@
 
 #include "pelk_video_paly/apis/cloud_api.h"
 #include "pelk_video_paly/biz/episode/biz_episode_service.h"
+#include "pelk_video_paly/biz/series/service/data_service.h"
 #include "pelk_video_paly/model/audio_track_data.h"
 #include "pelk_video_paly/model/clarity_data.h"
 #include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
@@ -120,12 +121,14 @@ public:
     void reportPlayProgress(std::optional<std::int64_t> pos = std::nullopt);
     // The engine has prepared a source.
     void handlePlayerPreread();
-    // Loads the folder around a cloud file that was opened from the main window, then
-    // works out the next video.
+    // Loads the series or the folder around a cloud file that was opened from the main
+    // window, then works out the next video.
     [[nodiscard]] toolkit::Task<void> loadSeriesDataIfNeed(std::string fid);
     // The record of the video after `fid`, or none.
     [[nodiscard]] toolkit::Task<std::optional<toolkit::Json>> findNextVideoFrom(std::string fid);
 
+    // The playing video's series, when it belongs to one.
+    DataService seriesDataSource;
     // The playing video's folder.
     BizEpisodeService episodeDataSource;
 
@@ -202,6 +205,9 @@ private:
     void startTimerReportPlayProgress();
     void setupWakelock();
     void watchPlayerOnComplete();
+    // Starts the checks that decide whether the AI summary, courseware and notes are
+    // offered for a cloud video.
+    void setupAI();
     [[nodiscard]] toolkit::Task<void> onPlayerComplete();
     [[nodiscard]] toolkit::Task<void> updateNextVideo(std::optional<std::string> fid);
     void setNextFile(std::optional<toolkit::Json> next);

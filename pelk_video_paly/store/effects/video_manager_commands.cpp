@@ -6,6 +6,7 @@
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/store/window_thunks.h"
+#include "pelk_video_paly/utils/idle.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
 namespace pelk {
@@ -93,6 +94,7 @@ void VideoManager::handleMute(double shownVolume) {
 toolkit::Task<void> VideoManager::handleFullScreen(bool keepMode) {
     toolkit::detach(store().dispatch(changeFullScreen(keepMode)));
     bridge4app().click("use_fullscreen", {{"c", "function"}, {"d", "fullscreen"}});
+    useIdle().onEvent();
     co_return;
 }
 

@@ -11,6 +11,7 @@
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/utils/common_util.h"
+#include "pelk_video_paly/utils/idle.h"
 #include "pelk_video_paly/utils/tools.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "toolkit/core/platform.h"
@@ -112,6 +113,7 @@ void VideoManager::setUpInit() {
 }
 
 toolkit::Task<void> VideoManager::onSourceInit(std::optional<vell::EventData> data) {
+    useIdle().onEvent();
     auto& adapter = kestelController();
     adapter.setMute();
     const auto setting = co_await settingManager->setting();
@@ -133,6 +135,7 @@ toolkit::Task<void> VideoManager::onSourceInit(std::optional<vell::EventData> da
     if (toolkit::isMacOS()) toolkit::detach(setupHDRMode());
     setupSubtitle(metaData);
     toolkit::detach(setupAudioTrack(metaData));
+    setupAI();
 
     const auto size = [&](const char* key) {
         return data ? static_cast<int>(Tools::parseDouble(engineEventValue(*data, key), 0.0)) : 0;

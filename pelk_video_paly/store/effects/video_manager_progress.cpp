@@ -94,15 +94,28 @@ toolkit::Task<void> VideoManager::updateNextVideo(std::optional<std::string> fid
         setNextFile(std::nullopt);
         co_return;
     }
-    // Series lists come with the series panel; until then a series video has no next one.
-    if (!fid || useSeriesData()) co_return;
+    if (!fid) co_return;
+    if (useSeriesData()) {
+        // Another series, or none loaded yet: the series load works the next one out
+        // when it ends.
+        const auto& series = seriesDataSource.series();
+        if (!series || series->seriesId != video().seriesId) co_return;
+        const auto next = co_await seriesDataSource.findNextVideo(*fid);
+        setNextFile(next ? std::optional<toolkit::Json>(next->rawJson) : std::nullopt);
+        co_return;
+    }
     if (auto done = episodeDataSource.initDone()) co_await std::move(*done);
     const auto next = co_await episodeDataSource.findNextVideo(*fid);
     setNextFile(next ? std::optional<toolkit::Json>(next->rawJson) : std::nullopt);
 }
 
 toolkit::Task<std::optional<toolkit::Json>> VideoManager::findNextVideoFrom(std::string fid) {
-    if (!seriesEnable() || useSeriesData()) co_return std::nullopt;
+    if (!seriesEnable()) co_return std::nullopt;
+    if (useSeriesData()) {
+        const auto next = co_await seriesDataSource.findNextVideo(fid);
+        if (!next) co_return std::nullopt;
+        co_return std::optional<toolkit::Json>(next->rawJson);
+    }
     const auto next = co_await episodeDataSource.findNextVideo(fid);
     if (!next) co_return std::nullopt;
     co_return std::optional<toolkit::Json>(next->rawJson);
@@ -110,13 +123,23 @@ toolkit::Task<std::optional<toolkit::Json>> VideoManager::findNextVideoFrom(std:
 
 toolkit::Task<void> VideoManager::loadSeriesDataIfNeed(std::string fid) {
     if (!seriesEnable() || video().fromType != VideoFromType::main) co_return;
+    const std::string seriesId = video().seriesId;
+    const std::string previousSeriesId =
+        seriesDataSource.series() ? seriesDataSource.series()->seriesId : std::string();
     const std::string pdirFid = fileInfo && fileInfo->pdirFid ? *fileInfo->pdirFid : std::string();
-    if (!useSeriesData() && !pdirFid.empty()) {
-        if (pdirFid != episodeDataSource.parentFolderId())
-            notifyObserver(
-                [](VideoManagerEventObserver& o) { o.onRefreshSeriesData(VideoEventStatus::begin); });
+    const std::string previousPdirFid = episodeDataSource.parentFolderId();
+    seriesDataSource.resetData();
+    const auto announce = [this](VideoEventStatus status) {
+        notifyObserver([status](VideoManagerEventObserver& o) { o.onRefreshSeriesData(status); });
+    };
+    if (!seriesId.empty()) {
+        if (seriesId != previousSeriesId) announce(VideoEventStatus::begin);
+        co_await seriesDataSource.initData(seriesId, fid, video().fileName, fileInfo ? fileInfo->lShotAt : 0);
+        announce(VideoEventStatus::end);
+    } else if (!pdirFid.empty()) {
+        if (pdirFid != previousPdirFid) announce(VideoEventStatus::begin);
         co_await episodeDataSource.initEpisode(CloudFileSceneInfo(fid, pdirFid, video().fileName));
-        notifyObserver([](VideoManagerEventObserver& o) { o.onRefreshSeriesData(VideoEventStatus::end); });
+        announce(VideoEventStatus::end);
     }
     setNextFile(co_await findNextVideoFrom(fid));
 }

@@ -13,6 +13,10 @@ std::string CloudVideoTabSeriesVideo::fileName() const {
     return ToolsExt::getString(rawJson, "file_name");
 }
 
+std::int64_t CloudVideoTabSeriesVideo::lShotAt() const {
+    return ToolsExt::getInt(rawJson, "l_shot_at");
+}
+
 SeriesVideoPtr toSeriesVideo(const CloudEpisodeFileInfo& entry) {
     return std::make_shared<CloudVideoTabSeriesVideo>(entry.rawJson);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,8 @@ struct CloudVideoTabSeriesVideo {
 
     std::string fid() const;
     std::string fileName() const;
+    // The shooting time, epoch ms: the order of a backup source.
+    std::int64_t lShotAt() const;
 
     // Lists find an entry by its file: the same file from another page is the same entry.
     bool operator==(const CloudVideoTabSeriesVideo& other) const { return fid() == other.fid(); }

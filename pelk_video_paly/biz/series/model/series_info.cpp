@@ -1,5 +1,8 @@
 #include "pelk_video_paly/biz/series/model/series_info.h"
 
+#include <algorithm>
+
+#include "pelk_video_paly/biz/series/model/series_cms.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
@@ -19,6 +22,11 @@ SeriesInfo SeriesInfo::fromJson(const toolkit::Json& json) {
     info.count = info.fileNum;
     info.seriesCoverUrl = ToolsExt::getString(json, "series_cover_url");
     return info;
+}
+
+bool SeriesInfo::isBackupSrc() const {
+    const auto sources = SeriesCMS::backupSrcList();
+    return std::find(sources.begin(), sources.end(), source) != sources.end();
 }
 
 }  // namespace pelk

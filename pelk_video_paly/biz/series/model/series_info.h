@@ -24,6 +24,9 @@ struct SeriesInfo {
 
     static SeriesInfo fromJson(const toolkit::Json& json);
 
+    // A backup of the user's devices or chats rather than a series of named episodes.
+    bool isBackupSrc() const;
+
     bool operator==(const SeriesInfo&) const = default;
 };
 

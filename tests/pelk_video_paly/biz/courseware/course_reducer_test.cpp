@@ -33,5 +33,26 @@ TEST(CoursewareReducerTest, ResetReturnsEverythingToItsStart) {
     EXPECT_EQ(coursewareReducer(s, CourseResetAction{}), CourseState::initialState());
 }
 
+// The support check's answer and the panel's flags arrive in separate updates: each
+// keeps what the other set, and the loading statistic's bookkeeping is never touched.
+TEST(CoursewareReducerTest, AnUpdateReplacesOnlyWhatItCarries) {
+    CourseState s = CourseState::initialState();
+    s.loadStartTime = 1700000000000;
+    s.loadFinish = true;
+    const CourseSupport support{.entrySupport = true, .task = CourseTask{.taskId = "c1", .status = 2}};
+
+    s = coursewareReducer(s, CourseUpdateAction{.support = support, .forceShowEntry = true});
+    s = coursewareReducer(s, CourseUpdateAction{.panelState = CoursePanelState::content, .errorTips = "x"});
+
+    EXPECT_EQ(s.support, support);
+    EXPECT_TRUE(s.supportEntry());
+    EXPECT_TRUE(s.forceShowEntry);
+    EXPECT_EQ(s.panelState, CoursePanelState::content);
+    EXPECT_EQ(s.errorTips, "x");
+    EXPECT_EQ(s.loadStartTime, 1700000000000);
+    EXPECT_TRUE(s.loadFinish);
+    EXPECT_EQ(coursewareReducer(s, CourseUpdateAction{}), s);
+}
+
 }  // namespace
 }  // namespace pelk

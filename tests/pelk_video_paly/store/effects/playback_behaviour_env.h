@@ -12,11 +12,14 @@
 #include "pelk_video_paly/store/effects/kestel_environment.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/effects/video_manager_behaviour.h"
+#include "pelk_video_paly/utils/idle.h"
 #include "plugins/sim_engine/sim_engine.h"
+#include "plugins/webview_sim/windows_engine_sim.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/test_env.h"
+#include "webview_windows_ex/webview_controller.h"
 
 namespace testenv {
 
@@ -60,8 +63,11 @@ public:
     CloudEnv cloud;
     std::shared_ptr<MapRemoteConfig> remote = std::make_shared<MapRemoteConfig>();
     RecordingBehaviourObserver observer;
+    // The window runs as on Windows, where the note check asks for the WebView2 runtime.
+    webview_sim::WindowsEngineSim webView2{webview_windows_ex::WebviewController::kPluginChannel};
 
     PlaybackBehaviourEnv() {
+        webView2.setWebViewVersion("120.0.2210.91");
         cloud.installFixtures();
         engine.setMedia({.durationMs = 600000, .width = 1280, .height = 720});
         pelk::setRemoteConfig(remote);
@@ -78,6 +84,10 @@ public:
         }
         window.shell.answerAll();
         pelk::setVideoManagerReactions(nullptr);
+        // Each initialisation restarts the controls' hide timer; the test is over
+        // before it would hide them.
+        pelk::useIdle().holdOn();
+        toolkit::drainPosted();
     }
 
     static toolkit::Json localSource(const std::string& path = "/tmp/clip.mp4") {

@@ -1,0 +1,56 @@
+#include "fake_cloud/ai_routes.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace fake_cloud {
+namespace {
+
+QJsonObject readObject(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool isFixtureName(const QString& name) {
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.startsWith('.');
+}
+
+// The video's own fixture under `stem`, else the stem's default (empty when none).
+QJsonObject videoFixture(const QString& dir, const QString& stem, const HttpRequest& request) {
+    const auto fid = QString::fromStdString(request.queryValue("video_fid").value_or(""));
+    if (isFixtureName(fid)) {
+        if (auto own = readObject(dir + "/" + stem + "/" + fid + ".json"); !own.isEmpty()) return own;
+    }
+    return readObject(dir + "/" + stem + ".json");
+}
+
+HttpAnswer reply(const QJsonObject& body) {
+    return HttpAnswer::json(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
+}
+
+HttpAnswer check(const QString& dir, const HttpRequest& request) {
+    QJsonObject body = videoFixture(dir, "ai_check", request);
+    if (body.isEmpty()) return HttpAnswer::json(R"({"code":404,"msg":"no fixture"})", 404);
+    QJsonObject data = body.value("data").toObject();
+    if (request.queryValue("fetch_ai_manuscript") != "1") data.remove("manuscript");
+    if (request.queryValue("fetch_ai_course") != "1") data.remove("courseware");
+    body.insert("data", data);
+    return reply(body);
+}
+
+HttpAnswer docCheck(const QString& dir, const HttpRequest& request) {
+    const QJsonObject body = videoFixture(dir, "ai_doc_check", request);
+    return reply(body.isEmpty() ? QJsonObject{{"code", 0}, {"msg", "ok"}, {"data", QJsonObject{}}} : body);
+}
+
+}  // namespace
+
+void installAIRoutes(FakeCloudServer& server, const QString& fixturesDir) {
+    server.route("GET", "/ai/check", [fixturesDir](const HttpRequest& r) { return check(fixturesDir, r); });
+    server.route("GET", "/ai/doc/check",
+                 [fixturesDir](const HttpRequest& r) { return docCheck(fixturesDir, r); });
+}
+
+}  // namespace fake_cloud

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/video_actions.h"
+#include "tests/pelk_video_paly/support/cloud_env.h"
+#include "tests/pelk_video_paly/support/fake_shell.h"
+#include "toolkit/net/connectivity.h"
+
+namespace testenv {
+
+// Answers the connectivity question as a test sets it.
+class FixedConnectivity : public toolkit::ConnectivityBackend {
+public:
+    toolkit::ConnectivityResult result = toolkit::ConnectivityResult::wifi;
+    toolkit::Task<toolkit::ConnectivityResult> checkConnectivity() override { co_return result; }
+};
+
+// A feature check's surroundings: the fake cloud (also standing in for the AI
+// service), the shell that receives the statistics, and a current video.
+class FeatureCheckEnv {
+public:
+    CloudEnv cloud;
+    FakeShell shell;
+    std::shared_ptr<FixedConnectivity> connection = std::make_shared<FixedConnectivity>();
+
+    explicit FeatureCheckEnv(const std::string& fid = "v1") {
+        cloud.installFixtures();
+        toolkit::connectivity().setBackend(connection);
+        pelk::store().dispatch(pelk::UpdateFileInfoAction{.fid = fid});
+    }
+    ~FeatureCheckEnv() { shell.answerAll(); }
+
+    // Runs a thunk of the application store to its end.
+    template <class Thunk>
+    void dispatch(Thunk thunk) {
+        auto outcome = runOnCloud(pelk::store().dispatch(std::move(thunk)));
+        shell.answerAll();
+        if (outcome->error) std::rethrow_exception(outcome->error);
+    }
+
+    // The data of the statistics sent to the shell as `event` ("fact.click",
+    // "fact.exposure", "fact.others") named `arg1`.
+    std::vector<toolkit::Json> stats(const std::string& event, const std::string& arg1) {
+        std::vector<toolkit::Json> out;
+        for (const auto& s : shell.sent()) {
+            const auto& data = s.message["data"];
+            if (s.message.value("event", "") == event && data.value("arg1", "") == arg1)
+                out.push_back(data["data"]);
+        }
+        return out;
+    }
+    // The requests the AI service received on `path`.
+    std::vector<fake_cloud::HttpRequest> aiRequests(const std::string& path) const {
+        return cloud.server.requestsTo(path);
+    }
+};
+
+}  // namespace testenv
