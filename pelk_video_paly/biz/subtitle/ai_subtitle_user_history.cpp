@@ -1,6 +1,7 @@
 #include "pelk_video_paly/biz/subtitle/ai_subtitle_user_history.h"
 
 #include "pelk_video_paly/utils/tools.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/json/json_parse.h"
 #include "toolkit/prefs/preferences.h"
