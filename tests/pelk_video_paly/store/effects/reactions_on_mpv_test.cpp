@@ -20,6 +20,7 @@
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/effects/video_manager_behaviour.h"
+#include "pelk_video_paly/utils/idle.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
@@ -90,6 +91,9 @@ protected:
         }
         window.shell.answerAll();
         pelk::setVideoManagerReactions(nullptr);
+        // Each initialisation restarts the controls' hide timer; the test is over
+        // before it would hide them.
+        pelk::useIdle().holdOn();
         engine.reset();
         // What mpv's threads posted before their cores were let go runs, and finds nothing.
         toolkit::drainPosted();
