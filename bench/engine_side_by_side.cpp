@@ -1,19 +1,16 @@
 #include <QApplication>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QUrl>
-#include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "bench/bench_app.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "plugins/sim_engine/sim_engine.h"
 #include "toolkit/async/task.h"
-#include "toolkit/core/singletons.h"
-#include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
@@ -97,17 +94,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    toolkit::shareGlContexts();
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    toolkit::SingletonsGuard singletons;
-    QLoggingCategory::setFilterRules("pelk.*.debug=false");
-    QString clip;
-    QString engineName = "mpv";
-    for (const auto& arg : app.arguments()) {
-        if (arg.startsWith("--clip=")) clip = arg.mid(7);
-        if (arg.startsWith("--engine=")) engineName = arg.mid(9);
-    }
+    bench::BenchApp app(argc, argv);
+    const QString clip = app.option("clip");
+    const QString engineName = app.option("engine", "mpv");
     if (clip.isEmpty()) {
         std::fprintf(stderr, "engine_side_by_side: --clip=PATH is required\n");
         return 2;

@@ -1,17 +1,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QUrl>
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "bench/bench_app.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "toolkit/async/task.h"
-#include "toolkit/core/singletons.h"
-#include "toolkit/texture/shared_gl.h"
 #include "toolkit/time/clock.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
@@ -97,17 +94,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    toolkit::shareGlContexts();
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    toolkit::SingletonsGuard singletons;
-    QLoggingCategory::setFilterRules("pelk.*.debug=false");
-    QString clip;
-    int players = 20;
-    for (const auto& arg : app.arguments()) {
-        if (arg.startsWith("--clip=")) clip = arg.mid(7);
-        if (arg.startsWith("--players=")) players = arg.mid(10).toInt();
-    }
+    bench::BenchApp app(argc, argv);
+    const QString clip = app.option("clip");
+    const int players = app.option("players", "20").toInt();
     if (clip.isEmpty() || players < 1) {
         std::fprintf(stderr, "usage: player_churn --clip=PATH [--players=N]\n");
         return 2;

@@ -14,7 +14,6 @@ and the ratio ours / mpv are printed, the whole result as JSON.
 import argparse
 import json
 import os
-import shutil
 import statistics
 import subprocess
 import sys
@@ -22,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from side_by_side import LineReader, make_clip  # noqa: E402
+from side_by_side import BARE_MPV, LineReader, ensure_display, make_clip  # noqa: E402
 
 
 def stop(proc):
@@ -36,8 +35,7 @@ def stop(proc):
 
 
 def time_mpv(clip):
-    args = ["mpv", "--no-config", "--vo=gpu", "--gpu-sw=yes", "--hwdec=no", "--ao=null",
-            "--keep-open=yes", "--geometry=1280x720", "--msg-level=all=warn,cplayer=v", clip]
+    args = BARE_MPV + [clip]
     started = time.monotonic()
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
@@ -63,10 +61,7 @@ def main():
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "pelk-first-frame"))
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        if not shutil.which("xvfb-run"):
-            sys.exit("no display and no xvfb-run")
-        os.execvp("xvfb-run", ["xvfb-run", "-a", sys.executable] + sys.argv)
+    ensure_display(__file__, sys.argv)
     os.makedirs(args.work, exist_ok=True)
     clip = make_clip(args.work)
     shell = os.path.join(args.build, "bin", "pelk_shell")

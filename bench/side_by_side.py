@@ -100,13 +100,27 @@ def measure(proc, reader, first_marker, seek_marker, send, started, cpu_window):
     }
 
 
+# The bare side: the same window size, no sound device, no hardware decoding, and the
+# log line that marks a first frame.
+BARE_MPV = ["mpv", "--no-config", "--vo=gpu", "--gpu-sw=yes", "--hwdec=no", "--ao=null",
+            "--keep-open=yes", "--geometry=1280x720", "--msg-level=all=warn,cplayer=v"]
+
+
+def ensure_display(script, argv):
+    """Runs the script again under a virtual X server when there is no display."""
+    if os.environ.get("DISPLAY"):
+        return
+    if not shutil.which("xvfb-run"):
+        sys.exit(f"{os.path.basename(script)}: no DISPLAY and no xvfb-run")
+    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable,
+                           os.path.abspath(script)] + argv[1:])
+
+
 def run_mpv(clip, folder, cpu_window):
     sock_path = os.path.join(folder, "mpv.sock")
     if os.path.exists(sock_path):
         os.unlink(sock_path)
-    args = ["mpv", "--no-config", "--vo=gpu", "--gpu-sw=yes", "--hwdec=no", "--ao=null",
-            "--keep-open=yes", "--geometry=1280x720", "--msg-level=all=warn,cplayer=v",
-            f"--input-ipc-server={sock_path}", clip]
+    args = BARE_MPV + [f"--input-ipc-server={sock_path}", clip]
     started = time.monotonic()
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     reader = LineReader(proc.stdout)
@@ -180,11 +194,7 @@ def main():
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "pelk_side_by_side"))
     args = parser.parse_args()
 
-    if not os.environ.get("DISPLAY"):
-        if not shutil.which("xvfb-run"):
-            sys.exit("side_by_side: no DISPLAY and no xvfb-run")
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable,
-                               os.path.abspath(__file__)] + sys.argv[1:])
+    ensure_display(__file__, sys.argv)
 
     os.makedirs(args.work, exist_ok=True)
     clip = make_clip(args.work)

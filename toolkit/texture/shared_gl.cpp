@@ -9,15 +9,17 @@ namespace toolkit {
 
 namespace {
 
-bool probeSharedContext() {
+// Whether a context, sharing with `shared` when one is given, can be made current on
+// this platform.
+bool probeContext(QOpenGLContext* shared) {
     const auto platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
-    auto* shared = QOpenGLContext::globalShareContext();
-    if (!shared) return false;
     QOpenGLContext context;
-    context.setShareContext(shared);
-    context.setFormat(shared->format());
-    if (!context.create() || !context.shareContext()) return false;
+    if (shared) {
+        context.setShareContext(shared);
+        context.setFormat(shared->format());
+    }
+    if (!context.create() || (shared && !context.shareContext())) return false;
     QOffscreenSurface surface;
     surface.setFormat(context.format());
     surface.create();
@@ -32,8 +34,16 @@ void shareGlContexts() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+bool glAvailable() {
+    static const bool available = probeContext(nullptr);
+    return available;
+}
+
 bool sharedGlAvailable() {
-    static const bool available = probeSharedContext();
+    static const bool available = [] {
+        auto* shared = QOpenGLContext::globalShareContext();
+        return shared && probeContext(shared);
+    }();
     return available;
 }
 

@@ -1,13 +1,12 @@
 #include "vell_video_plugin/api/gl_texture_view.h"
 
-#include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <map>
 
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/api/texture_view.h"
 
@@ -18,19 +17,6 @@ namespace {
 void* resolveGlFunction(void* context, const char* name) {
     auto* gl = static_cast<QOpenGLContext*>(context);
     return reinterpret_cast<void*>(gl->getProcAddress(name));
-}
-
-bool probeGlContext() {
-    const auto platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
-    QOpenGLContext context;
-    if (!context.create()) return false;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    const bool current = surface.isValid() && context.makeCurrent(&surface);
-    if (current) context.doneCurrent();
-    return current;
 }
 
 // Which view draws through each source now. UI thread only.
@@ -47,8 +33,7 @@ std::uint64_t nextGlViewSequence() {
 }  // namespace
 
 bool GlTextureView::isSupported() {
-    static const bool supported = probeGlContext();
-    return supported;
+    return toolkit::glAvailable();
 }
 
 GlTextureView::GlTextureView(std::int64_t textureId, QWidget* parent)
