@@ -130,8 +130,8 @@ void RenderWorker::run(const Ready& ready) {
 }
 
 void RenderWorker::renderFrame() {
-    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) m_frameDue = true;
-    if (m_redraw.exchange(false)) m_frameDue = true;
+    if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) m_frameDue = m_hadFrame = true;
+    if (m_redraw.exchange(false) && m_hadFrame) m_frameDue = true;
     int width = m_width;
     int height = m_height;
     if (!m_frameDue) return;

@@ -88,6 +88,9 @@ private:
     bool m_stopping = false;
     // mpv says once that a frame is due.
     bool m_frameDue = false;
+    // Whether mpv has had a frame at all: until then a redraw would only draw black
+    // over the view's own box, and readers would take it for the picture.
+    bool m_hadFrame = false;
     // The newest frame on its way to the UI thread: one post at a time carries whatever
     // is newest when it runs. Shared, since a post can outlive the worker.
     struct Mailbox {
