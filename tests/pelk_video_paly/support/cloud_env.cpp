@@ -16,14 +16,19 @@ namespace {
 constexpr const char* kEnvKeys[] = {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST",
                                     "PELK_DAILY_NOTE_WEB_HOST"};
 
+bool isRequestTimeout(const std::string& origin) {
+    return origin.find("http_transport") != std::string::npos;
+}
+
+std::int64_t dueIn(const std::string& origin) {
+    return std::stoll(origin.substr(origin.rfind("due in ") + 7));
+}
+
 // Pending fake-clock waits, as (due in ms, origin), leaving out request time-outs.
 std::vector<std::pair<std::int64_t, std::string>> clockWaits() {
     std::vector<std::pair<std::int64_t, std::string>> out;
-    for (const auto& origin : clock().pendingTimerOrigins()) {
-        if (origin.find("http_transport") != std::string::npos) continue;
-        const auto at = origin.rfind("due in ");
-        out.emplace_back(std::stoll(origin.substr(at + 7)), origin);
-    }
+    for (const auto& origin : clock().pendingTimerOrigins())
+        if (!isRequestTimeout(origin)) out.emplace_back(dueIn(origin), origin);
     return out;
 }
 
@@ -75,11 +80,33 @@ bool waitingOnClock() {
     return !clockWaits().empty();
 }
 
-void advanceToNextWait() {
+std::int64_t clockRoomBeforeRequestTimeout() {
+    std::int64_t room = std::numeric_limits<std::int64_t>::max();
+    for (const auto& origin : clock().pendingTimerOrigins())
+        if (isRequestTimeout(origin)) room = std::min(room, dueIn(origin) - 1);
+    return std::max<std::int64_t>(room, 0);
+}
+
+namespace {
+
+std::int64_t soonestWait() {
     std::int64_t soonest = std::numeric_limits<std::int64_t>::max();
     for (const auto& [due, origin] : clockWaits()) soonest = std::min(soonest, due);
+    return soonest;
+}
+
+}  // namespace
+
+void advanceToNextWait() {
+    const auto soonest = soonestWait();
     if (soonest != std::numeric_limits<std::int64_t>::max())
         clock().advance(std::max<std::int64_t>(soonest, 0));
+}
+
+void advanceToNextWaitBeforeRequestTimeouts() {
+    const auto soonest = soonestWait();
+    if (soonest != std::numeric_limits<std::int64_t>::max())
+        clock().advance(std::clamp<std::int64_t>(soonest, 0, clockRoomBeforeRequestTimeout()));
 }
 
 }  // namespace testenv

@@ -57,6 +57,13 @@ std::shared_ptr<probe::Outcome<T>> runOnCloud(toolkit::Task<T> task, std::functi
 
 void advanceToNextWait();
 
+// How far the fake clock may move without ending a request still on its way: on a
+// loaded machine a loopback reply can take longer than the clock's jumps add up to.
+std::int64_t clockRoomBeforeRequestTimeout();
+// As advanceToNextWait, stopping short of any request's time-out: for loops that
+// keep handling real events, where the reply will still come.
+void advanceToNextWaitBeforeRequestTimeouts();
+
 // Goes on with a task that runOnCloud paused, until it ends or `pauseWhen` holds.
 template <class T>
 void continueOnCloud(const std::shared_ptr<probe::Outcome<T>>& outcome,

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <algorithm>
+#include <cstdint>
 
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "tests/support/test_env.h"
@@ -77,7 +79,7 @@ void VideoManagerEnv::runUntil(const std::function<bool()>& done) {
     while (!done() && !deadline.hasExpired()) {
         answerShell();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (waitingOnClock()) advanceToNextWait();
+        if (waitingOnClock()) advanceToNextWaitBeforeRequestTimeouts();
         settleEngine();
     }
 }
@@ -87,7 +89,7 @@ void VideoManagerEnv::settleEngine() {
         toolkit::drainPosted();
         QCoreApplication::processEvents();
         toolkit::drainPosted();
-        clock().advance(100);
+        clock().advance(std::min<std::int64_t>(100, clockRoomBeforeRequestTimeout()));
     }
 }
 
