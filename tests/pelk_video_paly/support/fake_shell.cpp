@@ -37,12 +37,18 @@ toolkit::Task<Json> FakeShell::call(const std::string& method, Json argument) {
 }
 
 void FakeShell::answerAll() {
-    for (const auto& s : sent()) {
-        if (s.method != "base_req") continue;
-        const auto id = s.message.value("id", "");
-        if (std::find(m_answered.begin(), m_answered.end(), id) == m_answered.end())
-            reply(id, Json::object());
+    // By index and by copy: a reply runs the window, which may send more meanwhile.
+    for (std::size_t i = 0; i < sent().size(); ++i) {
+        if (m_sent[i].method != "base_req") continue;
+        const auto id = m_sent[i].message.value("id", "");
+        if (std::find(m_answered.begin(), m_answered.end(), id) != m_answered.end()) continue;
+        const auto answer = m_answers.find(m_sent[i].message.value("event", ""));
+        reply(id, answer != m_answers.end() ? answer->second : Json::object());
     }
+}
+
+void FakeShell::setAnswer(const std::string& event, Json data) {
+    m_answers[event] = std::move(data);
 }
 
 void FakeShell::reply(const std::string& id, Json data, const std::string& errMsg) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,14 +29,18 @@ public:
     // Calls the window with a method and a JSON text (or any raw argument).
     toolkit::Task<toolkit::Json> call(const std::string& method, toolkit::Json argument);
     void reply(const std::string& id, toolkit::Json data, const std::string& errMsg = "");
-    // Answers every request not answered yet with empty data, as the real shell
-    // acknowledges calls whose answer carries nothing.
+    // Answers every request not answered yet with the data set for its event, else
+    // with empty data, as the real shell acknowledges calls whose answer carries
+    // nothing. Requests sent while answering are answered too.
     void answerAll();
+    // The data answerAll gives requests for `event`.
+    void setAnswer(const std::string& event, toolkit::Json data);
 
 private:
     toolkit::MethodChannel m_channel;
     std::vector<Sent> m_sent;
     std::vector<std::string> m_answered;
+    std::map<std::string, toolkit::Json> m_answers;
 };
 
 }  // namespace testenv

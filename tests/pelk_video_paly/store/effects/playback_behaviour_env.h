@@ -82,6 +82,9 @@ public:
             toolkit::drainPosted();
             clock().advance(1000);
         }
+        // A load the test left behind ends at its cookie request instead of going on
+        // to the cloud after the test.
+        window.shell.setAnswer("sys.cookies", toolkit::Json::object());
         window.shell.answerAll();
         pelk::setVideoManagerReactions(nullptr);
         // Each initialisation restarts the controls' hide timer; the test is over
@@ -141,13 +144,7 @@ public:
 
     // The shell's cookie text goes to the cookie requests, empty data to the rest.
     void answerShell() {
-        for (const auto& request : window.shell.requests("sys.cookies")) {
-            const std::string id = request.value("id", "");
-            if (std::find(m_cookiesAnswered.begin(), m_cookiesAnswered.end(), id) != m_cookiesAnswered.end())
-                continue;
-            m_cookiesAnswered.push_back(id);
-            window.shell.reply(id, toolkit::Json{{"str", "sess=abc"}});
-        }
+        window.shell.setAnswer("sys.cookies", toolkit::Json{{"str", "sess=abc"}});
         window.shell.answerAll();
     }
 
@@ -173,7 +170,6 @@ public:
     }
 
 private:
-    std::vector<std::string> m_cookiesAnswered;
 };
 
 }  // namespace testenv

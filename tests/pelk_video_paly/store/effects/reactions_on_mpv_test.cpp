@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,10 +126,7 @@ protected:
 
     // The shell's cookie text goes to the cookie requests, empty data to the rest.
     void answerShell() {
-        for (const auto& request : window.shell.requests("sys.cookies")) {
-            const std::string id = request.value("id", "");
-            if (m_cookiesAnswered.insert(id).second) window.shell.reply(id, Json{{"str", "sess=abc"}});
-        }
+        window.shell.setAnswer("sys.cookies", Json{{"str", "sess=abc"}});
         window.shell.answerAll();
     }
 
@@ -156,7 +152,6 @@ protected:
 private:
     QElapsedTimer m_realTime;
     std::int64_t m_followedMs = 0;
-    std::set<std::string> m_cookiesAnswered;
 };
 
 bool pathEndsWith(const std::string& text, const std::string& end) {
