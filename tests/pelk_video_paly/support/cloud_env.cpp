@@ -32,6 +32,12 @@ std::vector<std::pair<std::int64_t, std::string>> clockWaits() {
     return out;
 }
 
+std::int64_t soonestWait() {
+    std::int64_t soonest = std::numeric_limits<std::int64_t>::max();
+    for (const auto& [due, origin] : clockWaits()) soonest = std::min(soonest, due);
+    return soonest;
+}
+
 }  // namespace
 
 std::optional<std::string> FakeShellValues::launchArg(const std::string& key) const {
@@ -86,16 +92,6 @@ std::int64_t clockRoomBeforeRequestTimeout() {
         if (isRequestTimeout(origin)) room = std::min(room, dueIn(origin) - 1);
     return std::max<std::int64_t>(room, 0);
 }
-
-namespace {
-
-std::int64_t soonestWait() {
-    std::int64_t soonest = std::numeric_limits<std::int64_t>::max();
-    for (const auto& [due, origin] : clockWaits()) soonest = std::min(soonest, due);
-    return soonest;
-}
-
-}  // namespace
 
 void advanceToNextWait() {
     const auto soonest = soonestWait();

@@ -168,8 +168,6 @@ public:
         }
         return out;
     }
-
-private:
 };
 
 }  // namespace testenv
