@@ -37,13 +37,12 @@ std::unique_ptr<toolkit::LineSocketLink> connectShell(const std::optional<std::s
     return std::make_unique<toolkit::LineSocketLink>(pelk::Bridge::channelName, socket);
 }
 
-// Drops the app's process-wide instances, then runs the work that fails their pending
-// waits (requests the shell never answered), so that no task is left suspended at exit.
+// Ends the app's work and drops its process-wide instances before the shell's link
+// and the plug-ins they talk through.
 void shutDown(std::unique_ptr<toolkit::LineSocketLink>& shell,
               std::unique_ptr<runner::NativePlugins>& plugins) {
     if (shell) shell->flush();
-    toolkit::Singletons::resetAll();
-    toolkit::drainPosted();
+    toolkit::Singletons::dropAtExit();
     shell.reset();
     plugins.reset();
 }

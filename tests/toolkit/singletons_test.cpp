@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/async/completer.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/async/task.h"
+#include "toolkit/core/errors.h"
+
 using toolkit::Singleton;
 using toolkit::Singletons;
 
@@ -81,6 +86,43 @@ TEST_F(SingletonsTest, InstanceCreatedDuringResetIsDroppedInTheSameReset) {
     Singletons::resetAll();
     EXPECT_FALSE(Singleton<B>::exists());
     EXPECT_FALSE(Singleton<Late>::exists());
+}
+
+// Holds an operation it waits on, as the app's instances hold their requests. What
+// its task notes goes through static storage: the task may outlive it.
+struct Owner {
+    static inline bool gone = false;
+    toolkit::Completer<int> answer;
+    Owner() { gone = false; }
+    ~Owner() {
+        gone = true;
+        events().push_back("drop Owner");
+    }
+    toolkit::Task<void> waitForAnswer() {
+        try {
+            const int value = co_await answer.future();
+            // Where the app's tasks read their owner's members.
+            events().push_back("answer " + std::to_string(value) + (gone ? ", owner gone" : ", owner alive"));
+        } catch (const toolkit::CancelledError&) {
+            events().push_back("never answered");
+        }
+    }
+};
+
+TEST_F(SingletonsTest, AtExitAnAnswerThatHasComeIsTakenWhileItsOwnerLives) {
+    auto& owner = Singleton<Owner>::instance();
+    toolkit::detach(owner.waitForAnswer());
+    owner.answer.complete(7);  // handed over; the loop has stopped before taking it
+    Singletons::dropAtExit();
+    EXPECT_EQ(events(), (std::vector<std::string>{"answer 7, owner alive", "drop Owner"}));
+    EXPECT_EQ(toolkit::pendingPosted(), 0u);
+}
+
+TEST_F(SingletonsTest, AtExitAWaitNobodyWillAnswerEndsWhenItsOwnerGoes) {
+    toolkit::detach(Singleton<Owner>::instance().waitForAnswer());
+    Singletons::dropAtExit();
+    EXPECT_EQ(events(), (std::vector<std::string>{"drop Owner", "never answered"}));
+    EXPECT_EQ(toolkit::pendingPosted(), 0u);
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ void Singletons::resetAll() {
     }
 }
 
+void Singletons::dropAtExit() {
+    drainPosted();
+    resetAll();
+    drainPosted();
+}
+
 namespace detail {
 void requireSingletonThread() {
     requireUiThread("a process-wide instance");

@@ -16,6 +16,11 @@ public:
     // Resets in reverse creation order: later instances may refer to earlier ones. An
     // instance created by a destructor on the way is reset too.
     static void resetAll();
+    // The end of the process, once the event loop has stopped: first the work already
+    // handed over (an answer that came, a posted step) runs while every instance it
+    // belongs to still lives; then every instance goes, and what failing their pending
+    // waits posts runs too, so that no task is left suspended at exit.
+    static void dropAtExit();
 };
 
 // Held by `main` for the life of the application object: drops every process-wide
