@@ -21,6 +21,30 @@ Q_LOGGING_CATEGORY(lcRenderWorker, "pelk.engine.mpv.render")
 // A software frame buffer as mpv wants it: rows and start aligned to 64 bytes.
 constexpr std::size_t kRowAlignment = 64;
 
+// Renders mpv's frame into a framebuffer of the current context, without waiting for
+// the frame's display time.
+int renderToFramebuffer(mpv_render_context* render, int framebuffer, int width, int height) {
+    mpv_opengl_fbo target{framebuffer, width, height, 0};
+    int noWait = 0;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    return mpv_render_context_render(render, params);
+}
+
+// The same into memory of `stride` bytes a row, as RGB with a padding byte.
+int renderToMemory(mpv_render_context* render, void* pixels, int width, int height, std::size_t stride) {
+    int size[2] = {width, height};
+    int noWait = 0;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    return mpv_render_context_render(render, params);
+}
+
 }  // namespace
 
 std::unique_ptr<RenderWorker> RenderWorker::start(mpv_handle* core, std::int64_t textureId, bool gl,
@@ -142,37 +166,19 @@ void RenderWorker::renderFrame() {
         width = w;
         height = h;
     }
-    mpv_opengl_fbo target{m_gl->beginFrame(QSize(width, height)), width, height, 0};
-    int noWait = 0;
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
-                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(m_render, params);
+    renderToFramebuffer(m_render, m_gl->beginFrame(QSize(width, height)), width, height);
     m_gl->endFrame();
     // Views draw it in their own contexts: tell them there is something new.
     deliver({});
 }
 
 void RenderWorker::discardFrame() {
-    int noWait = 0;
     if (m_gl) {
-        mpv_opengl_fbo nowhere{0, 1, 1, 0};
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &nowhere},
-                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(m_render, params);
+        renderToFramebuffer(m_render, 0, 1, 1);
         return;
     }
     alignas(kRowAlignment) std::uint8_t pixel[kRowAlignment];
-    int size[2] = {1, 1};
-    std::size_t stride = kRowAlignment;
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                 {MPV_RENDER_PARAM_SW_POINTER, pixel},
-                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(m_render, params);
+    renderToMemory(m_render, pixel, 1, 1, kRowAlignment);
 }
 
 void RenderWorker::deliver(QImage frame) {
@@ -197,19 +203,11 @@ void RenderWorker::deliver(QImage frame) {
 }
 
 void RenderWorker::renderSoftwareFrame(int width, int height) {
-    int size[2] = {width, height};
-    std::size_t stride =
+    const std::size_t stride =
         (static_cast<std::size_t>(width) * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     void* pixels = std::aligned_alloc(kRowAlignment, stride * static_cast<std::size_t>(height));
     if (!pixels) return;
-    int noWait = 0;
-    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                 {MPV_RENDER_PARAM_SW_POINTER, pixels},
-                                 {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
-                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
-    if (mpv_render_context_render(m_render, params) < 0) {
+    if (renderToMemory(m_render, pixels, width, height, stride) < 0) {
         std::free(pixels);
         return;
     }
