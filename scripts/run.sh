@@ -56,9 +56,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Where the window is, and how to see it from another terminal.
+say_display() {
+  local auth=""
+  [[ -n "${XAUTHORITY:-}" ]] && auth=" XAUTHORITY=$XAUTHORITY"
+  echo "run: $1; screenshot: DISPLAY=$DISPLAY$auth ffmpeg -v error -f x11grab -i $DISPLAY -frames:v 1 shot.png"
+}
 if [[ -n "${DISPLAY:-}" ]]; then
-  echo "run: the window opens on the display $DISPLAY" \
-    "(screenshot: ffmpeg -v error -f x11grab -i $DISPLAY -frames:v 1 shot.png)"
+  say_display "the window opens on the display $DISPLAY"
 elif [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: the window opens on the Wayland display $WAYLAND_DISPLAY"
 else
@@ -81,9 +86,7 @@ else
   fi
   export DISPLAY=:$(head -n1 "$work/display")
   xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
-  echo "run: no display here; the window opens on the virtual X display $DISPLAY (1920x1080)." \
-    "Screenshot: DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY ffmpeg -v error -f x11grab -i $DISPLAY" \
-    "-frames:v 1 shot.png"
+  say_display "no display here: the window opens on the virtual X display $DISPLAY (1920x1080)"
 fi
 
 if [[ -n "$with_cloud" ]]; then

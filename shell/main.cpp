@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         .killPlayer = [&process] { process.kill(); },
     });
     QObject::connect(&stopSignals, &shell::SignalPipe::received, [&](int number) {
-        logLine(Json{{"kind", "stop"}, {"signal", number == SIGINT ? "SIGINT" : "SIGTERM"}});
+        logLine(Json{{"kind", "stop"}, {"by", number == SIGINT ? "SIGINT" : "SIGTERM"}});
         stopper.stop();
     });
 
