@@ -30,13 +30,18 @@ TIMEOUT_SECONDS = 60.0
 def make_clip(folder):
     clip = os.path.join(folder, "clip1080.mp4")
     if not os.path.exists(clip):
+        # Encoding a minute of 1080p takes a while: say so, or the script looks stuck.
+        print(f"{os.path.basename(sys.argv[0])}: making the {CLIP_SECONDS} s 1080p test clip {clip} with ffmpeg "
+              "(about 2 minutes, once)", file=sys.stderr, flush=True)
         subprocess.run(
             ["ffmpeg", "-v", "error", "-y",
              "-f", "lavfi", "-i", f"testsrc2=size=1920x1080:rate=30:duration={CLIP_SECONDS}",
              "-f", "lavfi", "-i", f"sine=frequency=440:duration={CLIP_SECONDS}",
              "-c:v", "libx264", "-preset", "veryfast", "-g", "60", "-pix_fmt", "yuv420p",
-             "-c:a", "aac", "-shortest", clip],
+             "-c:a", "aac", "-shortest", "-f", "mp4", clip + ".part"],
             check=True)
+        # Under its name only once whole: an interrupted run leaves no short clip behind.
+        os.replace(clip + ".part", clip)
     return clip
 
 

@@ -91,13 +91,20 @@ bool makeClip(const QDir& dir, const FixtureClip& clip) {
 
 }  // namespace
 
+std::vector<FixtureClip> missingFixtureClips(const QString& mediaDir) {
+    const QDir dir(mediaDir);
+    std::vector<FixtureClip> missing;
+    for (const auto& clip : fixtureClips()) {
+        if (!QFile::exists(dir.filePath(clip.name))) missing.push_back(clip);
+    }
+    return missing;
+}
+
 bool ensureFixtureMedia(const QString& mediaDir) {
     QDir dir(mediaDir);
     if (!dir.mkpath(".")) return false;
     bool ok = true;
-    for (const auto& clip : fixtureClips()) {
-        if (!QFile::exists(dir.filePath(clip.name))) ok = makeClip(dir, clip) && ok;
-    }
+    for (const auto& clip : missingFixtureClips(mediaDir)) ok = makeClip(dir, clip) && ok;
     return ok;
 }
 

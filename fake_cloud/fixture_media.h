@@ -18,6 +18,9 @@ struct FixtureClip {
 
 const std::vector<FixtureClip>& fixtureClips();
 
+// The fixture clips not yet in the folder.
+std::vector<FixtureClip> missingFixtureClips(const QString& mediaDir);
+
 // Media are generated, never committed: makes every fixture clip that is missing in
 // the folder with ffmpeg (a test pattern with a tone). Safe when several processes
 // run it at once on the same folder. False when a clip could not be made.

@@ -20,6 +20,12 @@ int main(int argc, char** argv) {
         if (arg.startsWith("--fixtures=")) fixtures = arg.mid(11);
         if (arg.startsWith("--media=")) media = arg.mid(8);
     }
+    if (const auto missing = fake_cloud::missingFixtureClips(media).size(); missing > 0) {
+        // The first start is silent for a while otherwise.
+        std::fprintf(stderr,
+                     "fake_cloud: making %zu stand-in clips with ffmpeg in %s (up to about 10 s, once)\n",
+                     missing, qPrintable(QDir::toNativeSeparators(media)));
+    }
     if (!fake_cloud::ensureFixtureMedia(media)) {
         std::fprintf(stderr, "fake_cloud: cannot generate the fixture clips (is ffmpeg installed?)\n");
         return 1;

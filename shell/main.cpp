@@ -2,10 +2,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -16,9 +14,11 @@
 
 #include "shell/launch_args.h"
 #include "shell/replies.h"
+#include "shell/shell_options.h"
 #include "shell/shell_session.h"
+#include "shell/signal_pipe.h"
+#include "shell/window_stopper.h"
 #include "toolkit/core/redact.h"
-#include "toolkit/json/json_parse.h"
 
 // The stand-in desktop shell: opens one player window on a file or cloud file id,
 // answers its requests, logs what it sends as JSON lines on stdout, and passes the
@@ -34,25 +34,16 @@ void logLine(const Json& entry) {
     std::fflush(stdout);
 }
 
-[[noreturn]] void fail(const std::string& message) {
+int failed(const std::string& message) {
     std::fprintf(stderr, "pelk_shell: %s\n", message.c_str());
-    std::exit(2);
+    return 2;
 }
 
-std::pair<std::string, std::string> keyValue(const QString& text, const char* option) {
-    const auto at = text.indexOf('=');
-    if (at <= 0) fail(std::string("--") + option + " takes KEY=VALUE, not \"" + text.toStdString() + "\"");
-    return {text.left(at).toStdString(), text.mid(at + 1).toStdString()};
-}
-
-Json readJsonFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) fail("cannot read " + path.toStdString());
-    try {
-        return toolkit::parseJson(file.readAll().toStdString());
-    } catch (const std::exception& e) {
-        fail(path.toStdString() + ": " + e.what());
-    }
+// Without one the toolkit aborts while it starts; the window needs one anyway.
+bool hasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(variable)) return true;
+    return false;
 }
 
 void sendCommandLine(shell::ShellSession& session, std::string_view line) {
@@ -68,75 +59,34 @@ void sendCommandLine(shell::ShellSession& session, std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "pelk_shell play FILE_OR_FID: opens the player window on a local file or a cloud file id.\n"
-        "Commands (--send, --script lines, standard input lines): EVENT [DATA-JSON] sends a request,\n"
-        "broadcast EVENT [DATA-JSON] a broadcast; they go once the window is up.");
-    parser.addHelpOption();
-    parser.addPositionalArgument("play", "the only action");
-    parser.addPositionalArgument("target", "a local media file or a cloud file id");
-    parser.addOptions({
-        {"audio", "open the audio window"},
-        {"audio-mode", "audio window mode (normal, simple)", "mode", "normal"},
-        {"env", "environment: dev, daily, pre, prod", "env", "daily"},
-        {"engine", "playback engine of the player", "name", "mpv"},
-        {"size", "window size WxH", "size", "1280x800"},
-        {"player", "the pelk_player executable (default: next to this one)", "path"},
-        {"arg", "a launch argument KEY=VALUE, added or replacing the built one", "key=value"},
-        {"replies", "a JSON file of event -> reply data", "file"},
-        {"reply", "reply data for one event, EVENT=JSON", "event=json"},
-        {"fail", "answer an event with an error, EVENT=MESSAGE", "event=message"},
-        {"send", "a command to send once the window is up", "command"},
-        {"script", "a file of commands, one a line", "file"},
-    });
-    parser.process(app);
-    const auto positional = parser.positionalArguments();
-    if (positional.size() != 2 || positional[0] != "play")
-        fail("usage: pelk_shell play FILE_OR_FID [options]");
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    auto parsed = shell::parseShellOptions(arguments);
+    if (const auto* early = std::get_if<shell::EarlyExit>(&parsed)) {
+        if (early->code != 0) return failed(early->text);
+        std::fputs(early->text.c_str(), stdout);
+        return 0;
+    }
+    const auto& options = std::get<shell::ShellOptions>(parsed);
+    if (!hasDisplay())
+        return failed(
+            "no display: run it on a desktop, under xvfb-run -a, or with QT_QPA_PLATFORM=offscreen");
 
-    shell::PlayRequest request;
-    request.target = positional[1].toStdString();
-    request.audio = parser.isSet("audio");
-    request.audioMode = parser.value("audio-mode").toStdString();
-    request.env = parser.value("env").toStdString();
-    request.engine = parser.value("engine").toStdString();
-    const auto size = parser.value("size").split('x');
-    if (size.size() != 2 || size[0].toInt() <= 0 || size[1].toInt() <= 0) fail("--size takes WxH");
-    request.width = size[0].toInt();
-    request.height = size[1].toInt();
-    for (const auto& arg : parser.values("arg")) request.overrides.insert(keyValue(arg, "arg"));
+    QGuiApplication app(argc, argv);
+    // Ctrl+C and kill close the window before the shell goes, so that the socket and
+    // the app data folder below are removed on the way out.
+    shell::SignalPipe stopSignals({SIGINT, SIGTERM});
 
     QTemporaryDir appData(QDir::tempPath() + "/pelk-shell-XXXXXX");
-    if (!appData.isValid()) fail("cannot make the app data folder");
+    if (!appData.isValid()) return failed("cannot make the app data folder");
     shell::Replies replies(appData.path().toStdString());
-    try {
-        if (parser.isSet("replies")) replies.merge(readJsonFile(parser.value("replies")));
-        for (const auto& reply : parser.values("reply")) {
-            auto [event, text] = keyValue(reply, "reply");
-            Json table = Json::object();
-            table[event] = toolkit::parseJson(text);
-            replies.merge(table);
-        }
-    } catch (const std::exception& e) {
-        fail(std::string("bad reply: ") + e.what());
-    }
-    for (const auto& failure : parser.values("fail")) {
-        auto [event, message] = keyValue(failure, "fail");
-        replies.setError(event, message);
-    }
+    replies.merge(options.replies);
+    for (const auto& [event, message] : options.failures) replies.setError(event, message);
 
     shell::ShellSession session(replies, logLine);
     const QString socketPath = session.listen();
-    if (socketPath.isEmpty()) fail("cannot listen on a local socket");
-
-    for (const auto& command : parser.values("send")) sendCommandLine(session, command.toStdString());
-    if (parser.isSet("script")) {
-        QFile script(parser.value("script"));
-        if (!script.open(QIODevice::ReadOnly | QIODevice::Text)) fail("cannot read the script");
-        while (!script.atEnd()) sendCommandLine(session, script.readLine().trimmed().toStdString());
-    }
+    if (socketPath.isEmpty()) return failed("cannot listen on a local socket");
+    for (const auto& command : options.commands) sendCommandLine(session, command);
 
     // Standard input, a line at a time, for as long as it is open.
     QByteArray stdinBuffer;
@@ -162,13 +112,13 @@ int main(int argc, char** argv) {
     context.screenW = screen ? screen->size().width() : 1920;
     context.screenH = screen ? screen->size().height() : 1080;
     context.t0Ms = QDateTime::currentMSecsSinceEpoch();
-    const auto arguments = shell::launchArguments(request, context);
+    const auto launch = shell::launchArguments(options.request, context);
 
-    const QString player = parser.isSet("player") ? parser.value("player")
-                                                  : QCoreApplication::applicationDirPath() + "/pelk_player";
+    const QString player =
+        options.player.isEmpty() ? QCoreApplication::applicationDirPath() + "/pelk_player" : options.player;
     QStringList playerArguments;
     Json logged = Json::array();
-    for (const auto& argument : arguments) {
+    for (const auto& argument : launch) {
         playerArguments << QString::fromStdString(argument);
         logged.push_back(argument);
     }
@@ -192,8 +142,28 @@ int main(int argc, char** argv) {
         logLine(Json{{"kind", "exit"}, {"code", code}, {"crashed", crashed}});
         QCoreApplication::exit(crashed ? 3 : code);
     });
-    // A shell that dies takes its window with it, as closing the desktop client would.
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+
+    shell::WindowStopper stopper({
+        .windowReady = [&session] { return session.windowReady(); },
+        .requestClose =
+            [&session] {
+                session.send(shell::ShellCommand{false, "window.close", Json::object()});
+            },
+        .terminatePlayer = [&process] { process.terminate(); },
+        .killPlayer = [&process] { process.kill(); },
+    });
+    QObject::connect(&stopSignals, &shell::SignalPipe::received, [&](int number) {
+        logLine(Json{{"kind", "stop"}, {"by", number == SIGINT ? "SIGINT" : "SIGTERM"}});
+        stopper.stop();
+    });
+
+    process.setChildProcessModifier([] {
+        // A shell that dies takes its window with it, as closing the desktop client would.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Ctrl+C in a terminal reaches the whole foreground group: the window is the
+        // shell's to close, not the terminal's to kill.
+        ::setpgid(0, 0);
+    });
     process.start(player, playerArguments);
     return QGuiApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "plugins/mpv_engine/sound_output.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/core/errors.h"
@@ -45,8 +46,12 @@ mpv_handle* makeCore(bool headless) {
     mpv_handle* core = mpv_create();
     if (!core) return nullptr;
     for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(core, name, value);
-    if (headless)
+    if (headless) {
         for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(core, name, value);
+    } else if (!machineHasSoundOutput()) {
+        // Each sound system mpv would try prints its own errors when there is nowhere to play.
+        mpv_set_option_string(core, "ao", "null");
+    }
     if (mpv_initialize(core) < 0) {
         mpv_terminate_destroy(core);
         return nullptr;
