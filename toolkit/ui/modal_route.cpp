@@ -106,4 +106,21 @@ bool ModalRoute::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+bool ModalRoute::focusNextPrevChild(bool next) {
+    // Tab goes round inside the route: the focus chain would otherwise lead it to the
+    // window beneath, and the keys with it.
+    QWidget* current = window()->focusWidget();
+    if (current == nullptr) current = this;
+    QWidget* w = current;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        const bool inside = w == this || isAncestorOf(w);
+        if (inside && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != current && w != nullptr);
+    return true;
+}
+
 }  // namespace toolkit

@@ -138,6 +138,22 @@ TEST_F(ModalTest, TheWindowBeneathGetsNoKeyWhileARouteIsOpenAndKeysAfter) {
     EXPECT_EQ(video->keys, (std::vector<int>{Qt::Key_Space, Qt::Key_Right}));
 }
 
+TEST_F(ModalTest, TabGoesRoundInsideTheRoute) {
+    auto* content = dialog();
+    auto* field = new QWidget(content);
+    field->setFocusPolicy(Qt::StrongFocus);
+    auto result = probe::observe(showModal<int>(window.get(), content));
+    for (int i = 0; i < 4; ++i) {
+        typeKey(Qt::Key_Tab);
+        auto* focus = window->focusWidget();
+        EXPECT_TRUE(focus == ModalRoute::of(content) || focus == field) << i;
+    }
+    typeKey(Qt::Key_Space);
+    EXPECT_TRUE(video->keys.empty());
+    ModalRoute::of(content)->close();
+    testenv::clock().advance(0);
+}
+
 TEST_F(ModalTest, StackedRoutesGiveTheFocusBackDownTheStack) {
     auto first = probe::observe(showModal<int>(window.get(), dialog(), {.name = "first"}));
     auto second = probe::observe(showModal<int>(window.get(), dialog(), {.name = "second"}));

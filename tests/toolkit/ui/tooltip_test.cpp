@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QTest>
 #include <QWidget>
+#include <QtMath>
 #include <memory>
 
+#include "tests/support/app_font.h"
 #include "tests/support/test_env.h"
 #include "tests/toolkit/ui/ui_test_support.h"
 
@@ -17,7 +20,8 @@ struct TooltipTest : ::testing::Test {
     std::unique_ptr<QWidget> window = uitest::makeWindow(QSize(300, 200));
     QWidget* bar = new QWidget(window.get());
     QWidget* button = new QWidget(bar);
-    Tooltip* tip = new Tooltip(button, "全屏", toolkit::TooltipStyle{.waitMs = 500});
+    QFont font = testenv::pinAppFont(12);
+    Tooltip* tip = new Tooltip(button, "全屏", toolkit::TooltipStyle{.font = font, .waitMs = 500});
 
     TooltipTest() {
         // A bar 30 px high: the tip below the button lies outside it.
@@ -38,6 +42,8 @@ TEST_F(TooltipTest, ShowsBelowItsAnchorAfterTheRestingTimeAndGoesOnLeave) {
     const QRect at = tip->tip()->geometry();
     EXPECT_EQ(at.top(), 100 + 5 + 20 + 4);
     EXPECT_NEAR(at.center().x(), 110, 1);
+    // Two CJK characters of the pinned face, and the padding around them.
+    EXPECT_EQ(at.width(), qCeil(QFontMetricsF(font).horizontalAdvance("全屏")) + 16);
     EXPECT_EQ(tip->tip()->parentWidget(), window.get());
     QTest::mouseMove(window->windowHandle(), QPoint(10, 20));
     EXPECT_FALSE(tip->isShown());
