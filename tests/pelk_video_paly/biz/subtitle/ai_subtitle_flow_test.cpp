@@ -287,6 +287,8 @@ TEST_F(AISubtitleFlow, TwoQuickBilingualSwitchesFetchOnceWithTheLast) {
     EXPECT_EQ(clicks[0]["data"]["action"], "open");
     EXPECT_EQ(clicks[1]["data"]["action"], "close");
     EXPECT_FALSE(s.slice().aiSubtitleData->enableBilingual);
+    auto prefs = testenv::waitFor(toolkit::Preferences::getInstance());
+    EXPECT_EQ(prefs->getString("subtitle_ai_setting"), R"({"enableBilingual":false})");
 }
 
 TEST_F(AISubtitleFlow, ClosingAShownAISubtitleStopsItsReuse) {
@@ -326,14 +328,19 @@ TEST_F(AISubtitleFlow, TheHistoryKeepsTheTenMostRecentFiles) {
 
 // Answers for a video no longer shown change nothing, and its items poll no more.
 TEST_F(AISubtitleFlow, ASwitchToAnotherVideoLeavesTheNewSliceAlone) {
+    const std::string listing = "/1/clouddrive/file/sort/extension";
     cloud.hold("GET", "/video/subtitle/check");
+    cloud.hold("GET", listing);
     s.env.start(testenv::PlaybackBehaviourEnv::cloudSource("drive_v1"));
-    s.until([&] { return requestsTo("/video/subtitle/check") == 1; });
+    s.until([&] { return requestsTo("/video/subtitle/check") == 1 && requestsTo(listing) == 1; });
     testenv::waitFor(pelk::videoManager().resetSubtitleState());
     cloud.release("GET", "/video/subtitle/check");
+    cloud.release("GET", listing);
     s.until([] { return !testenv::SubtitleEnv::requestOnItsWay(); });
     s.env.run(toolkit::delay(10));
     EXPECT_FALSE(s.slice().aiSubtitleData);
+    EXPECT_FALSE(s.slice().extenalSubtitleList);
+    EXPECT_FALSE(s.slice().subtitleEnable);
 
     // A poll pending, and a result on its way, when the video changes.
     store().dispatch(
