@@ -11,6 +11,7 @@
 #include "fake_cloud/ai_routes.h"
 #include "fake_cloud/listing_page.h"
 #include "fake_cloud/series_routes.h"
+#include "fake_cloud/subtitle_routes.h"
 
 namespace fake_cloud {
 
@@ -173,6 +174,8 @@ void installCloudRoutes(FakeCloudServer& server, const QString& fixturesDir,
                  [fixturesDir](const HttpRequest& r) { return subtitleListing(fixturesDir, r); });
     installSeriesRoutes(server, fixturesDir);
     installAIRoutes(server, fixturesDir);
+    // Before "/media/": subtitle files have their own folder under it.
+    installSubtitleRoutes(server, fixturesDir);
     server.route("POST", "/storage/upload", [](const HttpRequest&) { return HttpAnswer::json("{}"); });
     const QString mediaDir = mediaDirOrDefault.isEmpty() ? fixturesDir + "/media" : mediaDirOrDefault;
     server.routePrefix("GET", "/media/", [mediaDir](const HttpRequest& request) {

@@ -133,7 +133,13 @@ void FakeCloudServer::send(const QPointer<QTcpSocket>& socket, const HttpAnswer&
             socket->abort();
             return;
         }
-        socket->write(encodeAnswer(answer));
+        const QByteArray bytes = encodeAnswer(answer);
+        if (!answer.cutBodyAt) {
+            socket->write(bytes);
+            return;
+        }
+        socket->write(bytes.left(bytes.size() - answer.body.size() + *answer.cutBodyAt));
+        socket->disconnectFromHost();
     };
     if (answer.delayMs <= 0) return write();
     toolkit::Timer::singleShot(answer.delayMs, socket.data(), write);

@@ -33,6 +33,8 @@ struct HttpAnswer {
     QByteArray body;
     std::int64_t delayMs = 0;  // on the process clock, before the answer is written
     bool drop = false;         // close the connection without answering
+    // Close the connection after this many bytes of the body, its full length announced.
+    std::optional<qsizetype> cutBodyAt;
 
     static HttpAnswer json(const std::string& text, int status = 200);
     // A play reply while the file is transcoded: ask again after `tqGap` seconds (0: ready).

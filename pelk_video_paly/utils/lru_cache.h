@@ -37,6 +37,12 @@ public:
         }
     }
 
+    // Every entry from the least to the most recently used; reading none of them.
+    template <class F>
+    void forEach(F&& visit) const {
+        for (const auto& key : m_order) visit(key, m_entries.at(key).first);
+    }
+
     bool containsKey(const K& key) const { return m_entries.count(key) != 0; }
     std::size_t size() const { return m_entries.size(); }
 

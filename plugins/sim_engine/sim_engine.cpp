@@ -1,5 +1,7 @@
 #include "plugins/sim_engine/sim_engine.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -7,11 +9,31 @@
 #include "plugins/engine_channel.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/json/json_parse.h"
 #include "toolkit/texture/texture_registry.h"
 
 namespace plugins {
 
 using toolkit::Json;
+
+namespace {
+
+// As the real engine answers an added subtitle: a text, or a local file that exists,
+// becomes the next subtitle track; anything else (an address, a missing file) fails.
+Json subtitleAddAnswer(SimEngine::Player& p, const std::string& value) {
+    const auto request = toolkit::tryParseJson(value);
+    const bool valid = request && request->is_object();
+    const std::string id = valid ? request->value("subtitle_id", "") : "";
+    const std::string content = valid ? request->value("subtitle_content", "") : "";
+    const QString path = QString::fromStdString(valid ? request->value("subtitle_url", "") : "");
+    const bool loads = !content.empty() || (QDir::isAbsolutePath(path) && QFileInfo(path).isFile());
+    const std::int64_t index = loads ? ++p.addedSubtitles : -1;
+    return Json{{"event", "subtitlesAdded"},
+                {"success", loads},
+                {"values", {{"subtitle_id", id}, {"subtitle_index", std::to_string(index)}}}};
+}
+
+}  // namespace
 
 SimEngine::SimEngine() : m_channel(engine_channel::kMethodChannel, toolkit::ChannelSide::platform) {
     m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return handle(std::move(call)); });
@@ -135,8 +157,8 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
             rebase(p);
             p.speed = QString::fromStdString(value).toDouble();
             armEnd(p);
-        } else if (key == "rw.instance.add_subtitle") {
-            p.videoSink.success(Json{{"event", "subtitlesAdded"}, {"path", value}});
+        } else if (key == "rw.instance.add_subtitle" && m_answersSubtitleAdds) {
+            p.videoSink.success(subtitleAddAnswer(p, value));
         }
         return nullptr;
     }

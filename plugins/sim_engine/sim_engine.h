@@ -56,6 +56,8 @@ public:
         toolkit::EventSink extendSink;
         toolkit::ScopedTimer loadTimer;
         toolkit::ScopedTimer endTimer;
+        // Subtitles added so far; the engine numbers them from 1.
+        std::int64_t addedSubtitles = 0;
     };
 
     SimEngine();
@@ -69,6 +71,8 @@ public:
     void setLoadDelay(std::int64_t ms) { m_loadDelayMs = ms; }
     // Whether a disposed player reports its statistics before its destroy notice.
     void setSendsStatistics(bool sends) { m_sendsStatistics = sends; }
+    // Whether added subtitles are answered (tests that answer by hand turn it off).
+    void setAnswersSubtitleAdds(bool answers) { m_answersSubtitleAdds = answers; }
     // The next `times` calls of `method` fail with a PlatformException of `code`.
     void failCall(const std::string& method, std::string code, int times = 1);
     // Every call of `method` answers `ms` later on the clock.
@@ -116,6 +120,7 @@ private:
     SimMedia m_media;
     std::int64_t m_loadDelayMs = 100;
     bool m_sendsStatistics = true;
+    bool m_answersSubtitleAdds = true;
     std::map<std::int64_t, std::unique_ptr<Player>> m_players;
     std::map<std::string, std::string> m_globalOptions;
     std::map<std::string, std::pair<std::string, int>> m_failures;

@@ -230,3 +230,63 @@ TEST_F(CloudRoutesTest, SeriesAndAIChecksAnswerFromTheirFixtures) {
 }
 
 }  // namespace
+
+namespace {
+
+class SubtitleRoutesTest : public CloudRoutesTest {
+protected:
+    RawReply post(const std::string& target, const std::string& body) {
+        return exchange(server.port(), QByteArray::fromStdString(
+                                           "POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                                           std::to_string(body.size()) + "\r\n\r\n" + body));
+    }
+    static QJsonObject dataOf(const RawReply& reply) {
+        return QJsonDocument::fromJson(reply.body).object().value("data").toObject();
+    }
+};
+
+// A subtitle file's address is the server's own, and only listed files have one.
+TEST_F(SubtitleRoutesTest, SubtitleFilesAreDownloadedFromTheServersOwnAddress) {
+    QDir(dir.path()).mkpath("subtitle_files");
+    write("subtitle_files/s1", "1\n00:00:01,000 --> 00:00:02,000\nhi\n");
+    const auto info = post("/1/clouddrive/file/download", R"({"fids":["s1"]})");
+    ASSERT_EQ(info.status, 200);
+    const auto entry = QJsonDocument::fromJson(info.body).object().value("data").toArray().at(0).toObject();
+    const auto url = entry.value("download_url").toString().toStdString();
+    const std::string prefix = server.baseUrl() + "/media/subtitle/";
+    ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+    EXPECT_EQ(get(url.substr(server.baseUrl().size())).body, "1\n00:00:01,000 --> 00:00:02,000\nhi\n");
+
+    const auto unknown = post("/1/clouddrive/file/download", R"({"fids":["../s1"]})");
+    EXPECT_EQ(QJsonDocument::fromJson(unknown.body).object().value("code").toInt(), 41004);
+    EXPECT_EQ(get("/media/subtitle/..%2Fplay.json").status, 404);
+}
+
+// A task generates for two polls, with growing progress, then gives its text.
+TEST_F(SubtitleRoutesTest, AnAITaskGeneratesThenCompletes) {
+    const auto submitted = post("/video/subtitle/submit",
+                                R"({"fid":"v1","source_lang":"en","translate_lang":"cn","task_type":"1"})");
+    const auto task = dataOf(submitted);
+    EXPECT_EQ(task.value("status").toInt(), 1);
+    EXPECT_EQ(task.value("predict_complete_time").toInteger(), 90000);
+    EXPECT_EQ(task.value("tq_gap").toInteger(), 3000);
+    const auto poll = [&] {
+        return dataOf(get("/video/subtitle/result?bilingual=1&task_id=" +
+                          task.value("task_id").toString().toStdString()));
+    };
+    const auto first = poll();
+    const auto second = poll();
+    const auto done = poll();
+    EXPECT_EQ(first.value("status").toInt(), 1);
+    EXPECT_LT(first.value("progress").toInt(), second.value("progress").toInt());
+    EXPECT_EQ(done.value("status").toInt(), 2);
+    const auto text = QByteArray::fromBase64(done.value("subtitle_content").toString().toLatin1());
+    EXPECT_TRUE(text.contains("[cn] v1") && text.contains("[en] v1")) << text.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(get("/video/subtitle/result?task_id=nope").body)
+                  .object()
+                  .value("code")
+                  .toInt(),
+              41404);
+}
+
+}  // namespace

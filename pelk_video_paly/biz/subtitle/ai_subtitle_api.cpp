@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "pelk_video_paly/apis/http_types.h"
 #include "pelk_video_paly/apis/request_service.h"
 #include "pelk_video_paly/apis/shell_values.h"
 #include "pelk_video_paly/biz/subtitle/ai_lang_name.h"
@@ -37,10 +38,14 @@ Query withCommonQuery(const std::string& id, Query query) {
     return query;
 }
 
-toolkit::Task<HttpReply> subtitleAiRequest(std::string path, Query query) {
+toolkit::Task<HttpReply> subtitleAiRequest(std::string path, Query query,
+                                           std::optional<Json> data = std::nullopt,
+                                           RequestMethod method = RequestMethod::get) {
     RequestArgs args;
     args.baseUrl = AISubtitleCMS::aiSubtitleHost();
     args.query = std::move(query);
+    args.data = std::move(data);
+    args.method = method;
     args.options = CallOptions{};
     args.options->headers = {{"cookie", shellValues().cookies()}, {"referer", Config::pelkUrl()}};
     HttpReply reply = co_await service().request(std::move(path), std::move(args));
@@ -63,6 +68,34 @@ AISubtitleCheckResp AISubtitleCheckResp::fromJson(const toolkit::Json& json) {
     return resp;
 }
 
+AISubtitleSubmitResp AISubtitleSubmitResp::fromJson(const toolkit::Json& json) {
+    json_field::requireObject(json, "subtitle submit");
+    AISubtitleSubmitResp resp;
+    resp.code = json_field::integer(json, "code").value_or(0);
+    const toolkit::Json* data = json_field::objectAt(json, "data");
+    if (!data) return resp;
+    resp.predictCompleteTime = json_field::integer(*data, "predict_complete_time");
+    resp.taskId = json_field::text(*data, "task_id");
+    resp.status = json_field::integer(*data, "status");
+    resp.tqGap = json_field::integer(*data, "tq_gap");
+    return resp;
+}
+
+AISubtitleResultResp AISubtitleResultResp::fromJson(const toolkit::Json& json, bool bilingual) {
+    json_field::requireObject(json, "subtitle result");
+    AISubtitleResultResp resp;
+    resp.bilingual = bilingual;
+    resp.code = json_field::integer(json, "code").value_or(0);
+    const toolkit::Json* data = json_field::objectAt(json, "data");
+    if (!data) return resp;
+    resp.status = json_field::integer(*data, "status");
+    resp.tqGap = json_field::integer(*data, "tq_gap");
+    if (const auto encoded = json_field::text(*data, "subtitle_content"))
+        resp.content = StringUtils::base64Decode(*encoded);
+    resp.progress = json_field::integer(*data, "progress").value_or(0);
+    return resp;
+}
+
 toolkit::Task<std::optional<AISubtitleCheckResp>> requestSubtitleCheck(std::string fid) {
     std::optional<AISubtitleCheckResp> resp;
     try {
@@ -71,6 +104,56 @@ toolkit::Task<std::optional<AISubtitleCheckResp>> requestSubtitleCheck(std::stri
         resp = AISubtitleCheckResp::fromJson(reply.data);
     } catch (const std::exception& e) {
         toolkit::detach(DovrConsole::error(std::string("subtitle check: ") + e.what()));
+        resp.reset();
+    }
+    co_return resp;
+}
+
+toolkit::Task<std::optional<AISubtitleSubmitResp>> requestSubtitleTaskSubmit(std::string fid,
+                                                                             std::string sourceLang,
+                                                                             std::string targetLang,
+                                                                             std::string userRight) {
+    std::optional<AISubtitleSubmitResp> resp;
+    std::optional<Json> refusal;
+    try {
+        Query query = withCommonQuery(fid, {});
+        Json body = {{"fid", fid},
+                     {"source_lang", sourceLang},
+                     {"translate_lang", targetLang},
+                     {"user_right", userRight},
+                     {"task_type", "1"}};
+        const HttpReply reply = co_await subtitleAiRequest("/video/subtitle/submit", std::move(query),
+                                                           std::move(body), RequestMethod::post);
+        resp = AISubtitleSubmitResp::fromJson(reply.data);
+    } catch (const HttpError& e) {
+        // A refusal (no right, no space) comes with an error status and its reason.
+        if (e.reply && e.reply->data.is_object())
+            refusal = e.reply->data;
+        else
+            toolkit::detach(DovrConsole::error(std::string("subtitle submit: ") + e.what()));
+    } catch (const std::exception& e) {
+        toolkit::detach(DovrConsole::error(std::string("subtitle submit: ") + e.what()));
+    }
+    if (refusal) {
+        try {
+            resp = AISubtitleSubmitResp::fromJson(*refusal);
+        } catch (const std::exception& e) {
+            toolkit::detach(DovrConsole::error(std::string("subtitle submit: ") + e.what()));
+        }
+    }
+    co_return resp;
+}
+
+toolkit::Task<std::optional<AISubtitleResultResp>> requestSubtitleTaskResult(std::string taskId,
+                                                                             bool bilingual) {
+    std::optional<AISubtitleResultResp> resp;
+    try {
+        Query query = withCommonQuery(
+            taskId, {{"task_id", taskId}, {"bilingual", bilingual ? "1" : "0"}, {"task_type", "1"}});
+        const HttpReply reply = co_await subtitleAiRequest("/video/subtitle/result", std::move(query));
+        resp = AISubtitleResultResp::fromJson(reply.data, bilingual);
+    } catch (const std::exception& e) {
+        toolkit::detach(DovrConsole::error(std::string("subtitle result: ") + e.what()));
         resp.reset();
     }
     co_return resp;

@@ -31,4 +31,8 @@ bool AISubtitleCMS::bilingualEnable() {
     return remoteBoolOnce("ai_subtitle_bilingual_enable", false);
 }
 
+bool AISubtitleCMS::forceReSelectDefaultLanguageEnable() {
+    return remoteBool("cloud_aisubtitle_force_reselect_def_enable", true);
+}
+
 }  // namespace pelk

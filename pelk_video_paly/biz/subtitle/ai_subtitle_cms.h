@@ -12,6 +12,9 @@ struct AISubtitleCMS {
     static bool aiSubtitleEnable();
     // The bilingual setting of a user who never changed it; read once.
     static bool bilingualEnable();
+    // Whether choosing a translation first asks for the plain language again; read at
+    // every use.
+    static bool forceReSelectDefaultLanguageEnable();
 };
 
 }  // namespace pelk

@@ -23,6 +23,30 @@ struct AISubtitleData {
     std::optional<std::string> historyDefaultLang;
     std::optional<std::string> historyTransLang;
     bool enableBilingual = false;
+
+    // A copy with the given ones of the three changed; the items stay shared.
+    struct Changes {
+        std::optional<bool> enableBilingual;
+        std::optional<AISubtitleItemPtr> lastSelect;
+        std::optional<AISubtitleItemPtr> transItem;
+    };
+    std::shared_ptr<AISubtitleData> copyWith(const Changes& changes) const;
+    // In place: the panel shows no AI choice without a store update (a choice that
+    // needs payment).
+    void resetLastSelect() { lastSelect.reset(); }
+
+    std::optional<std::string> defaultLang() const;
+    std::optional<std::string> transLang() const;
+    // The plain language the panel proposes: the chosen one, else the file's history,
+    // else the service's.
+    std::optional<std::string> curDefaultLang() const;
+    bool hasServerDefault() const { return serverDefaultLang && !serverDefaultLang->empty(); }
+    bool hasHistoryDefault() const { return historyDefaultLang && !historyDefaultLang->empty(); }
+    bool isFreeLimit() const { return userRight == "free_limit"; }
+    // The translation targets other than the current plain language.
+    std::vector<std::string> currentTransList() const;
+    // The label of the panel's AI row while the engine shows track `index`.
+    std::string displayLabel(std::int64_t index) const;
 };
 
 using AISubtitleDataPtr = std::shared_ptr<AISubtitleData>;

@@ -39,4 +39,29 @@ void AISubtitleItem::setEnableBilingual(bool enable) {
     subtitleInfo->presetUniqueId(sourceLang + "-" + lang + "-" + (enable ? "true" : "false"));
 }
 
+std::string AISubtitleItem::entryDisplayName() const {
+    const auto target = aiLangName(lang);
+    if (!isTranslate) return target.value_or("");
+    const auto source = aiLangName(sourceLang);
+    return source && target ? *source + " > " + *target : std::string();
+}
+
+toolkit::Json AISubtitleItem::toJSON() const {
+    return {{"sourceLang", sourceLang},
+            {"lang", lang},
+            {"taskId", taskId ? toolkit::Json(*taskId) : toolkit::Json(nullptr)},
+            {"fid", fid},
+            {"status", status},
+            {"enableAutoUse", enableAutoUse}};
+}
+
+void AISubtitleItem::startPoll(std::int64_t delayMs, std::function<void()> poll) {
+    m_pollTimer = toolkit::Timer::singleShot(delayMs, std::move(poll));
+}
+
+void AISubtitleItem::discard() {
+    m_pollTimer.cancel();
+    ++m_pollEpoch;
+}
+
 }  // namespace pelk

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
 #include "toolkit/json/json.h"
+#include "toolkit/time/clock.h"
 
 namespace pelk {
 
 // Status of an AI subtitle task, as the service sends it.
 enum class AISubtitleStatus : std::int64_t { notSubmitted = 0, generating = 1, complete = 2, failed = 3 };
+// The same, as the item's `status` holds them.
+inline constexpr auto kAITaskGenerating = static_cast<std::int64_t>(AISubtitleStatus::generating);
+inline constexpr auto kAITaskComplete = static_cast<std::int64_t>(AISubtitleStatus::complete);
+inline constexpr auto kAITaskFailed = static_cast<std::int64_t>(AISubtitleStatus::failed);
 
 // One language pair the user asked an AI subtitle for (or one restored from the
 // history). Shared and changed in place by the flow that submits and polls it.
@@ -42,8 +48,25 @@ public:
     // as different subtitles, so the track's id follows the flag.
     void setEnableBilingual(bool enable);
 
+    // The label of the subtitle ("中文", or "英文 > 中文" for a translation); empty when a
+    // language has no label.
+    std::string entryDisplayName() const;
+    // The history record.
+    toolkit::Json toJSON() const;
+
+    // One pending poll of the task's result at a time: arming replaces the pending one.
+    void startPoll(std::int64_t delayMs, std::function<void()> poll);
+    void cancelPoll() { m_pollTimer.cancel(); }
+    bool isPolling() const { return m_pollTimer.isActive(); }
+    // Stops the polling for good: a poll already on its way sees the count move and
+    // does not arm another.
+    void discard();
+    std::uint64_t pollEpoch() const { return m_pollEpoch; }
+
 private:
     bool m_enableBilingual = false;
+    toolkit::ScopedTimer m_pollTimer;
+    std::uint64_t m_pollEpoch = 0;
 };
 
 using AISubtitleItemPtr = std::shared_ptr<AISubtitleItem>;

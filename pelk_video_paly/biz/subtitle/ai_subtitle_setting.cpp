@@ -31,6 +31,12 @@ toolkit::Task<AISubtitleSetting> AISubtitleSetting::load() {
     co_return AISubtitleSetting{.enableBilingual = ToolsExt::getBool(json, "enableBilingual")};
 }
 
+toolkit::Task<void> AISubtitleSetting::save() const {
+    std::string key = kSettingKey;
+    toolkit::Json text = toolkit::Json{{"enableBilingual", enableBilingual}}.dump();
+    co_await sharedPreferences().put(std::move(key), std::move(text));
+}
+
 AISubtitleSetting& aiSubtitleSetting() {
     return toolkit::Singleton<SettingHolder>::instance().setting;
 }

@@ -11,6 +11,8 @@ struct AISubtitleSetting {
 
     // The stored setting; the remote default when nothing is stored.
     [[nodiscard]] static toolkit::Task<AISubtitleSetting> load();
+    // Stores the setting as the JSON text {"enableBilingual": bool}.
+    [[nodiscard]] toolkit::Task<void> save() const;
 };
 
 // The setting in use; the remote default until the first check loads the stored one.

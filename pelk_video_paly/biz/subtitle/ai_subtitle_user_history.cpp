@@ -35,6 +35,22 @@ AISubtitleItemPtr AISubtitleUserHistoryManager::get(const std::string& fid) {
     return m_items.get(fid).value_or(nullptr);
 }
 
+toolkit::Task<void> AISubtitleUserHistoryManager::update(std::string fid, AISubtitleItemPtr item) {
+    item->fid = fid;
+    m_items.put(fid, item);
+    toolkit::Json records = toolkit::Json::array();
+    m_items.forEach(
+        [&](const std::string&, const AISubtitleItemPtr& each) { records.push_back(each->toJSON()); });
+    try {
+        auto prefs = co_await toolkit::Preferences::getInstance();
+        std::string key = kHistoryKey;
+        std::string text = records.dump();
+        co_await prefs->setString(key, std::move(text));
+    } catch (const std::exception& e) {
+        toolkit::detach(DovrConsole::error(std::string("AI subtitle history: ") + e.what()));
+    }
+}
+
 AISubtitleUserHistoryManager& aiSubtitleUserHistory() {
     return toolkit::Singleton<AISubtitleUserHistoryManager>::instance();
 }

@@ -17,6 +17,9 @@ public:
     [[nodiscard]] toolkit::Task<void> loadCache();
     // The file's item, which becomes the most recently used; none without one.
     AISubtitleItemPtr get(const std::string& fid);
+    // Makes the item the file's (the eleventh file forgets the least recently used one)
+    // and stores the whole history. A failed write leaves the stored text as it was.
+    [[nodiscard]] toolkit::Task<void> update(std::string fid, AISubtitleItemPtr item);
 
 private:
     LruCache<std::string, AISubtitleItemPtr> m_items;

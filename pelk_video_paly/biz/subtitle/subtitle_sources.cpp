@@ -1,6 +1,7 @@
 #include "pelk_video_paly/biz/subtitle/subtitle_sources.h"
 
 #include "pelk_video_paly/biz/subtitle/subtitle_list_api.h"
+#include "pelk_video_paly/biz/subtitle/subtitle_video_epoch.h"
 #include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/store/app_store.h"
@@ -20,6 +21,7 @@ toolkit::Task<void> requestNextPage(AppStore& store, std::optional<std::string> 
                                     SubtitlePageCallback onComplete) {
     if (!folderId || folderId->empty()) co_return;
     const std::int64_t page = store.state().videoSubtitleState.extenalSubtitlePage + 1;
+    const std::uint64_t epoch = subtitleVideoEpoch();
     std::optional<SubtitleData> data;
     try {
         data = co_await subtitleListInfo(*folderId, page);
@@ -29,6 +31,8 @@ toolkit::Task<void> requestNextPage(AppStore& store, std::optional<std::string> 
         toolkit::detach(DovrConsole::error(std::string("subtitle list page: ") + e.what()));
         data.reset();
     }
+    // A page of the video before belongs to no list shown now.
+    if (epoch != subtitleVideoEpoch()) co_return;
     if (data && !data->subtitleList.empty()) {
         exposeSubtitleButtonOnce(store);
         SubtitleList list = store.state().videoSubtitleState.extenalSubtitleList.value_or(SubtitleList{});

@@ -28,6 +28,17 @@ struct VideoSubtitleState {
 
     bool hasInlineSubtitle() const { return inlineSubtitleList && !inlineSubtitleList->empty(); }
     bool hasExtenalSubtitle() const { return extenalSubtitleList && !extenalSubtitleList->empty(); }
+    bool onlyExistAISubtitle() const {
+        return !hasInlineSubtitle() && !hasExtenalSubtitle() && aiSubtitleData != nullptr;
+    }
+    // The AI subtitle the engine shows now, if any.
+    AISubtitleItemPtr shwoingAISubtitle() const {
+        const auto& last = aiSubtitleData ? aiSubtitleData->lastSelect : nullptr;
+        return last && last->subtitleInfo->index == subtitleIndex ? last : nullptr;
+    }
+    bool isTranslateSelected() const {
+        return aiSubtitleData && aiSubtitleData->lastSelect && aiSubtitleData->lastSelect->isTranslate;
+    }
 
     bool operator==(const VideoSubtitleState&) const = default;
 };

@@ -1,7 +1,9 @@
 #include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
 
 #include "pelk_video_paly/model/json_field.h"
+#include "pelk_video_paly/model/subtitle_data/subtitle_cache.h"
 #include "pelk_video_paly/utils/common_util.h"
+#include "pelk_video_paly/utils/file_name.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
@@ -46,6 +48,25 @@ std::string SubtitleInfo::uniqueId() {
 std::string SubtitleInfo::displayName() const {
     const std::string name = title ? *title : fileName.value_or("");
     return name.empty() ? "unknown" : name;
+}
+
+std::string SubtitleInfo::formart() const {
+    if (type == SubtitleType::inline_) return "inline";
+    if (type == SubtitleType::ai) return "ai";
+    const std::string suffix = getFileSuffix(fileName ? *fileName : filePath.value_or(""));
+    return suffix.empty() ? "unknown" : suffix;
+}
+
+bool SubtitleInfo::isSupFormart() const {
+    return StringUtils::equalsIgnoreCase("sup", formart());
+}
+
+void SubtitleInfo::checkFilePath() {
+    cacheDir = subtitleCacheDir();
+    if (filePath || !cacheDir) return;
+    const std::string path = *cacheDir + "/" + safeCacheFileComponent(fid.value_or("")) + "_" +
+                             safeCacheFileComponent(fileName.value_or(""));
+    if (isDirectlyInFolder(*cacheDir, path)) filePath = path;
 }
 
 }  // namespace pelk

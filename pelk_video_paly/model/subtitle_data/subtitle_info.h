@@ -46,6 +46,13 @@ public:
     void presetUniqueId(std::string id) { m_uniqueId = std::move(id); }
 
     std::string displayName() const;
+    // "inline", "ai", or the file's suffix; "unknown" when a file has none.
+    std::string formart() const;
+    bool isSupFormart() const;
+    // Points a cloud file at its place in the subtitle cache folder, unless it already
+    // has a path. Both names from the cloud become single safe path components, so the
+    // file never lands outside the folder; without a cache folder no path is set.
+    void checkFilePath();
 
 private:
     std::optional<std::string> m_uniqueId;

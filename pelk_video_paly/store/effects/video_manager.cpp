@@ -9,7 +9,7 @@
 #include "pelk_video_paly/biz/document/doc_actions.h"
 #include "pelk_video_paly/biz/episode/episode_list_actions.h"
 #include "pelk_video_paly/biz/note/note_actions.h"
-#include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
+#include "pelk_video_paly/biz/subtitle/video_subtitle_reset.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/memory_report.h"
@@ -366,7 +366,7 @@ bool VideoManager::hasSeekPreview() const {
 }
 
 toolkit::Task<void> VideoManager::resetSubtitleState() {
-    store().dispatch(ResetSubtitleDataAction{});
+    resetVideoSubtitleState();
     co_return;
 }
 

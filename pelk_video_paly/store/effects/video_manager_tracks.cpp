@@ -105,7 +105,7 @@ void VideoManager::handleSelectSubtitle(SubtitleInfoPtr subtitle, bool isFromInh
     if (subtitle->index < 0) {
         if (subtitle->type == SubtitleType::extenal) {
             playbackToast().toast("字幕加载中...", PlaybackToastKind::text);
-            checkFilePath(*subtitle);
+            subtitle->checkFilePath();
             handleLoadSubtitleContent(subtitle);
         }
     } else {
@@ -156,7 +156,8 @@ void VideoManager::handleAddSubtitle(SubtitleInfoPtr subtitle) {
     if (subtitle->content && !subtitle->content->empty()) {
         request["subtitle_content"] = *subtitle->content;
     } else {
-        request["subtitle_url"] = subtitle->downloadUrl.value_or(subtitle->filePath.value_or(""));
+        // The engine reads local files only: the file downloaded into the cache.
+        request["subtitle_url"] = subtitle->filePath.value_or("");
     }
     kestelController().addSubtitle(request.dump());
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
 
 #include "high_available/performance.h"
+#include "pelk_video_paly/app_path.h"
 #include "pelk_video_paly/biz/subtitle/ai_subtitle_setting.h"
 #include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
 #include "pelk_video_paly/store/app_store.h"
@@ -35,6 +37,9 @@ protected:
 
     VideoManagerTracks() {
         pelk::setPlaybackToast(toast);
+        // These cases answer the engine's side by hand.
+        env.engine.setAnswersSubtitleAdds(false);
+        pelk::appPath().cachePath = cache.path().toStdString();
         env.start(testenv::PlaybackBehaviourEnv::localSource());
         pelk::eventBus().on("onSubtitleLoadResult", [this](const std::any& result) {
             loadResults.push_back(std::any_cast<std::map<std::string, bool>>(result));
@@ -42,16 +47,17 @@ protected:
     }
     ~VideoManagerTracks() override { pelk::setPlaybackToast(nullptr); }
 
+    QString cacheFolder() const { return cache.path() + "/cache_sbutitle"; }
     // A subtitle file of the folder, already in its cache folder.
     pelk::SubtitleInfoPtr cachedFile() {
-        QFile file(cache.path() + "/ep1.srt");
+        QDir().mkpath(cacheFolder());
+        QFile file(cacheFolder() + "/sub1_ep1.srt");
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("1\n00:00:01,000 --> 00:00:02,000\nhello\n");
         auto subtitle = std::make_shared<pelk::SubtitleInfo>(pelk::SubtitleType::extenal);
         subtitle->fid = "sub1";
         subtitle->fileName = "ep1.srt";
         subtitle->title = "ep1";
-        subtitle->cacheDir = cache.path().toStdString();
         return subtitle;
     }
     std::vector<std::string> engineOption(const std::string& key) {
@@ -83,7 +89,7 @@ TEST_F(VideoManagerTracks, AnExternalSubtitleIsAddedAndShownOnceTheEngineHasIt) 
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(Json::parse(added[0]), (Json{{"subtitle_id", "sub1"},
                                            {"subtitle_context", "sub1"},
-                                           {"subtitle_url", cache.path().toStdString() + "/ep1.srt"}}));
+                                           {"subtitle_url", cacheFolder().toStdString() + "/sub1_ep1.srt"}}));
 
     testenv::clock().advance(250);
     // An answer for another subtitle is not this one's.
@@ -122,9 +128,10 @@ TEST_F(VideoManagerTracks, ARejectedSubtitleFailsAndSelectsNothing) {
               (std::vector<std::map<std::string, bool>>{{{"success", false}, {"type_ai", false}}}));
 }
 
-TEST_F(VideoManagerTracks, ASubtitleFileThatIsNotAtHandFailsAtOnce) {
+// Without a cache folder there is nowhere to put the file: never the working directory.
+TEST_F(VideoManagerTracks, ASubtitleFileWithoutACacheFolderFailsAtOnce) {
     auto subtitle = cachedFile();
-    subtitle->fileName = "missing.srt";
+    pelk::appPath().cachePath.reset();
     videoManager().handleSelectSubtitle(subtitle);
     env.run(toolkit::delay(10));
     EXPECT_TRUE(engineOption("rw.instance.add_subtitle").empty());
@@ -385,19 +392,7 @@ Json subtitleTrack(std::int64_t index, const std::string& title, const std::stri
     return {{"track_index", index}, {"track_title", title}, {"track_language", language}};
 }
 
-// The business records that reach the monitor.
-struct MonitorRecords {
-    bool monitorUp = (ha::Performance::instance().init({}), true);
-    testenv::CustomRecords records;
-
-    std::vector<ha::CustomUploadData> named(const std::string& message) {
-        toolkit::drainPosted();
-        std::vector<ha::CustomUploadData> out;
-        for (const auto& record : records.records)
-            if (record.message == message) out.push_back(record);
-        return out;
-    }
-};
+using testenv::MonitorRecords;
 
 const std::string& folderKey() {
     static const std::string key = *pelk::userSelectOptionsKey(
@@ -567,19 +562,19 @@ TEST_F(SubtitleSources, ACloudVideoGathersEveryKindOfSubtitle) {
     start(testenv::PlaybackBehaviourEnv::cloudSource("drive_v1"));
 
     EXPECT_EQ(describeAll(slice().inlineSubtitleList), kEmbedded);
-    EXPECT_EQ(describeAll(slice().extenalSubtitleList),
-              (std::vector<std::string>{"extenal -1 - -", "extenal -1 - -"}));
+    // The folder holds twelve: the first page has ten.
+    EXPECT_EQ(describeAll(slice().extenalSubtitleList), std::vector<std::string>(10, "extenal -1 - -"));
     ASSERT_TRUE(slice().extenalSubtitleList);
     EXPECT_EQ((*slice().extenalSubtitleList)[0]->fid, "drive_s1");
     EXPECT_EQ((*slice().extenalSubtitleList)[1]->fileName, "第二集 山路.srt");
-    EXPECT_EQ((*slice().extenalSubtitleList)[1]->size, 96);
+    EXPECT_EQ((*slice().extenalSubtitleList)[1]->size, 91);
     EXPECT_EQ(slice().extenalSubtitlePage, 1);
     EXPECT_TRUE(slice().subtitleEnable);
     EXPECT_EQ(env.events("fact.exposure", "subtitle").size(), 1u);
     const auto listed = monitor.named("字幕列表请求成功");
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].dimensions[1], "drive_dir");
-    EXPECT_EQ(listed[0].dimensions[2], "2");
+    EXPECT_EQ(listed[0].dimensions[2], "10");
 
     ASSERT_TRUE(slice().aiSubtitleData);
     const auto& ai = *slice().aiSubtitleData;
@@ -654,7 +649,7 @@ TEST_P(NoAIOffer, LeavesTheSliceWithoutAIData) {
     EXPECT_FALSE(slice.aiSubtitleData);
     EXPECT_TRUE(env.events("fact.exposure", "ai_subtitle").empty());
     EXPECT_TRUE(env.events("fact.exposure", "ai_document").empty());
-    EXPECT_EQ(describeAll(slice.extenalSubtitleList).size(), 2u);
+    EXPECT_EQ(describeAll(slice.extenalSubtitleList).size(), 10u);
 }
 
 std::function<void(testenv::PlaybackBehaviourEnv&)> checkAnswer(const char* body, int status = 200) {
