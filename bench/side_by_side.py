@@ -63,6 +63,8 @@ class LineReader:
         self.selector = selectors.DefaultSelector()
         self.selector.register(stream, selectors.EVENT_READ)
         self.buffer = b""
+        # The line the last wait ended on.
+        self.matched = b""
 
     def wait_for(self, marker, started):
         deadline = started + TIMEOUT_SECONDS
@@ -70,6 +72,7 @@ class LineReader:
             while b"\n" in self.buffer:
                 line, self.buffer = self.buffer.split(b"\n", 1)
                 if marker in line:
+                    self.matched = line
                     return time.monotonic()
             remaining = deadline - time.monotonic()
             if remaining <= 0 or not self.selector.select(remaining):
