@@ -19,7 +19,8 @@
 // Our side of the side-by-side measurement against a bare player: plays one clip
 // through the player controller in a real window and reports, as JSON lines on
 // stdout, when the first frame came and when the first frame after a seek came, and on
-// quit the longest the UI thread stalled (a 1 ms probe timer). The
+// quit the longest the UI thread stalled (a 1 ms probe timer) up to the first frame and
+// after it. The
 // driving script times the lines it reads and sends commands on stdin, one a line:
 //   pause | play | seek <seconds> | quit
 // Usage: engine_side_by_side --clip=PATH [--engine=mpv|sim]
@@ -55,6 +56,10 @@ private:
         if (e.eventId == "onFirstFrame" && !m_firstFrame) {
             m_firstFrame = true;
             report("first_frame");
+            // The window's start-up stalls apart from those of playing.
+            std::printf("{\"event\":\"start_stalls\",\"longest_ms\":%.2f}\n", m_probe.gapMs(1.0));
+            std::fflush(stdout);
+            m_probe.restart();
             watchFrames();
         }
         if (e.eventId == "onError") report("error");

@@ -21,6 +21,8 @@ public:
     }
 
     void stop() { m_timer.cancel(); }
+    // Forgets the gaps so far: what comes after is measured on its own.
+    void restart() { m_gapsMs.clear(); }
 
     // The gap at quantile q (0..1) of all gaps so far; 1 is the longest.
     double gapMs(double q) const {
