@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/bench_app.h"
+#include "bench/ui_stall_probe.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "plugins/sim_engine/sim_engine.h"
 #include "toolkit/async/task.h"
@@ -17,7 +18,9 @@
 
 // Our side of the side-by-side measurement against a bare player: plays one clip
 // through the player controller in a real window and reports, as JSON lines on
-// stdout, when the first frame came and when the first frame after a seek came. The
+// stdout, when the first frame came and when the first frame after a seek came, and on
+// quit the longest the UI thread stalled (a 1 ms probe timer) up to the first frame and
+// after it. The
 // driving script times the lines it reads and sends commands on stdin, one a line:
 //   pause | play | seek <seconds> | quit
 // Usage: engine_side_by_side --clip=PATH [--engine=mpv|sim]
@@ -53,6 +56,10 @@ private:
         if (e.eventId == "onFirstFrame" && !m_firstFrame) {
             m_firstFrame = true;
             report("first_frame");
+            // The window's start-up stalls apart from those of playing.
+            std::printf("{\"event\":\"start_stalls\",\"longest_ms\":%.2f}\n", m_probe.gapMs(1.0));
+            std::fflush(stdout);
+            m_probe.restart();
             watchFrames();
         }
         if (e.eventId == "onError") report("error");
@@ -72,6 +79,10 @@ private:
         std::string line;
         if (!std::getline(std::cin, line) || line == "quit") {
             m_commands->setEnabled(false);
+            m_probe.stop();
+            std::printf("{\"event\":\"ui_stalls\",\"longest_ms\":%.2f,\"p99_ms\":%.2f}\n", m_probe.gapMs(1.0),
+                        m_probe.gapMs(0.99));
+            std::fflush(stdout);
             QApplication::quit();
             return;
         }
@@ -83,6 +94,8 @@ private:
         }
     }
 
+    // From before the window is shown to the quit command.
+    bench::UiStallProbe m_probe;
     std::unique_ptr<vell::ZentaPlayerController> m_player;
     std::unique_ptr<vell::ZentaPlayer> m_view;
     std::unique_ptr<QSocketNotifier> m_commands;

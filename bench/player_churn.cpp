@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/bench_app.h"
+#include "bench/ui_stall_probe.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "toolkit/async/task.h"
 #include "toolkit/time/clock.h"
@@ -23,14 +24,7 @@ namespace {
 
 class Churn {
 public:
-    Churn(QString clip, int players) : m_clip(std::move(clip)), m_left(players) {
-        m_sinceTick.start();
-        m_probe = toolkit::Timer::periodic(1, [this] {
-            m_gapsMs.push_back(m_sinceTick.nsecsElapsed() / 1e6);
-            m_sinceTick.restart();
-        });
-        next();
-    }
+    Churn(QString clip, int players) : m_clip(std::move(clip)), m_left(players) { next(); }
 
 private:
     void next() {
@@ -65,9 +59,7 @@ private:
     }
 
     void finish() {
-        m_probe.cancel();
-        auto gaps = m_gapsMs;
-        std::sort(gaps.begin(), gaps.end());
+        m_probe.stop();
         auto starts = m_startMs;
         std::sort(starts.begin(), starts.end());
         const auto at = [](const std::vector<double>& v, double q) {
@@ -76,7 +68,7 @@ private:
         std::printf(
             "{\"players\":%zu,\"longest_stall_ms\":%.2f,\"p99_stall_ms\":%.2f,\"median_first_frame_ms\":%.1f}"
             "\n",
-            m_startMs.size(), gaps.empty() ? 0.0 : gaps.back(), at(gaps, 0.99), at(starts, 0.5));
+            m_startMs.size(), m_probe.gapMs(1.0), m_probe.gapMs(0.99), at(starts, 0.5));
         std::fflush(stdout);
         QApplication::exit(0);
     }
@@ -84,10 +76,8 @@ private:
     QString m_clip;
     int m_left;
     std::shared_ptr<vell::ZentaPlayerController> m_player;
-    toolkit::Timer m_probe;
-    QElapsedTimer m_sinceTick;
+    bench::UiStallProbe m_probe;
     QElapsedTimer m_sinceStart;
-    std::vector<double> m_gapsMs;
     std::vector<double> m_startMs;
 };
 

@@ -6,7 +6,12 @@ display): load -> first frame, seek (while paused) -> first frame after it, CPU 
 playing for a while, and peak RSS. Each side runs several times, alternating; the
 medians and the ratios ours / mpv are printed, and the whole result as JSON.
 
-    bench/side_by_side.py --build build/ci [--engine mpv|sim] [--runs 5] [--cpu-seconds 20]
+    bench/side_by_side.py --build build/ci [--engine mpv|sim] [--runs 5] [--cpu-seconds 20] [--peers]
+
+With --peers, the desktop players celluloid and haruna (bench/install_peers.sh installs
+them) play the same clip in the same runs, their windows sized to the same video area:
+first pixels on screen from process start, CPU while playing and peak RSS, with their
+ratios to bare mpv.
 """
 
 import argparse
@@ -68,6 +73,13 @@ class LineReader:
         self.selector = selectors.DefaultSelector()
         self.selector.register(stream, selectors.EVENT_READ)
         self.buffer = b""
+        # The line the last wait ended on.
+        self.matched = b""
+
+    def wait_for_line(self, marker, started):
+        """The line itself."""
+        self.wait_for(marker, started)
+        return self.matched
 
     def wait_for(self, marker, started):
         deadline = started + TIMEOUT_SECONDS
@@ -75,6 +87,7 @@ class LineReader:
             while b"\n" in self.buffer:
                 line, self.buffer = self.buffer.split(b"\n", 1)
                 if marker in line:
+                    self.matched = line
                     return time.monotonic()
             remaining = deadline - time.monotonic()
             if remaining <= 0 or not self.selector.select(remaining):
@@ -185,6 +198,74 @@ def run_ours(binary, engine, clip, cpu_window):
             proc.wait()
 
 
+# The desktop players measured beside ours with --peers: how each opens a file.
+PEERS = {"celluloid": ["celluloid"], "haruna": ["haruna"]}
+VIDEO_AREA = (1280, 720)
+
+
+def window_of(pid, started):
+    """The id of the process's first visible window, once it is mapped."""
+    while time.monotonic() - started < TIMEOUT_SECONDS:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        time.sleep(0.02)
+    raise RuntimeError(f"no window of process {pid}")
+
+
+def window_shows_picture(window):
+    """Whether the middle of the window holds more than one colour (the test clip does)."""
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                              capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    x, y = int(values["X"]) + int(values["WIDTH"]) // 4, int(values["Y"]) + int(values["HEIGHT"]) // 2
+    grab = subprocess.run(["ffmpeg", "-v", "error", "-f", "x11grab", "-video_size", "256x2",
+                           "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", "-f", "rawvideo",
+                           "-pix_fmt", "rgb24", "-"], capture_output=True).stdout
+    return len({grab[i:i + 3] for i in range(0, len(grab), 3)}) > 4
+
+
+def run_peer(name, clip, cpu_window):
+    env = dict(os.environ)
+    started = time.monotonic()
+    proc = subprocess.Popen(PEERS[name] + [clip], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        window = window_of(proc.pid, started)
+        subprocess.run(["xdotool", "windowsize", window, str(VIDEO_AREA[0]), str(VIDEO_AREA[1])], check=False)
+        while not window_shows_picture(window):
+            if time.monotonic() - started > TIMEOUT_SECONDS:
+                raise RuntimeError(f"{name} showed no picture")
+        first = time.monotonic()
+        time.sleep(SETTLE_SECONDS)
+        cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(cpu_window)
+        cpu = (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
+        return {"first_pixels_ms": (first - started) * 1000, "cpu_percent": cpu,
+                "peak_rss_mib": peak_rss_mib(proc.pid)}
+    finally:
+        proc.terminate()
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+def print_peers(mpv, peers):
+    """Each peer's medians beside bare mpv's, with the ratios peer / mpv."""
+    base = {"first_pixels_ms": mpv["load_to_first_frame_ms"], "cpu_percent": mpv["cpu_percent"],
+            "peak_rss_mib": mpv["peak_rss_mib"]}
+    print(f"{'median':28} {'mpv':>10}" + "".join(f" {n:>10} {'/mpv':>6}" for n in peers))
+    for key in base:
+        row = f"{key:28} {base[key]:10.1f}"
+        for runs in peers.values():
+            value = summarise(runs)[key]
+            row += f" {value:10.1f} {value / base[key]:6.2f}"
+        print(row)
+
+
 def summarise(runs):
     keys = runs[0].keys()
     return {k: statistics.median(r[k] for r in runs) for k in keys}
@@ -197,7 +278,12 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpu-seconds", type=float, default=20)
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "pelk_side_by_side"))
+    parser.add_argument("--peers", action="store_true", help="also celluloid and haruna")
     args = parser.parse_args()
+    if args.peers:
+        missing = [p for p in list(PEERS) + ["xdotool"] if not shutil.which(PEERS.get(p, [p])[0])]
+        if missing:
+            sys.exit(f"side_by_side: {', '.join(missing)} missing: run bench/install_peers.sh")
 
     ensure_display(__file__, sys.argv)
 
@@ -205,20 +291,28 @@ def main():
     clip = make_clip(args.work)
     binary = os.path.join(args.build, "bench", "engine_side_by_side")
     mpv_runs, our_runs = [], []
+    peer_runs = {name: [] for name in PEERS} if args.peers else {}
     for i in range(args.runs):
         mpv_runs.append(run_mpv(clip, args.work, args.cpu_seconds))
         our_runs.append(run_ours(binary, args.engine, clip, args.cpu_seconds))
         print(f"run {i + 1}: mpv {json.dumps(mpv_runs[-1])}\n       ours {json.dumps(our_runs[-1])}",
               file=sys.stderr)
+        for name, runs in peer_runs.items():
+            runs.append(run_peer(name, clip, args.cpu_seconds))
+            print(f"       {name} {json.dumps(runs[-1])}", file=sys.stderr)
 
     mpv, ours = summarise(mpv_runs), summarise(our_runs)
     print(f"{'median':28} {'mpv':>10} {'ours':>10} {'ours/mpv':>9}")
     for key in mpv:
         ratio = ours[key] / mpv[key] if mpv[key] else float("nan")
         print(f"{key:28} {mpv[key]:10.1f} {ours[key]:10.1f} {ratio:9.2f}")
+    if peer_runs:
+        print_peers(mpv, peer_runs)
     print(json.dumps({"engine": args.engine, "runs": args.runs, "cpu_seconds": args.cpu_seconds,
                       "mpv": {"median": mpv, "runs": mpv_runs},
-                      "ours": {"median": ours, "runs": our_runs}}))
+                      "ours": {"median": ours, "runs": our_runs},
+                      "peers": {name: {"median": summarise(runs), "runs": runs}
+                                for name, runs in peer_runs.items()}}))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@ namespace plugins::mpv {
 
 namespace {
 
+constexpr GLuint64 kDrawnWaitNs = 1'000'000'000;
+
 GLsync syncOf(void* fence) {
     return static_cast<GLsync>(fence);
 }
@@ -89,6 +91,11 @@ int GlTarget::beginFrame(QSize size) {
 
 void GlTarget::endFrame() {
     auto* drawn = fenceHere();
+    // The frame is handed over only once it is drawn, so a view never waits for a
+    // drawing, however large the picture behind it (a software GL waits on the CPU).
+    auto* gl = m_context.extraFunctions();
+    while (gl->glClientWaitSync(syncOf(drawn), 0, kDrawnWaitNs) == GL_TIMEOUT_EXPIRED) {
+    }
     std::lock_guard lock(m_mutex);
     m_buffers[m_drawing].drawn = drawn;
     std::swap(m_drawing, m_waiting);

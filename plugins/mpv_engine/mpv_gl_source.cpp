@@ -38,7 +38,6 @@ void MpvGlSource::renderGl(int fbo, int widthPx, int heightPx) {
     // Placed as the picture fits, whatever size this frame was drawn at.
     const auto placed =
         containFitted(player->pictureSize().isEmpty() ? frame.size : player->pictureSize(), view);
-    if (placed.size() != frame.size) player->setViewSize(placed.size());
     m_blitter->bind();
     // mpv writes the picture's top row first, where GL reads its bottom row.
     m_blitter->blit(frame.texture, QOpenGLTextureBlitter::targetTransform(placed, QRect(QPoint(), view)),

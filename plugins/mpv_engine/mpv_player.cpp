@@ -151,6 +151,13 @@ void MpvPlayer::open() {
                                      [weak = weak_from_this()](bool made) {
                                          if (const auto self = weak.lock()) self->onRendererReady(made);
                                      });
+    toolkit::TextureRegistry::instance().setShownSizeListener(m_textureId,
+                                                              [weak = weak_from_this()](QSize shown) {
+                                                                  if (const auto self = weak.lock()) {
+                                                                      self->m_shownSize = shown;
+                                                                      self->fitFrames();
+                                                                  }
+                                                              });
 }
 
 void MpvPlayer::onRendererReady(bool made) {
@@ -365,13 +372,17 @@ GlTarget* MpvPlayer::glTarget() const {
     return m_renderer ? m_renderer->glTarget() : nullptr;
 }
 
-void MpvPlayer::setViewSize(QSize size) {
-    if (m_renderer) m_renderer->setViewSize(size);
+void MpvPlayer::fitFrames() {
+    if (!m_renderer) return;
+    const QSize picture(m_width, m_height);
+    if (m_shownSize.isEmpty() || picture.isEmpty()) return m_renderer->setViewSize(m_shownSize);
+    m_renderer->setViewSize(picture.scaled(m_shownSize, Qt::KeepAspectRatio));
 }
 
 void MpvPlayer::setPictureSize(int width, int height) {
     m_width = width;
     m_height = height;
+    fitFrames();
     if (m_renderer) m_renderer->setPictureSize(width, height);
 }
 

@@ -77,8 +77,6 @@ public:
     // once shut down.
     GlTarget* glTarget() const;
     QSize pictureSize() const { return {m_width, m_height}; }
-    // The size a GL view shows the picture at, in device pixels.
-    void setViewSize(QSize size);
 
     // An mpv property as text, for checks from outside; empty when it has none.
     std::string propertyText(const char* name) const;
@@ -89,6 +87,8 @@ private:
     void endCore();
     void onRendererReady(bool made);
     void setPictureSize(int width, int height);
+    // Frames are drawn as large as the picture fits in the largest view, no larger.
+    void fitFrames();
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onPropertyChange(std::uint64_t id, const mpv_event_property& property);
@@ -151,6 +151,8 @@ private:
     std::int64_t m_playedMs = 0;
     int m_width = 0;
     int m_height = 0;
+    // The largest size, in device pixels, a view shows the texture at.
+    QSize m_shownSize;
     std::int64_t m_audioTrack = -1;
     std::string m_gamma;
     std::string m_subtitleText;

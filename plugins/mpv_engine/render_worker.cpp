@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QLoggingCategory>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -17,6 +18,9 @@ namespace plugins::mpv {
 namespace {
 
 Q_LOGGING_CATEGORY(lcRenderWorker, "pelk.engine.mpv.render")
+
+// Frames drawn before any view told its size fit in this: a large screen.
+constexpr QSize kUnshownBound(3840, 2160);
 
 // A software frame buffer as mpv wants it: rows and start aligned to 64 bytes.
 constexpr std::size_t kRowAlignment = 64;
@@ -79,9 +83,10 @@ void RenderWorker::setPictureSize(int width, int height) {
 }
 
 void RenderWorker::setViewSize(QSize size) {
-    if (m_viewWidth.exchange(size.width()) == size.width() &&
-        m_viewHeight.exchange(size.height()) == size.height())
-        return;
+    // Both exchanged, whichever changed.
+    const bool sameWidth = m_viewWidth.exchange(size.width()) == size.width();
+    const bool sameHeight = m_viewHeight.exchange(size.height()) == size.height();
+    if (sameWidth && sameHeight) return;
     m_redraw = true;
     std::lock_guard lock(m_mutex);
     m_updated = true;
@@ -156,20 +161,27 @@ void RenderWorker::run(const Ready& ready) {
 void RenderWorker::renderFrame() {
     if (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME) m_frameDue = m_hadFrame = true;
     if (m_redraw.exchange(false) && m_hadFrame) m_frameDue = true;
-    int width = m_width;
-    int height = m_height;
     if (!m_frameDue) return;
     m_frameDue = false;
-    if (width <= 0 || height <= 0) return discardFrame();
+    const auto size = frameSize();
+    if (size.isEmpty()) return discardFrame();
+    const int width = size.width();
+    const int height = size.height();
     if (!m_gl) return renderSoftwareFrame(width, height);
-    if (const int w = m_viewWidth, h = m_viewHeight; w > 0 && h > 0) {
-        width = w;
-        height = h;
-    }
     renderToFramebuffer(m_render, m_gl->beginFrame(QSize(width, height)), width, height);
     m_gl->endFrame();
     // Views draw it in their own contexts: tell them there is something new.
     deliver({});
+}
+
+QSize RenderWorker::frameSize() const {
+    const QSize picture(m_width, m_height);
+    if (picture.isEmpty()) return {};
+    if (const QSize view(m_viewWidth, m_viewHeight); !view.isEmpty()) return view;
+    if (picture.width() <= kUnshownBound.width() && picture.height() <= kUnshownBound.height())
+        return picture;
+    const auto fitted = picture.scaled(kUnshownBound, Qt::KeepAspectRatio);
+    return {std::max(1, fitted.width()), std::max(1, fitted.height())};
 }
 
 void RenderWorker::discardFrame() {

@@ -43,9 +43,10 @@ public:
     // The picture's size, as the core reports it; frames are drawn at it unless a view
     // asked for another. Any thread.
     void setPictureSize(int width, int height);
-    // The size, in device pixels, a GL view shows the picture at (none for the picture's
-    // own): drawn at that size, a frame is copied 1:1 instead of scaled once more, which
-    // is a whole pass over the frame less where GL runs on the processor. Any thread.
+    // The size, in device pixels, views show the picture at (none for the picture's
+    // own): drawn at that size, a GL frame is copied 1:1 instead of scaled once more,
+    // which is a whole pass over the frame less where GL runs on the processor, and no
+    // frame of a huge picture takes more memory than the view shows. Any thread.
     void setViewSize(QSize size);
     // Where GL frames are for views; none in software or before the renderer is made.
     // UI thread, until the worker is stopped.
@@ -66,6 +67,9 @@ private:
     // so that playback goes on at once, and drawn again when the size comes.
     void discardFrame();
     void renderSoftwareFrame(int width, int height);
+    // The size to draw the current frame at: the view's, or before a view told its size
+    // the picture's, no larger than a large screen.
+    QSize frameSize() const;
     static void onUpdate(void* self);
     // Hands a frame (a software image, or none for a GL frame) to the texture registry,
     // which lives on the UI thread.

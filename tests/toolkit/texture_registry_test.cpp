@@ -125,3 +125,31 @@ TEST(CrossThreadTextures, FramesPublishedFromOtherThreadsReachTheUiThread) {
 }
 
 }  // namespace
+
+TEST(TextureRegistry, TheProducerHearsTheLargestSizeAnyViewShows) {
+    auto& registry = TextureRegistry::instance();
+    const auto id = registry.registerTexture();
+    const int window = 0;
+    const int fullScreen = 0;
+    registry.setShownSize(id, &window, QSize(640, 360));
+    std::vector<QSize> heard;
+    registry.setShownSizeListener(id, [&](QSize size) { heard.push_back(size); });
+    ASSERT_EQ(heard, std::vector<QSize>{QSize(640, 360)}) << "a view that came first is heard at once";
+
+    struct Step {
+        const void* view;
+        QSize size;
+        std::vector<QSize> heard;
+    };
+    const Step steps[] = {
+        {&fullScreen, QSize(1920, 1080), {QSize(1920, 1080)}},
+        {&window, QSize(800, 450), {}},  // the full-screen view is still the largest
+        {&fullScreen, QSize(), {QSize(800, 450)}},
+        {&window, QSize(), {QSize()}},  // no view shows it any more
+    };
+    for (const auto& step : steps) {
+        heard.clear();
+        registry.setShownSize(id, step.view, step.size);
+        EXPECT_EQ(heard, step.heard) << step.size.width() << "x" << step.size.height();
+    }
+}

@@ -16,6 +16,8 @@ struct TextureRegistry::Slot {
     bool notifyPending = false;
     std::uint64_t nextListener = 1;
     std::vector<std::pair<std::uint64_t, std::shared_ptr<const std::function<void()>>>> listeners;
+    std::map<const void*, QSize> shownSizes;
+    std::shared_ptr<const std::function<void(QSize)>> shownSizeListener;
 };
 
 TextureRegistry& TextureRegistry::instance() {
@@ -84,6 +86,52 @@ void TextureRegistry::setGlSource(std::int64_t id, std::shared_ptr<GlFrameSource
     }
     // Views choose their drawing path when they paint: let them paint again.
     notify(id);
+}
+
+QSize TextureRegistry::largest(const Slot& slot) {
+    QSize result;
+    for (const auto& [view, size] : slot.shownSizes)
+        if (static_cast<qint64>(size.width()) * size.height() >
+            static_cast<qint64>(result.width()) * result.height())
+            result = size;
+    return result;
+}
+
+void TextureRegistry::setShownSize(std::int64_t id, const void* view, QSize sizePx) {
+    requireUiThread("TextureRegistry::setShownSize");
+    std::shared_ptr<const std::function<void(QSize)>> listener;
+    QSize shown;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_slots.find(id);
+        if (it == m_slots.end()) return;
+        auto& slot = *it->second;
+        const auto before = largest(slot);
+        if (sizePx.isEmpty())
+            slot.shownSizes.erase(view);
+        else
+            slot.shownSizes[view] = sizePx;
+        shown = largest(slot);
+        if (shown == before) return;
+        listener = slot.shownSizeListener;
+    }
+    if (listener) (*listener)(shown);
+}
+
+void TextureRegistry::setShownSizeListener(std::int64_t id, std::function<void(QSize)> listener) {
+    requireUiThread("TextureRegistry::setShownSizeListener");
+    std::shared_ptr<const std::function<void(QSize)>> installed;
+    QSize shown;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_slots.find(id);
+        if (it == m_slots.end()) return;
+        if (listener) installed = std::make_shared<const std::function<void(QSize)>>(std::move(listener));
+        it->second->shownSizeListener = installed;
+        shown = largest(*it->second);
+    }
+    // A view may already show the slot.
+    if (installed && !shown.isEmpty()) (*installed)(shown);
 }
 
 std::shared_ptr<GlFrameSource> TextureRegistry::glSource(std::int64_t id) const {

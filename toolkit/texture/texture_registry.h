@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,6 +51,14 @@ public:
     void setGlSource(std::int64_t id, std::shared_ptr<GlFrameSource> source);
     std::shared_ptr<GlFrameSource> glSource(std::int64_t id) const;
 
+    // The size, in device pixels, a view shows the slot at; an empty size when the view
+    // goes. Producers draw their frames at the largest size any view shows, and no
+    // larger. UI thread only.
+    void setShownSize(std::int64_t id, const void* view, QSize sizePx);
+    // The producer hears of the largest shown size when it changes (an empty size once
+    // no view shows the slot). One listener a slot; UI thread only.
+    void setShownSizeListener(std::int64_t id, std::function<void(QSize)> listener);
+
     // Tells the slot's listeners that a new frame is ready without handing over an
     // image (a GL source has one). Any thread; coalesced like publishFrame.
     void notify(std::int64_t id);
@@ -57,6 +66,7 @@ public:
 private:
     struct Slot;
     void deliver(std::int64_t id);
+    static QSize largest(const Slot& slot);
 
     mutable std::mutex m_mutex;
     std::map<std::int64_t, std::shared_ptr<Slot>> m_slots;

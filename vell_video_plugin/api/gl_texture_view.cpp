@@ -4,6 +4,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QResizeEvent>
 #include <map>
 
 #include "toolkit/texture/shared_gl.h"
@@ -42,6 +43,7 @@ GlTextureView::GlTextureView(std::int64_t textureId, QWidget* parent)
 }
 
 GlTextureView::~GlTextureView() {
+    reportShownSize(m_textureId, this, {});
     // The source's GL objects belong to this view's context: free them while it lives.
     if (!context()) return;
     if (m_active) onContextGoing();
@@ -86,6 +88,11 @@ void GlTextureView::releaseSource() {
     if (!source) return;
     sourceHolders().erase(source.get());
     source->releaseGl();
+}
+
+void GlTextureView::resizeEvent(QResizeEvent* event) {
+    QOpenGLWidget::resizeEvent(event);
+    reportShownSize(m_textureId, this, size());
 }
 
 void GlTextureView::paintGL() {

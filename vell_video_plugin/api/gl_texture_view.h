@@ -33,6 +33,7 @@ public:
 protected:
     void initializeGL() override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void onContextGoing();

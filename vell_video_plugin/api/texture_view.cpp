@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "toolkit/core/singletons.h"
 #include "toolkit/texture/texture_registry.h"
 
 namespace vell {
@@ -10,12 +11,28 @@ TextureView::TextureView(std::int64_t textureId, QWidget* parent) : QWidget(pare
     m_frames = toolkit::TextureRegistry::instance().onFrameAvailable(m_textureId, [this] { update(); });
 }
 
+TextureView::~TextureView() {
+    reportShownSize(m_textureId, this, {});
+}
+
+void reportShownSize(std::int64_t textureId, const QWidget* view, QSize logicalSize) {
+    // Views can outlive the registry at the end of the process.
+    if (!toolkit::Singleton<toolkit::TextureRegistry>::exists()) return;
+    const auto ratio = view->devicePixelRatioF();
+    const QSize device(qRound(logicalSize.width() * ratio), qRound(logicalSize.height() * ratio));
+    toolkit::TextureRegistry::instance().setShownSize(textureId, view, device);
+}
+
 void paintLatestFrame(QPainter& painter, const QRect& target, std::int64_t textureId) {
     const auto frame = toolkit::TextureRegistry::instance().latestFrame(textureId);
     if (frame.isNull()) return;
     // Frames come at video rate: the fast filter keeps painting cheap.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(target, frame);
+}
+
+void TextureView::resizeEvent(QResizeEvent*) {
+    reportShownSize(m_textureId, this, size());
 }
 
 void TextureView::paintEvent(QPaintEvent*) {

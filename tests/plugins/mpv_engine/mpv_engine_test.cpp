@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
 #include "plugins/engine_channel.h"
 #include "tests/plugins/mpv_engine/engine_fixture.h"
@@ -20,6 +21,7 @@
 #include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/api/gl_texture_view.h"
+#include "vell_video_plugin/api/texture_view.h"
 
 using enginetest::EngineFixture;
 using toolkit::Json;
@@ -249,6 +251,33 @@ TEST_F(MpvEngineTest, FramesReachTheTextureInTheVideosSize) {
     std::set<QRgb> colours;
     for (int x = 0; x < frame.width(); x += 64) colours.insert(frame.pixel(x, frame.height() / 2));
     EXPECT_GT(colours.size(), 4u);
+}
+
+TEST_F(MpvEngineTest, FramesAreDrawnAtTheSizeTheLargestViewShowsThemAndNoLarger) {
+    const auto player = load();
+    auto& textures = toolkit::TextureRegistry::instance();
+    f.call("play", Json{{"textureId", player}});
+    const auto frameOfSize = [&](QSize size) {
+        f.runUntil([&] { return textures.latestFrame(player).size() == size; });
+        return textures.latestFrame(player);
+    };
+    auto window = std::make_unique<vell::TextureView>(player);
+    window->resize(320, 180);
+    window->show();
+    EXPECT_EQ(frameOfSize(QSize(320, 180)).size(), QSize(320, 180));
+    {
+        // A larger view of the same texture, as a full-screen page would be; the
+        // picture keeps its shape inside it.
+        vell::TextureView fullScreen(player);
+        fullScreen.resize(800, 600);
+        fullScreen.show();
+        EXPECT_EQ(frameOfSize(QSize(800, 450)).size(), QSize(800, 450));
+    }
+    EXPECT_EQ(frameOfSize(QSize(320, 180)).size(), QSize(320, 180)) << "back to the view that is left";
+    window.reset();
+    EXPECT_EQ(frameOfSize(QSize(testmedia::kClipWidth, testmedia::kClipHeight)).size(),
+              QSize(testmedia::kClipWidth, testmedia::kClipHeight))
+        << "with no view, at the picture's own size";
 }
 
 TEST_F(MpvEngineTest, CapturesTheFrameAsAJpegOnlyInsideTheCacheFolder) {
