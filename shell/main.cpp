@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
         {"replies", "a JSON file of event -> reply data", "file"},
         {"reply", "reply data for one event, EVENT=JSON", "event=json"},
         {"fail", "answer an event with an error, EVENT=MESSAGE", "event=message"},
+        {"hold", "never answer a request: EVENT, or EVENT#N for its Nth (from 1)", "event[#n]"},
         {"send", "a command to send once the window is up", "command"},
         {"script", "a file of commands, one a line", "file"},
     });
@@ -128,6 +129,12 @@ int main(int argc, char** argv) {
     }
 
     shell::ShellSession session(replies, logLine);
+    for (const auto& hold : parser.values("hold")) {
+        const auto parts = hold.split('#');
+        const int nth = parts.size() == 2 ? parts[1].toInt() : 1;
+        if (parts.size() > 2 || parts[0].isEmpty() || nth <= 0) fail("--hold takes EVENT or EVENT#N");
+        session.hold(parts[0].toStdString(), nth);
+    }
     const QString socketPath = session.listen();
     if (socketPath.isEmpty()) fail("cannot listen on a local socket");
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
@@ -11,7 +10,6 @@
 #include <functional>
 #include <set>
 
-#include "shell/launch_args.h"
 #include "tests/e2e/processes.h"
 #include "toolkit/channels/line_frame.h"
 #include "toolkit/core/redact.h"
@@ -179,16 +177,7 @@ protected:
     void SetUp() override {
         m_server.setSocketOptions(QLocalServer::UserAccessOption);
         ASSERT_TRUE(m_server.listen("pelk-e2e-" + QUuid::createUuid().toString(QUuid::Id128)));
-        shell::PlayRequest request;
-        request.target = e2e::sampleClip().toStdString();
-        shell::LaunchContext context;
-        context.socketName = m_server.fullServerName().toStdString();
-        context.playerId = "player-e2e";
-        context.screenW = 1920;
-        context.screenH = 1080;
-        context.t0Ms = QDateTime::currentMSecsSinceEpoch();
-        QStringList arguments;
-        for (const auto& a : shell::launchArguments(request, context)) arguments << QString::fromStdString(a);
+        const QStringList arguments = e2e::sampleClipPlayerArguments(m_server.fullServerName());
         m_player.setProcessEnvironment(e2e::childEnvironment());
         m_player.setProcessChannelMode(QProcess::ForwardedChannels);
         m_player.start(PELK_PLAYER_PATH, arguments);
