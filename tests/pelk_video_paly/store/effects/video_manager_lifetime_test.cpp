@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pelk_video_paly/bridge/bridge.h"
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
@@ -25,6 +26,8 @@ TEST(VideoManagerLifetime, AnExitWhileTheLoadWaitsForTheShellCreatesNoPlayer) {
     toolkit::Singletons::dropAtExit();
     env.settleEngine();
     EXPECT_TRUE(env.engine.callsOf("create").empty()) << "a gone manager went on to create a player";
+    // A bridge again for the shell's late answers, which then find nobody waiting.
+    (void)pelk::bridge();
 }
 
 }  // namespace
@@ -35,7 +38,8 @@ namespace {
 // ends with one live engine player, the switch's.
 TEST(VideoManagerLifetime, ASwitchDuringTheFirstCreationLeavesOneLiveEnginePlayer) {
     testenv::VideoManagerEnv env;
-    env.engine.delayCall("init", 5000);
+    // Longer than any request's time-out: moving the clock to the next wait leaves it pending.
+    env.engine.delayCall("init", 600'000);
     env.launch(testenv::VideoManagerEnv::cloudArgs("drive_v4"));
     auto first = probe::observe(videoManager().createPlayer());
     env.runUntil([&] { return !env.engine.callsOf("init").empty(); });
