@@ -44,6 +44,8 @@ toolkit::Task<void> AppPath::init() {
         throw toolkit::TypeError("the shell named no application-data directory");
     }
     const std::string appData = path->get<std::string>();
+    // An empty one would put the caches under whatever folder the process started in.
+    if (appData.empty()) throw toolkit::TypeError("the shell named an empty application-data directory");
     const std::string cache = joined({appData, "pelk-cloud-drive", "Cache"});
     appDataPath = appData;
     cachePath = cache;

@@ -1,5 +1,6 @@
 #include "pelk_video_paly/main.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <memory>
 
@@ -16,11 +17,13 @@
 #include "pelk_video_paly/report/launch_args.h"
 #include "pelk_video_paly/report/memory_report.h"
 #include "pelk_video_paly/report/tosk_report.h"
+#include "pelk_video_paly/startup.h"
 #include "pelk_video_paly/store/effects/video_playback_hooks.h"
 #include "pelk_video_paly/trov_performance_binding.h"
 #include "pelk_video_paly/utils/log_category.h"
 #include "pelk_video_paly/widgets/app_window_hooks.h"
 #include "pelk_video_paly/window_hooks.h"
+#include "toolkit/async/event_loop.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/redact.h"
@@ -76,6 +79,23 @@ void reportToMonitor(std::exception_ptr error) {
 
 }  // namespace
 
+void endEventLoopOnStartupFailure() {
+    startup().endProcess = [](int code) {
+        // Posted: the line for the shell is handed to the channel first, and a failure
+        // found before the loop runs still ends it once it does.
+        toolkit::post([code] { QCoreApplication::exit(code); });
+    };
+}
+
+void shellGone() {
+    startup().shellGone();
+}
+
+std::optional<std::string> startupFailure() {
+    if (!toolkit::Singleton<Startup>::exists()) return std::nullopt;
+    return startup().failure();
+}
+
 void main(const std::vector<std::string>& arguments) {
     (void)toolkit::Singleton<TrovPerformanceBinding>::instance();
     // The window service and the root view; a host (or a test) may have put its own in.
@@ -93,7 +113,7 @@ void main(const std::vector<std::string>& arguments) {
             bridge4app().ulog(text);
             throw StartupError(text);
         }
-        toolkit::detach(windowHooks().initialize());
+        toolkit::detach(startupStep(windowHooks().initialize()));
         bridge4app().factSetup();
     }
     try {

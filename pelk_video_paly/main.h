@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,19 @@ class StartupError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Why start-up failed after `main` returned (a reply the window cannot use, no window
+// size, the shell gone before the window was up), once it did: the event loop then
+// ends with code 1, and the runner reports it as it reports a StartupError.
+std::optional<std::string> startupFailure();
+
+// From here a start-up failure ends the event loop with code 1. Called by the runner
+// before `main`.
+void endEventLoopOnStartupFailure();
+
+// The shell's end of the bridge went away: before the window is up this fails
+// start-up; afterwards the window plays on.
+void shellGone();
 
 // The App's entry point. Returns once start-up is under way; the runner then runs the
 // event loop. Throws StartupError as described above.

@@ -32,16 +32,29 @@ std::optional<std::string> runnerOption(const std::vector<std::string>& argument
 
 // The bridge channel over the shell's socket. Without a socket name the window runs
 // on its own, as it does when the shell goes away: what it sends goes nowhere.
-std::unique_ptr<toolkit::LineSocketLink> connectShell(const std::optional<std::string>& socketName) {
+// `watch` holds the app's watch on the shell: dropped before the app goes.
+std::unique_ptr<toolkit::LineSocketLink> connectShell(const std::optional<std::string>& socketName,
+                                                      QObject* watch) {
     auto* socket = new QLocalSocket;
-    if (socketName && !socketName->empty()) socket->connectToServer(QString::fromStdString(*socketName));
+    if (socketName && !socketName->empty()) {
+        // A shell named but not there, or gone: the app decides whether that ends it.
+        QObject::connect(socket, &QLocalSocket::disconnected, watch, [] { pelk::shellGone(); });
+        QObject::connect(
+            socket, &QLocalSocket::errorOccurred, watch, [](QLocalSocket::LocalSocketError error) {
+                if (error == QLocalSocket::ServerNotFoundError ||
+                    error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::PeerClosedError)
+                    pelk::shellGone();
+            });
+        socket->connectToServer(QString::fromStdString(*socketName));
+    }
     return std::make_unique<toolkit::LineSocketLink>(pelk::Bridge::channelName, socket);
 }
 
 // Ends the app's work and drops its process-wide instances before the shell's link
 // and the plug-ins they talk through.
 void shutDown(std::unique_ptr<toolkit::LineSocketLink>& shell,
-              std::unique_ptr<runner::NativePlugins>& plugins) {
+              std::unique_ptr<runner::NativePlugins>& plugins, std::unique_ptr<QObject>& shellWatch) {
+    shellWatch.reset();
     if (shell) shell->flush();
     toolkit::Singletons::dropAtExit();
     shell.reset();
@@ -63,18 +76,26 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::unique_ptr<runner::NativePlugins> plugins;
     std::unique_ptr<toolkit::LineSocketLink> shell;
+    auto shellWatch = std::make_unique<QObject>();
     try {
         plugins = std::make_unique<runner::NativePlugins>(runnerOption(arguments, "engine").value_or("mpv"));
-        shell = connectShell(runnerOption(arguments, "bridge"));
+        shell = connectShell(runnerOption(arguments, "bridge"), shellWatch.get());
+        pelk::endEventLoopOnStartupFailure();
         pelk::main(arguments);
     } catch (const std::exception& e) {
         // Let what start-up told the shell reach it before the process goes.
         toolkit::drainPosted();
-        shutDown(shell, plugins);
+        shutDown(shell, plugins, shellWatch);
         std::fprintf(stderr, "pelk_player: cannot start: %s\n", e.what());
         return 1;
     }
     const int code = QApplication::exec();
-    shutDown(shell, plugins);
+    if (const auto failure = pelk::startupFailure()) {
+        toolkit::drainPosted();
+        shutDown(shell, plugins, shellWatch);
+        std::fprintf(stderr, "pelk_player: cannot start: %s\n", failure->c_str());
+        return 1;
+    }
+    shutDown(shell, plugins, shellWatch);
     return code;
 }

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     for (const auto& [event, message] : options.failures) replies.setError(event, message);
 
     shell::ShellSession session(replies, logLine);
+    for (const auto& [event, nth] : options.holds) session.hold(event, nth);
     const QString socketPath = session.listen();
     if (socketPath.isEmpty()) return failed("cannot listen on a local socket");
     for (const auto& command : options.commands) sendCommandLine(session, command);

@@ -57,6 +57,7 @@ void addOptions(QCommandLineParser& parser) {
         {"replies", "a JSON file of event -> reply data", "file"},
         {"reply", "reply data for one event, EVENT=JSON", "event=json"},
         {"fail", "answer an event with an error, EVENT=MESSAGE", "event=message"},
+        {"hold", "never answer a request: EVENT, or EVENT#N for its Nth (from 1)", "event[#n]"},
         {"send", "a command to send once the window is up", "command"},
         {"script", "a file of commands, one a line", "file"},
     });
@@ -97,6 +98,13 @@ ShellOptions read(const QCommandLineParser& parser) {
         throw BadArgument(std::string("bad reply: ") + e.what());
     }
     for (const auto& failure : parser.values("fail")) options.failures.push_back(keyValue(failure, "fail"));
+    for (const auto& hold : parser.values("hold")) {
+        const auto parts = hold.split('#');
+        const int nth = parts.size() == 2 ? parts[1].toInt() : 1;
+        if (parts.size() > 2 || parts[0].isEmpty() || nth <= 0)
+            throw BadArgument("--hold takes EVENT or EVENT#N");
+        options.holds.emplace_back(parts[0].toStdString(), nth);
+    }
 
     for (const auto& command : parser.values("send")) options.commands.push_back(command.toStdString());
     if (parser.isSet("script")) {

@@ -22,6 +22,8 @@ struct ShellOptions {
     Json replies = Json::object();
     // Event -> error message, from --fail.
     std::vector<std::pair<std::string, std::string>> failures;
+    // Requests never answered, from --hold: the event and which of its requests (from 1).
+    std::vector<std::pair<std::string, int>> holds;
     // The command lines of --send and then of --script, in order.
     std::vector<std::string> commands;
 };

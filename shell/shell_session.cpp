@@ -132,11 +132,16 @@ void ShellSession::handleRequest(const Json& message) {
     const std::string id = textOf(message, "id");
     const std::string event = textOf(message, "event");
     m_log(Json{{"kind", "request"}, {"id", id}, {"event", event}, {"data", copyOf(message, "data")}});
-    // The window's bridge reads a reply's data as an object even beside an error.
-    const Reply reply = m_replies.replyTo(event);
-    Json answer{{"id", id}, {"data", reply.data}};
-    if (!reply.errMsg.empty()) answer["err_msg"] = reply.errMsg;
-    write(kReply, answer);
+    const int count = ++m_requestCounts[event];
+    if (const auto hold = m_holds.find(event); hold != m_holds.end() && hold->second == count) {
+        m_log(Json{{"kind", "held"}, {"id", id}, {"event", event}});
+    } else {
+        // The window's bridge reads a reply's data as an object even beside an error.
+        const Reply reply = m_replies.replyTo(event);
+        Json answer{{"id", id}, {"data", reply.data}};
+        if (!reply.errMsg.empty()) answer["err_msg"] = reply.errMsg;
+        write(kReply, answer);
+    }
     if (event == "fact.setup" && !m_ready) {
         m_ready = true;
         for (const auto& command : std::exchange(m_waiting, {})) sendNow(command);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ public:
     bool windowReady() const { return m_ready; }
     // Reads what the window has written and not yet been read: before the shell exits.
     void drain() { readFrames(); }
+    // The `nth` request (from 1) of `event` is never answered, as a busy or hung shell
+    // leaves it; it is logged as "held".
+    void hold(std::string event, int nth) { m_holds[std::move(event)] = nth; }
 
 private:
     void accept();
@@ -66,6 +70,8 @@ private:
     bool m_ready = false;
     std::vector<ShellCommand> m_waiting;
     std::set<std::string> m_pending;
+    std::map<std::string, int> m_holds;
+    std::map<std::string, int> m_requestCounts;
     std::uint64_t m_nextId = 1;
 };
 

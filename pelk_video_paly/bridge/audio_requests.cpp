@@ -1,6 +1,8 @@
 #include "pelk_video_paly/bridge/audio_requests.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/bridge/request_data.h"
@@ -32,7 +34,11 @@ toolkit::Task<Json> audioPause(Json) {
 
 toolkit::Task<Json> audioSeekTo(Json data) {
     const double position = requestNumber(data, "position");
-    audioManager().seekTo(static_cast<int>(std::trunc(position)), false);
+    // Whole seconds; a position past what an int holds is past any file's end anyway.
+    const double whole =
+        std::clamp(std::trunc(position), static_cast<double>(std::numeric_limits<int>::min()),
+                   static_cast<double>(std::numeric_limits<int>::max()));
+    audioManager().seekTo(static_cast<int>(whole), false);
     co_return Json();
 }
 

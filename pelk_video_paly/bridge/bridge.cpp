@@ -1,5 +1,7 @@
 #include "pelk_video_paly/bridge/bridge.h"
 
+#include <algorithm>
+
 #include "pelk_video_paly/utils/common_util.h"
 #include "pelk_video_paly/utils/log_category.h"
 #include "toolkit/async/uncaught.h"
@@ -23,6 +25,9 @@ bool isObject(const Json* v) {
     return v != nullptr && v->is_object();
 }
 
+// The millisecond an id starts with: 13 decimal digits for centuries to come.
+constexpr std::size_t kMsDigits = 13;
+
 }  // namespace
 
 Bridge::Bridge() : m_channel(channelName) {
@@ -38,24 +43,59 @@ Bridge& Bridge::instance() {
     return toolkit::Singleton<Bridge>::instance();
 }
 
-toolkit::Task<Json> Bridge::invoke(const std::string& event, Json args) {
+Json Bridge::requestMessage(const std::string& id, const std::string& event, Json args) const {
     Json message = Json::object();
-    const std::string id = newRequestId();
     message["id"] = id;
     message["event"] = event;
     message["data"] = args.is_null() ? Json::object() : std::move(args);
+    return message;
+}
+
+toolkit::Task<Json> Bridge::invoke(const std::string& event, Json args) {
+    const std::string id = newRequestId();
+    const Json message = requestMessage(id, event, std::move(args));
     auto reply = m_tasks[id].future();
     sendMessage(BridgeMethod::REQ, message);
     return reply;
+}
+
+void Bridge::notify(const std::string& event, Json args) {
+    const std::string id = newRequestId();
+    const Json message = requestMessage(id, event, std::move(args));
+    const auto order = ++m_noticeCount;
+    m_notices.emplace(id, order);
+    m_noticeOrder.emplace(order, id);
+    // Beyond the bound the oldest is given up: a late answer to it is then ignored.
+    while (m_notices.size() > kMaxUnansweredNotices) {
+        m_notices.erase(m_noticeOrder.begin()->second);
+        m_noticeOrder.erase(m_noticeOrder.begin());
+    }
+    sendMessage(BridgeMethod::REQ, message);
+}
+
+bool Bridge::settleNotice(const std::string& id, const std::string& errMsg) {
+    const auto it = m_notices.find(id);
+    if (it == m_notices.end()) return false;
+    m_noticeOrder.erase(it->second);
+    m_notices.erase(it);
+    if (!errMsg.empty()) toolkit::reportUncaught(std::make_exception_ptr(BridgeError(errMsg)));
+    return true;
 }
 
 std::string Bridge::newRequestId() {
     // An id is the millisecond and a random number below 100,000, so messages sent within
     // one millisecond meet a taken id now and then. No id is used twice in the process: a
     // reply must reach only its own caller, and the shell may still answer an old one.
-    std::string id = CommonUtil::uuid();
-    while (!m_usedIds.insert(id).second) id = CommonUtil::uuid();
-    return id;
+    // Ids of an earlier millisecond cannot repeat; those of this one are refused.
+    for (;;) {
+        std::string id = CommonUtil::uuid();
+        const std::string ms = id.substr(0, std::min<std::size_t>(id.size(), kMsDigits));
+        if (ms != m_idMs) {
+            m_idMs = ms;
+            m_idsThisMs.clear();
+        }
+        if (m_idsThisMs.insert(id).second && !m_tasks.count(id) && !m_notices.count(id)) return id;
+    }
 }
 
 void Bridge::broadcast(const std::string& event) {
@@ -137,10 +177,20 @@ void Bridge::handleReply(const Json& message) {
     // as the window does; that still settles the request.
     const bool dataReadable = data == nullptr || data->is_null() || data->is_object();
     if (!isText(id) || !dataReadable || (err != nullptr && !err->is_null() && !err->is_string())) {
-        // The waiting task stays: only a well-formed reply may settle it.
-        throw toolkit::TypeError("bridge reply needs a text id and an object or null data");
+        toolkit::TypeError refused("bridge reply needs a text id and an object or null data");
+        // The shell has answered the request, just not usably: it will not answer again,
+        // so the caller hears of it instead of waiting for ever.
+        if (isText(id)) {
+            if (auto it = m_tasks.find(id->get<std::string>()); it != m_tasks.end()) {
+                auto completer = it->second;
+                m_tasks.erase(it);
+                completer.completeError(refused);
+            }
+        }
+        throw refused;
     }
     const std::string errMsg = err != nullptr && err->is_string() ? err->get<std::string>() : "";
+    if (settleNotice(id->get<std::string>(), errMsg)) return;
     auto it = m_tasks.find(id->get<std::string>());
     if (it == m_tasks.end()) return;
     auto completer = it->second;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,6 +42,13 @@ public:
     // (as a std::runtime_error whose what() is that text). No time-out.
     [[nodiscard]] toolkit::Task<Json> invoke(const std::string& event, Json args = Json::object());
 
+    // Sends a request nobody waits for (statistics, logs, player events): the same
+    // message as invoke's, but only its id is kept, and only for the latest
+    // kMaxUnansweredNotices of them, so a shell that never answers costs a bounded
+    // amount. An error reply to one still kept goes to the uncaught-error handler.
+    void notify(const std::string& event, Json args = Json::object());
+    static constexpr std::size_t kMaxUnansweredNotices = 1024;
+
     // Sends a one-way broadcast.
     void broadcast(const std::string& event);
 
@@ -51,10 +59,16 @@ public:
     static Json deserialize(const std::string& text);
 
     std::size_t pendingRequests() const { return m_tasks.size(); }
+    std::size_t unansweredNotices() const { return m_notices.size(); }
+    // The ids kept to make new ones unique: those of the current millisecond.
+    std::size_t rememberedIds() const { return m_idsThisMs.size(); }
 
 private:
     // An id not used before in this process.
     std::string newRequestId();
+    Json requestMessage(const std::string& id, const std::string& event, Json args) const;
+    // Whether the reply settled a notice; an error it carries is reported.
+    bool settleNotice(const std::string& id, const std::string& errMsg);
     void sendMessage(const char* method, const Json& message);
     [[nodiscard]] toolkit::Task<Json> channelHandler(toolkit::MethodCall call);
     void handleReply(const Json& message);
@@ -67,7 +81,14 @@ private:
     // fails the waits.
     std::unordered_map<std::string, toolkit::Completer<Json>> m_tasks;
     std::map<std::string, InboundHandler> m_handlers;
-    std::unordered_set<std::string> m_usedIds;
+    // The notices not answered yet: id -> order of sending, and the reverse, oldest first.
+    std::unordered_map<std::string, std::uint64_t> m_notices;
+    std::map<std::uint64_t, std::string> m_noticeOrder;
+    std::uint64_t m_noticeCount = 0;
+    // An id starts with its millisecond, so one from an earlier millisecond can never
+    // come again: only the ids of the current one are kept to refuse a repeat.
+    std::string m_idMs;
+    std::unordered_set<std::string> m_idsThisMs;
 };
 
 inline Bridge& bridge() {

@@ -30,7 +30,7 @@ Bridge4app::Bridge4app()
       } {}
 
 void Bridge4app::send(const std::string& event, Json data) {
-    toolkit::detach(bridge().invoke(event, std::move(data)));
+    bridge().notify(event, std::move(data));
 }
 
 void Bridge4app::factSetup() {

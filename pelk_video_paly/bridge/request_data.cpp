@@ -1,6 +1,7 @@
 #include "pelk_video_paly/bridge/request_data.h"
 
 #include <QString>
+#include <cmath>
 
 #include "toolkit/core/errors.h"
 
@@ -17,7 +18,9 @@ double requestNumber(const toolkit::Json& data, const char* key) {
     const std::string text = requestText(data, key);
     bool ok = false;
     const double value = QString::fromStdString(text).toDouble(&ok);
-    if (!ok) throw toolkit::FormatError(std::string(key) + " is not a number");
+    // Infinity and NaN parse, but no position, speed or volume can be one.
+    if (!ok || !std::isfinite(value))
+        throw toolkit::FormatError(std::string(key) + " is not a finite number");
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include "pelk_video_paly/store/effects/playback_hooks.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "toolkit/async/uncaught.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/time/clock.h"
 
@@ -40,6 +41,7 @@ toolkit::Task<void> runClose(CloseRecord record, bool reportProgress) {
         if (reportProgress && playbackHooks().isPlayerPrepared()) playbackHooks().reportPlayProgress();
         co_await windowService().manualClose();
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = toolkit::describeException(std::current_exception());
     }
     if (!failure) {

@@ -12,6 +12,7 @@
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/tosk_report.h"
+#include "pelk_video_paly/startup.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/close_effects.h"
 #include "pelk_video_paly/store/effects/playback_hooks.h"
@@ -19,6 +20,7 @@
 #include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/utils/launch_number.h"
 #include "toolkit/async/uncaught.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/time/clock.h"
@@ -32,11 +34,12 @@ Q_LOGGING_CATEGORY(lcWindowClose, "pelk.window.close")
 constexpr std::int64_t kFocusGuardMs = 500;
 const QSize kMaxWindowSize(4096, 2160);
 
-// A size launch argument; the window cannot be set up without it.
-int sizeArgument(const std::string& key) {
-    const auto value = launchNumber(key);
-    if (!value) throw std::invalid_argument("launch argument \"" + key + "\" is missing or not a number");
-    return static_cast<int>(*value);
+// A size launch argument, at most `limit`; the window cannot be set up without it.
+int sizeArgument(const std::string& key, int limit) {
+    const auto value = launchSize(key, limit);
+    if (!value)
+        throw std::invalid_argument("launch argument \"" + key + "\" is missing or not a finite number");
+    return *value;
 }
 
 // Linux takes the Windows behaviour: the window shows and focuses itself.
@@ -57,6 +60,7 @@ toolkit::Task<void> closePlayer() {
         hooks.pausePlayer();
         co_await hooks.destroyPlayer();
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         qCWarning(lcWindowClose) << "closing the player failed:"
                                  << toolkit::describeException(std::current_exception()).c_str();
     }
@@ -93,10 +97,11 @@ WindowService::~WindowService() {
 }
 
 toolkit::Task<void> WindowService::initialize() {
-    const int launchWidth = sizeArgument("width");
-    const int launchHeight = sizeArgument("height");
-    screenSize = QSize(sizeArgument("screenW"), sizeArgument("screenH"));
-    windowSize = QSize(launchWidth, launchHeight);
+    const int screenW = sizeArgument("screenW", kMaxScreenSide);
+    const int screenH = sizeArgument("screenH", kMaxScreenSide);
+    // Never larger than the screen it opens on.
+    windowSize = QSize(sizeArgument("width", screenW), sizeArgument("height", screenH));
+    screenSize = QSize(screenW, screenH);
 
     co_await nativeWindow().ensureInitialized();
     nativeWindow().addListener(this);
@@ -137,6 +142,7 @@ toolkit::Task<void> WindowService::onReadyToShow(bool skipTaskbar) {
         }
     }
     Bridge::instance().broadcast(showEventName);
+    startup().windowShown();
     co_return;
 }
 
@@ -170,6 +176,7 @@ toolkit::Task<void> WindowService::manualClose() {
     try {
         co_await runManualClose();
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = std::current_exception();
     }
     if (!failure) co_return;
@@ -217,6 +224,7 @@ toolkit::Task<void> WindowService::handleWindowClose() {
         window.setPreventClose(false);
         window.close();
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = std::current_exception();
     }
     m_nativeClosing = false;

@@ -15,9 +15,11 @@
 namespace pelk {
 namespace {
 
-int launchDimension(const char* key, int fallback) {
-    const auto value = launchNumber(key);
-    return value && *value > 0 ? static_cast<int>(*value) : fallback;
+// The launch size, never larger than the launch's screen; the window service refuses
+// a window without one, this only sizes the view until then.
+int launchDimension(const char* key, const char* screenKey, int fallback) {
+    const int screen = launchSize(screenKey, kMaxScreenSide).value_or(kMaxScreenSide);
+    return launchSize(key, screen).value_or(fallback);
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ int launchDimension(const char* key, int fallback) {
 MyApp::MyApp(AppStore& store, QWidget* parent) : QWidget(parent), m_store(&store) {
     setWindowTitle(QStringLiteral("pelk player"));
     setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    resize(launchDimension("width", 1200), launchDimension("height", 678));
+    resize(launchDimension("width", "screenW", 1200), launchDimension("height", "screenH", 678));
     // The first top-level root view is the native window the window service drives.
     if (isWindow() && !toolkit::windowManager().isAttached()) {
         toolkit::windowManager().attach(std::make_unique<toolkit::WidgetWindowHost>(this));

@@ -305,6 +305,13 @@ void SimEngine::reachEnd(std::int64_t textureId) {
         finish(*it->second);
 }
 
+std::size_t SimEngine::livePlayers() const {
+    std::size_t live = 0;
+    for (const auto& [id, p] : m_players)
+        if (!p->disposed) ++live;
+    return live;
+}
+
 void SimEngine::dispose(Player& p) {
     rebase(p);
     p.playing = false;

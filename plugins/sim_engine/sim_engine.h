@@ -88,6 +88,8 @@ public:
     const Player* player(std::int64_t textureId) const;
     std::int64_t positionMs(std::int64_t textureId) const;
     std::optional<std::int64_t> lastTextureId() const;
+    // Players created and not disposed since the engine started.
+    std::size_t livePlayers() const;
     const std::map<std::string, std::string>& globalOptions() const { return m_globalOptions; }
     const std::vector<toolkit::MethodCall>& calls() const { return m_calls; }
     std::vector<toolkit::MethodCall> callsOf(const std::string& method) const;

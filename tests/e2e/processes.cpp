@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "shell/launch_args.h"
 #include "toolkit/json/json_parse.h"
 
 namespace e2e {
@@ -82,6 +84,32 @@ bool ShellLog::waitFor(const std::function<bool(const Json&)>& match, int timeou
     }
 }
 
+std::optional<Json> ShellLog::waitForExit(int timeoutMs) {
+    std::optional<Json> exit;
+    waitFor(
+        [&exit](const Json& e) {
+            if (e.value("kind", "") != "exit") return false;
+            exit = e;
+            return true;
+        },
+        timeoutMs);
+    return exit;
+}
+
+QStringList sampleClipPlayerArguments(const QString& socketName) {
+    shell::PlayRequest request;
+    request.target = sampleClip().toStdString();
+    shell::LaunchContext context;
+    context.socketName = socketName.toStdString();
+    context.playerId = "player-e2e";
+    context.screenW = 1920;
+    context.screenH = 1080;
+    context.t0Ms = QDateTime::currentMSecsSinceEpoch();
+    QStringList arguments;
+    for (const auto& a : shell::launchArguments(request, context)) arguments << QString::fromStdString(a);
+    return arguments;
+}
+
 int ShellLog::indexOf(const std::string& kind, const std::string& event) const {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const auto& e = m_entries[i];
@@ -91,9 +119,9 @@ int ShellLog::indexOf(const std::string& kind, const std::string& event) const {
 }
 
 void startShell(QProcess& shell, const QString& target, const QStringList& options,
-                const QProcessEnvironment& environment) {
+                const QProcessEnvironment& environment, QProcess::ProcessChannelMode channels) {
     shell.setProcessEnvironment(environment);
-    shell.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    shell.setProcessChannelMode(channels);
     shell.start(PELK_SHELL_PATH, QStringList{"play", target, "--player", PELK_PLAYER_PATH} + options);
     ASSERT_TRUE(shell.waitForStarted(kProcessTimeoutMs)) << shell.errorString().toStdString();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     // Reads lines until one satisfies `match` (true) or the shell ends or the time runs out.
     bool waitFor(const std::function<bool(const Json&)>& match, int timeoutMs = kProcessTimeoutMs);
     const std::vector<Json>& entries() const { return m_entries; }
+    // Reads until the shell's "exit" entry, which it returns; none when the time runs out.
+    std::optional<Json> waitForExit(int timeoutMs = kProcessTimeoutMs);
     // The position of the first entry of this kind and event, or -1.
     int indexOf(const std::string& kind, const std::string& event) const;
 
@@ -51,9 +54,15 @@ private:
     std::size_t m_checked = 0;
 };
 
+// The launch arguments the stand-in shell gives a player of the sample clip whose
+// bridge is the local socket `socketName`: for tests that are the shell themselves.
+QStringList sampleClipPlayerArguments(const QString& socketName);
+
 // Starts `pelk_shell play TARGET` with the built player and the given options.
+// Its stderr (and the player's) goes to the test's, unless `channels` says otherwise.
 void startShell(QProcess& shell, const QString& target, const QStringList& options = {},
-                const QProcessEnvironment& environment = childEnvironment());
+                const QProcessEnvironment& environment = childEnvironment(),
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
 // Ends a child that is still running and waits for it.
 void stop(QProcess& process);

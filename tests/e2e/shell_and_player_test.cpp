@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
@@ -11,7 +10,6 @@
 #include <functional>
 #include <set>
 
-#include "shell/launch_args.h"
 #include "tests/e2e/processes.h"
 #include "toolkit/channels/line_frame.h"
 #include "toolkit/core/redact.h"
@@ -118,10 +116,13 @@ TEST(ShellAndPlayer, TheUserInformationIsAskedForAtStartAndOnEachPushAndSentAsBa
         const char* name;
         QStringList options;
         Json expected;
+        // An audio window on a local file can never play: it ends once its start fails,
+        // before a push can come.
+        bool staysForThePush = true;
     };
     const std::vector<Case> cases = {
         {"video", {}, asVideo(baseParams("SUPER_VIP", 1, "100000001", "video"))},
-        {"audio", {"--audio"}, asAudio(baseParams("SUPER_VIP", 1, "100000001", "audio"))},
+        {"audio", {"--audio"}, asAudio(baseParams("SUPER_VIP", 1, "100000001", "audio")), false},
         {"signed out",
          {"--reply", R"(account.getUserInfo={"userInfo":{},"memberInfo":{},"isLogin":false,"uid":"",)"
                      R"("abResUserMapData":{}})"},
@@ -144,6 +145,13 @@ TEST(ShellAndPlayer, TheUserInformationIsAskedForAtStartAndOnEachPushAndSentAsBa
                    });
         };
         const bool atStart = askedThenSent();
+        if (!c.staysForThePush) {
+            e2e::stop(shell);
+            ASSERT_TRUE(atStart) << c.name
+                                 << ": no user information asked for or no base parameters at start";
+            for (const auto& params : sent) EXPECT_EQ(params.dump(), c.expected.dump()) << c.name;
+            continue;
+        }
         shell.write("flutter.updateUserInfo\n");
         const bool onPush = atStart && log.waitFor([](const Json& e) {
             return isEvent(e, "sent_request", "flutter.updateUserInfo");
@@ -179,16 +187,7 @@ protected:
     void SetUp() override {
         m_server.setSocketOptions(QLocalServer::UserAccessOption);
         ASSERT_TRUE(m_server.listen("pelk-e2e-" + QUuid::createUuid().toString(QUuid::Id128)));
-        shell::PlayRequest request;
-        request.target = e2e::sampleClip().toStdString();
-        shell::LaunchContext context;
-        context.socketName = m_server.fullServerName().toStdString();
-        context.playerId = "player-e2e";
-        context.screenW = 1920;
-        context.screenH = 1080;
-        context.t0Ms = QDateTime::currentMSecsSinceEpoch();
-        QStringList arguments;
-        for (const auto& a : shell::launchArguments(request, context)) arguments << QString::fromStdString(a);
+        const QStringList arguments = e2e::sampleClipPlayerArguments(m_server.fullServerName());
         m_player.setProcessEnvironment(e2e::childEnvironment());
         m_player.setProcessChannelMode(QProcess::ForwardedChannels);
         m_player.start(PELK_PLAYER_PATH, arguments);
@@ -199,8 +198,8 @@ protected:
     void TearDown() override { e2e::stop(m_player); }
 
     // Reads the player's frames until `match` holds for one, given its channel method and
-    // message. Every request is answered with an empty object first, unless its event is
-    // held: the test answers those itself.
+    // message. Every request is answered with an empty object (a cookie text for the
+    // cookies) first, unless its event is held: the test answers those itself.
     bool readUntil(const std::function<bool(const std::string& method, const Json& message)>& match,
                    Json* found) {
         QDeadlineTimer deadline(e2e::kProcessTimeoutMs);
@@ -209,8 +208,11 @@ protected:
                 const QByteArray line = m_window->readLine().trimmed();
                 auto call = std::get<toolkit::MethodCall>(toolkit::decodeLineFrame(line.toStdString()));
                 Json message = toolkit::parseJson(call.arguments.get<std::string>());
-                if (call.method == "base_req" && !m_held.contains(message.value("event", "")))
-                    answer(message.at("id"), Json::object());
+                // A cookie request gets a cookie text: without one the window cannot start.
+                const std::string event = message.value("event", "");
+                if (call.method == "base_req" && !m_held.contains(event))
+                    answer(message.at("id"),
+                           event == "sys.cookies" ? Json{{"str", "sid=1"}} : Json::object());
                 if (match(call.method, message)) return *found = message, true;
             }
             m_window->waitForReadyRead(static_cast<int>(deadline.remainingTime()));
@@ -295,7 +297,8 @@ TEST_F(PlayerOverSocket, TwoRequestsAnsweredInReverseOrderEachResolveWithTheirOw
         [&order](const std::string& method, const Json& message) {
             if (method != "base_req") return false;
             const Json& data = message.value("data", Json::object());
-            if (message.value("event", "") == "fact.baseParams")
+            // The user's base parameters; the playback sends others of its own.
+            if (message.value("event", "") == "fact.baseParams" && data.at("data").contains("sessionID"))
                 order.push_back(data.at("data").value("sessionID", ""));
             return message.value("event", "") == "fact.event" &&
                    data.value("arg1", "") == "platform_pc_open_player_success";

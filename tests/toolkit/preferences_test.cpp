@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,42 @@ TEST(Preferences, AHolderKeepsItsStoreAcrossASwitch) {
     toolkit::Singletons::resetAll();
     EXPECT_EQ(held->getInt("n"), 1);
     EXPECT_FALSE(testenv::waitFor(Preferences::getInstance())->containsKey("n"));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& prefsWarnings() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A settings file that cannot be written fails every change, and says so once.
+TEST(Preferences, AnUnwritableFileFailsEachChangeAndIsLoggedOnce) {
+    // Under a regular file: no folder can be made there, whoever runs the test.
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Preferences::useFile(dir.filePath("blocker/preferences.ini").toStdString());
+    prefsWarnings().clear();
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && context.category && std::string(context.category) == "toolkit.prefs")
+                prefsWarnings().push_back(text.toStdString());
+        });
+    auto& prefs = open();
+    const bool first = testenv::waitFor(prefs.set("volume", 80));
+    const bool second = testenv::waitFor(prefs.set("muted", true));
+    const bool removed = testenv::waitFor(prefs.remove("volume"));
+    qInstallMessageHandler(previous);
+    Preferences::useInMemory();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(removed);
+    ASSERT_EQ(prefsWarnings().size(), 1u);
+    EXPECT_NE(prefsWarnings()[0].find("blocker/preferences.ini"), std::string::npos);
 }
 
 }  // namespace

@@ -103,8 +103,9 @@ struct Owner {
             const int value = co_await answer.future();
             // Where the app's tasks read their owner's members.
             events().push_back("answer " + std::to_string(value) + (gone ? ", owner gone" : ", owner alive"));
-        } catch (const toolkit::CancelledError&) {
-            events().push_back("never answered");
+        } catch (const std::exception&) {
+            // Where the app's tasks handle a failed wait, reading their owner's members.
+            events().push_back(std::string("never answered") + (gone ? ", owner gone" : ", owner alive"));
         }
     }
 };
@@ -118,10 +119,43 @@ TEST_F(SingletonsTest, AtExitAnAnswerThatHasComeIsTakenWhileItsOwnerLives) {
     EXPECT_EQ(toolkit::pendingPosted(), 0u);
 }
 
-TEST_F(SingletonsTest, AtExitAWaitNobodyWillAnswerEndsWhenItsOwnerGoes) {
+// The wait is failed as its owner goes, but no handler of the gone owner runs: the
+// frame unwinds to where it was started, and nothing is reported.
+TEST_F(SingletonsTest, AtExitAWaitNobodyWillAnswerEndsWithoutResumingItsGoneOwner) {
+    int reported = 0;
+    toolkit::setUncaughtErrorHandler([&reported](std::exception_ptr) { ++reported; });
     toolkit::detach(Singleton<Owner>::instance().waitForAnswer());
     Singletons::dropAtExit();
-    EXPECT_EQ(events(), (std::vector<std::string>{"drop Owner", "never answered"}));
+    toolkit::setUncaughtErrorHandler({});
+    EXPECT_EQ(events(), (std::vector<std::string>{"drop Owner"}));
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(toolkit::pendingPosted(), 0u);
+}
+
+// Another instance's operation that the owner awaits fails as that instance goes; the
+// owner's handler must not run either, whichever of the two goes first.
+struct Answerer {
+    toolkit::Completer<int> answer;
+};
+struct Asker {
+    static inline bool gone = false;
+    Asker() { gone = false; }
+    ~Asker() { gone = true; }
+    toolkit::Task<void> ask() {
+        try {
+            (void)co_await Singleton<Answerer>::instance().answer.future();
+        } catch (const std::exception&) {
+            events().push_back(std::string("handled") + (gone ? ", asker gone" : ", asker alive"));
+        }
+        events().push_back("went on");
+    }
+};
+
+TEST_F(SingletonsTest, AtExitAWaitOnAnotherInstanceResumesNoHandlerOfItsOwner) {
+    (void)Singleton<Answerer>::instance();
+    toolkit::detach(Singleton<Asker>::instance().ask());  // created last: dropped first
+    Singletons::dropAtExit();
+    EXPECT_TRUE(events().empty()) << events().front();
     EXPECT_EQ(toolkit::pendingPosted(), 0u);
 }
 

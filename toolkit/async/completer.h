@@ -52,7 +52,8 @@ private:
 
 // Held only by the completing side. When the last completer goes away unfinished,
 // nothing can complete the operation any more: fail it, so that whoever waits ends
-// (and frees its coroutine frame) instead of hanging forever.
+// (and frees its coroutine frame) instead of hanging forever. While the process ends
+// (see isEnding) the failure is OwnerGone, which no feature's handler takes.
 template <class T>
 struct CompleterOwner {
     std::shared_ptr<CompleterState<T>> state = std::make_shared<CompleterState<T>>();
@@ -61,7 +62,9 @@ struct CompleterOwner {
     CompleterOwner& operator=(const CompleterOwner&) = delete;
     ~CompleterOwner() {
         if (state->done) return;
-        state->error = std::make_exception_ptr(CancelledError());
+        // At exit the owner goes with the process: nothing that waited may go on.
+        state->error =
+            isEnding() ? std::make_exception_ptr(OwnerGone()) : std::make_exception_ptr(CancelledError());
         state->settle();
     }
 };

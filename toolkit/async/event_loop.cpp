@@ -125,6 +125,18 @@ void drainPosted() {
         std::runtime_error("drainPosted gave up after 1000 rounds: posted work keeps posting more work")));
 }
 
+namespace {
+bool ending = false;
+}  // namespace
+
+void setEnding(bool value) {
+    ending = value;
+}
+
+bool isEnding() {
+    return ending;
+}
+
 void runDeferredDeletes() {
     requireUiThread("runDeferredDeletes");
     if (QCoreApplication::instance() != nullptr)

@@ -22,6 +22,12 @@ void drainPosted();
 // objects alive that production has already deleted.
 void runDeferredDeletes();
 
+// Set while the process drops its instances at exit: an operation whose owner goes
+// then fails its waiters with OwnerGone, so that none of them resumes into code of an
+// object already gone.
+void setEnding(bool ending);
+bool isEnding();
+
 // Number of posted functions not yet run.
 std::size_t pendingPosted();
 

@@ -7,6 +7,7 @@
 
 #include "toolkit/async/event_loop.h"
 #include "toolkit/async/uncaught.h"
+#include "toolkit/core/errors.h"
 
 namespace toolkit {
 
@@ -18,6 +19,8 @@ template <class T>
 Task<void> guarded(Task<T> task) {
     try {
         co_await std::move(task);
+    } catch (const OwnerGone&) {
+        // The work's owner went with the process: nothing is left to report to.
     } catch (...) {
         reportUncaught(std::current_exception());
     }

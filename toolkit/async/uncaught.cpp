@@ -1,5 +1,6 @@
 #include "toolkit/async/uncaught.h"
 
+#include "toolkit/core/errors.h"
 #include "toolkit/core/log.h"
 
 namespace toolkit {
@@ -15,6 +16,13 @@ void setUncaughtErrorHandler(UncaughtErrorHandler h) {
 }
 
 void reportUncaught(std::exception_ptr error) {
+    // Work whose owner went with the process is not a failure anybody can act on.
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const OwnerGone&) {
+        return;
+    } catch (...) {
+    }
     if (handler()) {
         handler()(error);
         return;

@@ -21,6 +21,8 @@ std::exception_ptr asChannelError(std::exception_ptr error) {
         return error;
     } catch (const MissingPluginException&) {
         return error;
+    } catch (const OwnerGone&) {
+        return error;  // the caller is going with the process, not to be answered
     } catch (...) {
         return std::make_exception_ptr(PlatformException("error", describeException(error)));
     }

@@ -50,4 +50,23 @@ public:
     CancelledError() : std::runtime_error("operation cancelled") {}
 };
 
+// The owner of an awaited operation went away as the process ends, and with it, or
+// before it, whoever waited. Not a std::exception on purpose: a feature's
+// `catch (const std::exception&)` that handles a failed wait would go on to run code
+// of an object that no longer exists. It unwinds every waiting frame up to `detach`,
+// which ends it without a report. A `catch (...)` that goes on after a wait lets it
+// through with `rethrowIfOwnerGone()`.
+struct OwnerGone {};
+
+// Called inside a `catch (...)`: rethrows the exception being handled when it is
+// OwnerGone.
+inline void rethrowIfOwnerGone() {
+    try {
+        throw;
+    } catch (const OwnerGone&) {
+        throw;
+    } catch (...) {
+    }
+}
+
 }  // namespace toolkit

@@ -29,8 +29,13 @@ void Singletons::resetAll() {
 
 void Singletons::dropAtExit() {
     drainPosted();
+    // From here an instance that goes fails its pending operations with OwnerGone: the
+    // waiters unwind to where they were started instead of resuming into their owners'
+    // handlers, which may already be gone.
+    setEnding(true);
     resetAll();
     drainPosted();
+    setEnding(false);
 }
 
 namespace detail {

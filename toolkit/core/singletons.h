@@ -18,8 +18,9 @@ public:
     static void resetAll();
     // The end of the process, once the event loop has stopped: first the work already
     // handed over (an answer that came, a posted step) runs while every instance it
-    // belongs to still lives; then every instance goes, and what failing their pending
-    // waits posts runs too, so that no task is left suspended at exit.
+    // belongs to still lives; then every instance goes, failing its pending waits with
+    // OwnerGone, and the waiters unwind (no handler of theirs runs), so that no task is
+    // left suspended at exit and none resumes into an owner already gone.
     static void dropAtExit();
 };
 

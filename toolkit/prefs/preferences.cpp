@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
 #include <map>
@@ -11,6 +12,8 @@
 
 namespace toolkit {
 namespace {
+
+Q_LOGGING_CATEGORY(lcPrefs, "toolkit.prefs")
 
 class MemoryPreferences : public Preferences {
 public:
@@ -56,17 +59,29 @@ public:
     }
     Task<bool> set(const std::string& key, Json value) override {
         m_settings.setValue(QString::fromStdString(key), QString::fromStdString(value.dump()));
-        m_settings.sync();
-        co_return m_settings.status() == QSettings::NoError;
+        co_return synced();
     }
     Task<bool> remove(const std::string& key) override {
         m_settings.remove(QString::fromStdString(key));
-        m_settings.sync();
-        co_return m_settings.status() == QSettings::NoError;
+        co_return synced();
     }
 
 private:
+    // Whether the file took the change. A file that cannot be written (a read-only
+    // folder) loses every setting from here on: said once, not at every change.
+    bool synced() {
+        m_settings.sync();
+        const bool ok = m_settings.status() == QSettings::NoError;
+        if (!ok && !m_toldUnwritable) {
+            m_toldUnwritable = true;
+            qCWarning(lcPrefs, "the settings file %s cannot be written: settings are kept only until exit",
+                      qPrintable(m_settings.fileName()));
+        }
+        return ok;
+    }
+
     mutable QSettings m_settings;
+    bool m_toldUnwritable = false;
 };
 
 struct Holder {

@@ -284,6 +284,7 @@ Task<void> VideoPlayerController::handleInitialized(VideoEvent event) {
     try {
         meta = co_await metaData();
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         qCWarning(lcKitPlayer) << "metadata unavailable";
     }
     if (!self || m_isDisposed) co_return;

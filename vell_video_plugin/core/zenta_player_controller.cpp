@@ -181,7 +181,12 @@ Task<void> ZentaPlayerController::playVideo() {
 
 Task<void> ZentaPlayerController::destroy() {
     const QPointer<ZentaPlayerController> self(this);
-    if (m_controller) m_controller->sendEvent({"beforeDestroy", std::nullopt});
+    if (m_controller) {
+        // Heard after the player has gone: it carries what was true when it was asked to go.
+        EventData closing;
+        closing.set("isPrepared", toolkit::Json(isPrepared()));
+        m_controller->sendEvent({"beforeDestroy", std::move(closing)});
+    }
     if (m_initFinished == true && m_playCompleter) {
         auto started = m_playCompleter->future();
         co_await std::move(started);
@@ -195,6 +200,7 @@ Task<void> ZentaPlayerController::destroy() {
             try {
                 co_await player->dispose();
             } catch (...) {
+                toolkit::rethrowIfOwnerGone();
                 // The engine's failure to dispose must not leave the teardown half done.
                 failure = std::current_exception();
             }

@@ -64,6 +64,7 @@ toolkit::Task<std::optional<AudioRequestData>> audioInfo(AppStore& store, std::s
         applyAudioResumeRule(record);
         co_return record;
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = std::current_exception();
     }
     logAudioFailure(failure);

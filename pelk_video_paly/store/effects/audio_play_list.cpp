@@ -11,6 +11,7 @@
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/store/audio_actions.h"
 #include "pelk_video_paly/store/effects/audio_info.h"
+#include "toolkit/core/errors.h"
 
 namespace pelk {
 namespace {
@@ -30,6 +31,7 @@ toolkit::Task<AudioListHalf> requestAudioListHalf(std::string fileName, std::str
         half.reply = co_await getAudioPlayList(std::move(fileName), std::move(direction), std::move(fid),
                                                std::move(pdirFid));
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         half.failure = std::current_exception();
     }
     co_return half;

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -34,6 +35,17 @@ std::int64_t cleanMinutes() {
     const auto value =
         CMSService::shared().getValue("kestel_cache_force_clean_min", CMSService::ValueType::integer);
     return value && value->is_number_integer() ? value->get<std::int64_t>() : kDefaultCleanMinutes;
+}
+
+// Entries modified before this are deleted. The age comes from the remote
+// configuration: a negative one counts as 0 and a huge one saturates, so that the
+// cut-off never lies after now and never wraps round.
+std::int64_t cutOffMs(std::int64_t nowMs, std::int64_t minutes) {
+    constexpr std::int64_t kMsPerMinute = 60'000;
+    if (minutes <= 0) return nowMs;
+    if (minutes >= std::numeric_limits<std::int64_t>::max() / kMsPerMinute)
+        return std::numeric_limits<std::int64_t>::min();
+    return nowMs - minutes * kMsPerMinute;
 }
 
 // The entry's own modification time: a symbolic link is judged by itself, never by
@@ -96,7 +108,7 @@ toolkit::Task<void> cleanKestelCacheDir(std::string path) {
     // A cache folder that is itself a link could lead anywhere: left alone.
     if (fs::is_symlink(fs::symlink_status(root, error)) || !fs::is_directory(fs::symlink_status(root, error)))
         co_return;
-    const std::int64_t cutOff = toolkit::Clock::nowMs() - minutes * 60'000;
+    const std::int64_t cutOff = cutOffMs(toolkit::Clock::nowMs(), minutes);
     const auto entries = listOnce(root);
     if (!entries) co_return;
     for (const auto& entry : *entries) {

@@ -1,8 +1,11 @@
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/stat/event_bus.h"
@@ -102,7 +105,11 @@ toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> KestelController::cr
 toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> KestelController::create(
     bool autoPlay, KestelOptions headers, bool isLocal, KestelOptions options, std::optional<int> start,
     std::string url) {
+    const auto generation = ++m_creationGeneration;
+    const std::weak_ptr<int> alive = m_alive;
     co_await kestelInitialization();
+    if (alive.expired() || generation != m_creationGeneration)
+        co_return std::shared_ptr<vell::ZentaPlayerController>();
     KestelOptions merged = options;
     for (const auto& [key, value] : pendingOptions) merged[key] = value;
     merged["rw.instance.cache_key"] = CommonUtil::generateCacheKey(url);
@@ -115,7 +122,10 @@ toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> KestelController::cr
     source.options = kestelStringMap(merged);
 
     auto player = std::make_shared<vell::ZentaPlayerController>(source);
-    playerController = player;
+    const auto previous = std::exchange(playerController, player);
+    // A player still live here was started by a creation this one overtook: it goes,
+    // with its engine player, or the window would keep two.
+    if (previous && !previous->isDestroyed()) toolkit::detach(previous->destroy());
     pendingOptions.clear();
     bridge4app().addCrashExtraParameter("kestelUrl", crashSafeUrl(url));
     if (autoPlay) toolkit::detach(player->playSmart());
@@ -152,11 +162,14 @@ toolkit::Task<void> KestelController::setDataSource(std::string url, MediaSource
 }
 
 void KestelController::observe(vell::ZentaPlayerController& player) {
-    player.addVideoObserver([](const vell::VideoStateEvent& event) {
+    player.addVideoObserver([source = &player](const vell::VideoStateEvent& event) {
         // Through the process-wide instance, not a captured pointer: the player may
         // outlive an adapter that tests drop between cases.
         if (!toolkit::Singleton<KestelController>::exists()) return;
         auto& self = KestelController::instance();
+        // A replaced player's last events are not the window's playback. The pointer
+        // is only compared, never followed.
+        if (self.playerController.get() != source) return;
         if (event.eventId == "onInit") {
             toolkit::detach(self.pruneCacheOnPlay());
             if (self.eventCallback) self.eventCallback->onPlayerPreread(self);
@@ -184,7 +197,10 @@ void KestelController::listenConnectivityOnce() {
 }
 
 void KestelController::setVolume(double volume) {
-    if (!playerController || !playerController->controller()) return;
+    if (!playerController || !playerController->controller() || !std::isfinite(volume)) return;
+    // The user's scale ends at 200 (the louder range); beyond, the engine would be asked
+    // for a volume no control can set.
+    volume = std::clamp(volume, 0.0, 200.0);
     const auto whole = static_cast<std::int64_t>(volume);
     double engineVolume = volume / 100;
     if (whole >= 101 && KestelCMS::enableAudioMaxVolume())

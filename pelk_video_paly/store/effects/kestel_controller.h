@@ -34,12 +34,15 @@ public:
     static KestelController& instance();
 
     // Absent until the first creation; a destroyed player stays here until the next.
+    // The only owner of the engine player: a creation that replaces a live one
+    // destroys it, so that the window never holds two.
     std::shared_ptr<vell::ZentaPlayerController> playerController;
     InternelPlayCoreEventCallback* eventCallback = nullptr;
     // Instance options set while no player exists, for the next creation.
     KestelOptions pendingOptions;
 
-    // Nothing is created without play information or with an empty address.
+    // Nothing is created without play information or with an empty address, nor by a
+    // creation that a newer one overtook while it waited (then: no player).
     [[nodiscard]] toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> createVideo(
         MediaSource source, KestelOptions options, std::optional<PlayInfo> playInfo);
     // Loads the audio file and its play list, then creates the player for it; the
@@ -90,6 +93,10 @@ private:
     std::optional<std::int64_t> textureId() const;
     void requirePlayer(const char* operation) const;
 
+    // Counts creations, so that one overtaken while it waits makes nothing.
+    std::uint64_t m_creationGeneration = 0;
+    // Expires with the adapter: a creation that waited checks it before going on.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     bool m_connectivityListened = false;
 };
 

@@ -13,6 +13,7 @@
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/memory_report.h"
+#include "pelk_video_paly/startup.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/clarity_switch.h"
 #include "pelk_video_paly/store/effects/kestel_options.h"
@@ -80,7 +81,7 @@ toolkit::Task<void> VideoManager::createPlayer() {
     const PlayInfoResult result = co_await loadPlayInfo();
     if (result.cancelled) co_return;
     if (result.info && !result.info->url.empty()) m_playInfoOperation.reset();
-    toolkit::detach(initVELLPlayer(result.info));
+    toolkit::detach(startupStep(initVELLPlayer(result.info)));
 }
 
 toolkit::Task<void> VideoManager::recreatePlayer() {
@@ -107,10 +108,15 @@ toolkit::Task<void> VideoManager::initVELLPlayer(std::optional<PlayInfo> playInf
     auto& adapter = kestelController();
     adapter.eventCallback = this;
     MediaSource source = mediaSource();
+    // Without an address the load's failure is what the window shows: it is up.
+    const bool loaded = playInfo && !playInfo->url.empty();
+    if (!loaded) startup().playerReady();
     auto player = co_await adapter.createVideo(source, kestelOptions(source), std::move(playInfo));
-    if (!player) co_return;
+    // A newer creation overtook this one: its player is the window's, not this.
+    if (!player || player != kestelController().playerController) co_return;
     player->addVideoObserver([this](const vell::VideoStateEvent& event) { checkNotifyPlayerEvent(event); });
     m_playerCreated = true;
+    startup().playerReady();
     notifyObserver([this](VideoManagerEventObserver& o) { o.onPlayerCreate(*this); });
 }
 

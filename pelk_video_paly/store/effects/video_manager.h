@@ -196,8 +196,8 @@ private:
     [[nodiscard]] toolkit::Task<void> setupHDRMode();
     void onProgressUpdate();
     void onStat(const std::optional<vell::EventData>& data);
-    void onBeforeDestroy();
-    void bridgeVideoStop();
+    void onBeforeDestroy(bool wasPrepared);
+    void bridgeVideoStop(bool wasPrepared);
     [[nodiscard]] toolkit::Task<void> videoChanged(std::any request);
     void cancelTimer();
 

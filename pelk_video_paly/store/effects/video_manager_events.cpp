@@ -45,7 +45,12 @@ void VideoManager::bindVideoEvent() {
     bus.on("onStat", [this](const std::any& data) { onStat(engineEventData(data)); });
     m_lastProgressPos = 0;
     bus.on("onProgressUpdate", [this](const std::any&) { onProgressUpdate(); });
-    bus.on("beforeDestroy", [this](const std::any&) { onBeforeDestroy(); });
+    bus.on("beforeDestroy", [this](const std::any& any) {
+        // Delivered once the player has gone: whether it was prepared comes with it.
+        const auto data = engineEventData(any);
+        const auto& prepared = data ? engineEventValue(*data, "isPrepared") : toolkit::Json();
+        onBeforeDestroy(prepared.is_boolean() ? prepared.get<bool>() : isPrepared());
+    });
     bus.on("onSubtitlesRender", [this](const std::any& any) {
         const auto data = engineEventData(any);
         const std::string text = data ? Tools::parseString(engineEventValue(*data, "text")) : std::string();
@@ -170,9 +175,9 @@ void VideoManager::onStat(const std::optional<vell::EventData>& data) {
     bridge4app().others("12009", "kestel_stat", std::move(values));
 }
 
-void VideoManager::onBeforeDestroy() {
+void VideoManager::onBeforeDestroy(bool wasPrepared) {
     cancelTimer();
-    bridgeVideoStop();
+    bridgeVideoStop(wasPrepared);
     if (m_subtitleShowStartMs > 0) m_subtitleShowMs += toolkit::Clock::nowMs() - m_subtitleShowStartMs;
     if (m_subtitleShowMs > 0) {
         bridge4app().others(
@@ -181,13 +186,13 @@ void VideoManager::onBeforeDestroy() {
     }
 }
 
-void VideoManager::bridgeVideoStop() {
+void VideoManager::bridgeVideoStop(bool wasPrepared) {
     auto& adapter = kestelController();
     toolkit::Json data = {
         {"video_dur", vell::inMilliseconds(adapter.getDuration()) / 1000},
         {"play_dur", vell::inMilliseconds(adapter.getPosition()) / 1000},
         {"play_t3", CommonUtil::currentTimeMillis() - videoReport().t3},
-        {"is_prepared", isPrepared() ? 1 : 0},
+        {"is_prepared", wasPrepared ? 1 : 0},
     };
     if (const auto& error = videoState().error) {
         data["error_code"] = error->code;

@@ -15,6 +15,7 @@
 #include "pelk_video_paly/utils/common_util.h"
 #include "pelk_video_paly/utils/file_name.h"
 #include "pelk_video_paly/utils/tools.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
@@ -158,6 +159,7 @@ toolkit::Task<void> fileInfo(PlayInfoHost& host, std::string fid, std::shared_pt
                 const FileInfoResult parent = co_await getFileInfo(*reply.data->pdirFid);
                 if (live(option)) host.setParentFileInfo(parent.data);
             } catch (...) {
+                toolkit::rethrowIfOwnerGone();
                 // The folder only names the episode list; the file plays without it.
                 if (live(option)) {
                     reportPlayFailure("视频信息加载失败", BrelCode::fileInfo, start, *reply.data->pdirFid,
@@ -191,6 +193,7 @@ toolkit::Task<void> fileInfo(PlayInfoHost& host, std::string fid, std::shared_pt
             Brel::fail(m);
         }
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         if (live(option)) {
             reportPlayFailure("视频信息加载失败", BrelCode::fileInfo, start, fid,
                               playFailureOf(std::current_exception()));
@@ -228,6 +231,7 @@ toolkit::Task<bool> playInfo(PlayInfoHost& host, std::string fid, std::shared_pt
         storeLoadFailure(reply ? reply->code.value_or(-1) : -1);
         co_return false;
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = playFailureOf(std::current_exception());
     }
     if (live(option)) {
@@ -267,6 +271,7 @@ toolkit::Task<bool> previewPlayInfo(MediaSource source, std::shared_ptr<VideoSwi
         reportLoadSuccess("客态预览-播放信息加载成功", BrelCode::videoInfo, start);
         co_return true;
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = playFailureOf(std::current_exception());
     }
     if (live(option)) {

@@ -7,6 +7,7 @@
 #include "pelk_video_paly/store/effects/preferences_json.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/async/uncaught.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/json/json_parse.h"
 #include "toolkit/prefs/preferences.h"
@@ -62,6 +63,7 @@ toolkit::Task<void> loadInheritEntries(std::shared_ptr<VideoUserInheritManager::
         const auto text = prefs->getString(kUserSelectOptionsKey);
         if (text && !text->empty()) mergeStoredInheritEntries(*state, *text);
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         toolkit::reportUncaught(std::current_exception());
     }
     state->loaded.complete();

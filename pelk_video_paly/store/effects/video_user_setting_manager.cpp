@@ -8,6 +8,7 @@
 #include "pelk_video_paly/utils/tools.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/async/uncaught.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/prefs/preferences.h"
 
 namespace pelk {
@@ -41,6 +42,7 @@ toolkit::Task<void> loadUserSetting(std::shared_ptr<VideoUserSettingManager::Sta
         state->setting = std::make_shared<VideoUserSetting>(loaded);
         state->initDone.complete();
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         state->initDone.complete();
         state->setting = std::make_shared<VideoUserSetting>();
         Brel::logError("userSetting init error : " + toolkit::describeException(std::current_exception()), "",
@@ -78,6 +80,7 @@ toolkit::Task<void> VideoUserSettingManager::save() {
         const auto observers = state->observers;
         for (auto* observer : observers) observer->onVideoUserSettingManagerSettingChange(*current);
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         const auto error = toolkit::describeException(std::current_exception());
         Brel::logError("userSetting save error : " + error, "", "userSetting");
         toolkit::detach(DovrConsole::error("save " + error));

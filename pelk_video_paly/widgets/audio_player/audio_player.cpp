@@ -1,8 +1,11 @@
 #include "pelk_video_paly/widgets/audio_player/audio_player.h"
 
+#include <stdexcept>
+
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/tosk_report.h"
+#include "pelk_video_paly/startup.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/audio_actions.h"
 #include "pelk_video_paly/store/effects/audio_manager.h"
@@ -22,7 +25,7 @@ AudioPlayer::AudioPlayer(QWidget* parent) : QWidget(parent) {
                                                  .audioMode = media.audioMode});
     toskReport().initialization();
     // The shell's answers come later; the reports below do not wait for them.
-    toolkit::detach(startPlayer());
+    toolkit::detach(startupStep(startPlayer()));
     bridge4app().exposure("audioplayer", Json::object());
     reportOpenPlayerSuccess();
 }
@@ -34,8 +37,11 @@ AudioPlayer::~AudioPlayer() {
 toolkit::Task<void> AudioPlayer::startPlayer() {
     co_await ElectronChannel::updateUserInfo();
     co_await ElectronChannel::getCookies(true);
-    co_await audioManager().createAudio(electronChannel().mediaSource());
+    const auto player = co_await audioManager().createAudio(electronChannel().mediaSource());
+    // Nothing shows in the audio window when its file cannot be had: it could never play.
+    if (!player) throw std::runtime_error("the audio file could not be loaded");
     audioManager().observer();
+    startup().playerReady();
 }
 
 }  // namespace pelk

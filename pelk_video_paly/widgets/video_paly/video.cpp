@@ -5,6 +5,7 @@
 
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/tosk_report.h"
+#include "pelk_video_paly/startup.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/playback_hooks.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
@@ -40,7 +41,7 @@ void Video::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_playerRequested) return;
     m_playerRequested = true;
-    toolkit::detach(playbackHooks().createPlayer());
+    toolkit::detach(startupStep(playbackHooks().createPlayer()));
 }
 
 void Video::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,8 @@
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/async/completer.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/async/uncaught.h"
 #include "toolkit/core/errors.h"
 
 using pelk::bridge;
@@ -130,6 +132,48 @@ TEST(Bridge, NoIdRepeatsInTheProcessEvenAfterItsRequestWasAnswered) {
     EXPECT_EQ(bridge().pendingRequests(), 0u);
 }
 
+// Ids carry their millisecond: only the current one's are kept to keep them unique.
+TEST(Bridge, IdsOfPastMillisecondsAreNotKept) {
+    testenv::FakeShell shell;
+    for (int i = 0; i < 500; ++i) {
+        bridge().broadcast("ON_FLUTTER_WINDOW_FOCUS");
+        bridge().broadcast("ON_FLUTTER_WINDOW_BLUR");
+        testenv::clock().advance(1);
+    }
+    EXPECT_LE(bridge().rememberedIds(), 2u);
+}
+
+// Requests nobody waits for: a silent shell makes them cost a bounded amount, an error
+// reply to one still kept is reported, and the message is the same as a request's.
+TEST(Bridge, UnansweredNoticesAreBoundedAndTheirErrorsReported) {
+    testenv::FakeShell shell;
+    std::vector<std::string> reported;
+    toolkit::setUncaughtErrorHandler(
+        [&reported](std::exception_ptr e) { reported.push_back(toolkit::describeException(e)); });
+    constexpr std::size_t kNotices = 10'000;
+    for (std::size_t i = 0; i < kNotices; ++i) {
+        bridge().notify("fact.event", Json{{"arg1", "n" + std::to_string(i)}});
+        if (i % 7 == 0) testenv::clock().advance(1);
+    }
+    toolkit::drainPosted();
+    const auto sent = shell.sent();
+    ASSERT_EQ(sent.size(), kNotices);
+    EXPECT_EQ(sent[0].method, "base_req");
+    EXPECT_EQ(sent[0].message["event"], "fact.event");
+    EXPECT_EQ(sent[0].message["data"], (Json{{"arg1", "n0"}}));
+    EXPECT_EQ(bridge().unansweredNotices(), pelk::Bridge::kMaxUnansweredNotices);
+    EXPECT_EQ(bridge().pendingRequests(), 0u);
+    EXPECT_EQ(toolkit::pendingPosted(), 0u);
+
+    // The newest is still kept: its error is reported. The oldest was given up.
+    shell.reply(sent.back().message["id"], Json::object(), "quota");
+    shell.reply(sent.front().message["id"], Json::object(), "too late");
+    toolkit::drainPosted();
+    toolkit::setUncaughtErrorHandler({});
+    EXPECT_EQ(reported, std::vector<std::string>{"quota"});
+    EXPECT_EQ(bridge().unansweredNotices(), pelk::Bridge::kMaxUnansweredNotices - 1);
+}
+
 TEST(Bridge, InboundRequestsAreAnsweredByTheirHandlerOrAsInvalid) {
     testenv::FakeShell shell;
     bool ran = false;
@@ -183,13 +227,28 @@ TEST(Bridge, MalformedInboundCallsFailTheChannelCall) {
     EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", "not json")));
     EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", Json::array().dump())));
     EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_req", Json(5))));
-    auto p = start("a");
-    // A reply without an object data leaves the request waiting.
-    const auto id = shell.sent()[0].message["id"];
-    EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_res", Json{{"id", id}, {"data", 3}}.dump())));
-    EXPECT_FALSE(p->done);
-    EXPECT_EQ(bridge().pendingRequests(), 1u);
-    EXPECT_TRUE(shell.sent().size() == 1u);
+    // A reply to a waiting request that the window cannot read fails the request: the
+    // shell has answered and will not again, so the caller must not wait for ever.
+    struct Case {
+        const char* name;
+        Json reply;
+    };
+    const std::vector<Case> cases = {
+        {"data a number", Json{{"data", 3}}},
+        {"data a text", Json{{"data", "/home/u"}}},
+        {"data a list", Json{{"data", Json::array({1})}}},
+        {"err_msg not a text", Json{{"data", Json::object()}, {"err_msg", 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = start("a");
+        Json reply = c.reply;
+        reply["id"] = shell.sent().back().message["id"];
+        EXPECT_ANY_THROW(testenv::waitFor(shell.call("base_res", reply.dump())));
+        ASSERT_TRUE(p->done);
+        EXPECT_NE(p->error.find("bridge reply needs"), std::string::npos) << p->error;
+        EXPECT_EQ(bridge().pendingRequests(), 0u);
+    }
 }
 
 TEST(Bridge, BroadcastCarriesAnIdAndAnEmptyObject) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/utils/launch_number.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/probe.h"
 #include "tests/support/test_env.h"
@@ -115,6 +117,55 @@ TEST(WindowServiceInitialize, WaitsForTheNativeWindowAndFailsWithoutANumericSize
     toolkit::drainPosted();
     EXPECT_THAT(env.host->calls, IsEmpty());
     EXPECT_THAT(env.broadcasts(), IsEmpty());
+}
+
+// Sizes the shell got wrong: the window never grows past the screen it opens on, and
+// a size that is no finite number sets up no window at all.
+TEST(WindowServiceInitialize, ClampsLaunchSizesToTheScreenAndRefusesNonFiniteOnes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> sizes;
+        std::optional<QSize> window;
+        QSize screen;
+    };
+    const std::vector<Case> cases = {
+        {"far larger than the screen",
+         {"width=30000", "height=30000", "screenW=1440", "screenH=900"},
+         QSize(1440, 900),
+         QSize(1440, 900)},
+        {"past what an int holds",
+         {"width=1e30", "height=2147483648", "screenW=1440", "screenH=900"},
+         QSize(1440, 900),
+         QSize(1440, 900)},
+        {"a screen past any screen",
+         {"width=1000", "height=600", "screenW=1e30", "screenH=2147483648"},
+         QSize(1000, 600),
+         QSize(pelk::kMaxScreenSide, pelk::kMaxScreenSide)},
+        {"not positive",
+         {"width=-5", "height=0", "screenW=1440", "screenH=900"},
+         QSize(1, 1),
+         QSize(1440, 900)},
+        {"infinite width", {"width=inf", "height=600", "screenW=1440", "screenH=900"}, std::nullopt, {}},
+        {"nan height", {"width=1000", "height=nan", "screenW=1440", "screenH=900"}, std::nullopt, {}},
+        {"infinite screen", {"width=1000", "height=600", "screenW=-inf", "screenH=900"}, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        toolkit::Singletons::resetAll();
+        std::vector<std::string> launch{"action=video"};
+        launch.insert(launch.end(), c.sizes.begin(), c.sizes.end());
+        WindowEnv env(launch);
+        if (!c.window) {
+            EXPECT_THROW(testenv::waitFor(windowService().initialize()), std::invalid_argument);
+            toolkit::drainPosted();
+            EXPECT_THAT(env.broadcasts(), IsEmpty());
+            continue;
+        }
+        initialize();
+        EXPECT_EQ(windowService().windowSize, *c.window);
+        EXPECT_EQ(windowService().screenSize, c.screen);
+        EXPECT_EQ(env.host->rect.size(), *c.window);
+    }
 }
 
 TEST(WindowService, ShowingAgainUndoesTheHiddenSimpleWindowState) {

@@ -50,7 +50,8 @@ struct OpenedWindow {
         toolkit::drainPosted();
     }
     // The audio window goes on to load its file once the shell gave the cookies; the
-    // stand-in cloud's default record cannot be played, so no player comes of it.
+    // stand-in cloud's default record cannot be played, so no player comes of it: a
+    // window that can never play fails its start-up.
     void finishAudioStart() {
         answerUserInfo();
         cloud = std::make_unique<testenv::CloudEnv>();
@@ -59,6 +60,8 @@ struct OpenedWindow {
             env.shell.reply(r["id"].get<std::string>(), {{"str", "sid=1"}});
         testenv::detail::settleOnRealEvents([] { return store().state().video.fid == "sample"; }, 10000);
         toolkit::drainPosted();
+        EXPECT_EQ(testenv::takeUncaughtErrors(),
+                  std::vector<std::string>{"the audio file could not be loaded"});
     }
     std::vector<Json> openedReports() {
         std::vector<Json> out;

@@ -4,10 +4,9 @@
 
 namespace testmedia {
 
-// Media made by ffmpeg the first time a test asks, in a folder that lives as long as
-// the test process: a 3 s 1280x720 H.264 clip with two titled audio tracks (English,
-// Japanese), an .srt beside it, a short HDR-tagged clip, a short clip without sound, a
-// short sound without picture and a file that is not media.
+// Media made by ffmpeg before the tests run (a CTest fixture), in the build's folder: a 3 s 1280x720 H.264
+// clip with two titled audio tracks (English, Japanese), an .srt beside it, a short HDR-tagged clip, a short
+// clip without sound, a short sound without picture and a file that is not media.
 struct Clips {
     QString folder;
     QString clip;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <limits>
 
 #include "pelk_video_paly/app_path.h"
 #include "pelk_video_paly/biz/note/note_actions.h"
@@ -65,7 +67,7 @@ protected:
 TEST_F(CacheCleaning, EntriesOlderThanTheConfiguredMinutesGoFromBothFolders) {
     struct Case {
         const char* name;
-        std::optional<int> minutes;
+        std::optional<std::int64_t> minutes;
         double age;
         bool kept;
     };
@@ -74,6 +76,13 @@ TEST_F(CacheCleaning, EntriesOlderThanTheConfiguredMinutesGoFromBothFolders) {
         {"6 minutes, default", std::nullopt, 6, false},
         {"9 minutes of 10", 10, 9, true},
         {"a second, 0 minutes", 0, 1.0 / 60, false},
+        // Remote values past any sense: the cut-off saturates instead of wrapping round.
+        {"a year, the largest age", std::numeric_limits<std::int64_t>::max(), 525600, true},
+        {"a year, an age whose milliseconds overflow", std::numeric_limits<std::int64_t>::max() / 1000,
+         525600, true},
+        // A negative age counts as 0: the cut-off never lies after now.
+        {"a minute ahead, -5 minutes", -5, -1, true},
+        {"a second, -5 minutes", -5, 1.0 / 60, false},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -41,15 +41,18 @@ void VideoManagerEnv::launch(const Json& args) {
 }
 
 bool VideoManagerEnv::shellRequestPending() {
-    for (const char* event : {"sys.cookies", "account.getUserInfo"})
-        for (const auto& r : shell.requests(event))
-            if (!m_answered.count(r.value("id", ""))) return true;
+    const auto cookies = shell.requests("sys.cookies");
+    for (std::size_t i = 0; i < cookies.size() && i < answeredCookieRequests; ++i)
+        if (!m_answered.count(cookies[i].value("id", ""))) return true;
+    for (const auto& r : shell.requests("account.getUserInfo"))
+        if (!m_answered.count(r.value("id", ""))) return true;
     return false;
 }
 
 void VideoManagerEnv::answerShell() {
-    for (const auto& r : shell.requests("sys.cookies")) {
-        const auto id = r.value("id", "");
+    const auto cookies = shell.requests("sys.cookies");
+    for (std::size_t i = 0; i < cookies.size() && i < answeredCookieRequests; ++i) {
+        const auto id = cookies[i].value("id", "");
         if (m_answered.insert(id).second) shell.reply(id, Json{{"str", cookieText}});
     }
     for (const auto& r : shell.requests("account.getUserInfo")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -63,6 +64,8 @@ public:
     FakeShell shell;
     CloudEnv cloud;
     std::string cookieText = "sess=abc";
+    // The cookie requests past this many stay unanswered, as a shell that holds them.
+    std::size_t answeredCookieRequests = SIZE_MAX;
     // The native window, attached.
     RecordingWindowHost* window = nullptr;
 

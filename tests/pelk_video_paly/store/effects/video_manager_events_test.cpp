@@ -106,6 +106,8 @@ TEST_F(VideoManagerEvents, DestructionReportsTheStopAndNoSubtitleTimeWhenNoneWas
     const Json& data = stops[0]["data"];
     EXPECT_EQ(data["video_dur"], 600);
     EXPECT_EQ(data["play_dur"], 5);
+    // What was true when the player was asked to go, not after it went.
+    EXPECT_EQ(data["is_prepared"], 1);
     EXPECT_FALSE(data.contains("error_code"));
     EXPECT_TRUE(env.others("19999", "subtitle_play_time").empty());
 }
