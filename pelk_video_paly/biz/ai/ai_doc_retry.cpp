@@ -63,7 +63,8 @@ toolkit::Task<void> RetrySubTaskAction::operator()(AppStore& store) const {
         co_return;
     } catch (const std::exception&) {
     }
-    Toast::showText("重试失败");
+    // A failure about the previous video's summary is not news for the current one.
+    if (isCurrentVideo(store, fid)) Toast::showText("重试失败");
 }
 
 }  // namespace pelk

@@ -1,4 +1,5 @@
-#include <optional>
+#include <exception>
+#include <functional>
 #include <vector>
 
 #include "pelk_video_paly/biz/ai/ai_doc_actions.h"
@@ -61,8 +62,7 @@ toolkit::Task<void> SubmitDocAction::operator()(AppStore& store) const {
     const std::string fid = store.state().video.fid;
     store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::generating});
     const std::string userRight = userRightOf(store.state());
-    std::optional<HttpReply> refusal;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         HttpReply reply = co_await submitAIDocTask(userRight, fid);
         if (!isCurrentVideo(store, fid)) co_return;
@@ -90,21 +90,13 @@ toolkit::Task<void> SubmitDocAction::operator()(AppStore& store) const {
         handleDocResult(std::move(result), store, toolkit::Clock::nowMs() - start, fid, true);
         store.dispatch(PollingDocTaskAction{fid, start, true});
         co_return;
-    } catch (const HttpError& error) {
-        failed = true;
-        refusal = error.reply;
-    } catch (const std::exception&) {
-        failed = true;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!failed || !isCurrentVideo(store, fid)) co_return;
-    if (refusal) {
-        const AIServiceReply envelope(refusal->data);
-        onSubmitRefused(store, envelope.bizErrCode(), envelope.msg());
-        co_return;
-    }
-    const AIPageErr unanswered = co_await unansweredCallErr();
-    if (!isCurrentVideo(store, fid)) co_return;
-    store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::err, .pageErr = unanswered});
+    const std::function<void(const AIServiceReply&)> onRefusal = [&store](const AIServiceReply& refusal) {
+        onSubmitRefused(store, refusal.bizErrCode(), refusal.msg());
+    };
+    co_await showAISummaryFailure(store, fid, failure, onRefusal);
 }
 
 AppThunk buyAISummaryService() {

@@ -1,6 +1,7 @@
 #include "pelk_video_paly/biz/ai/ai_summary_entry_check.h"
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "pelk_video_paly/biz/ai/ai_summary_flows.h"
@@ -42,8 +43,7 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
         store.dispatch(AISummaryUpdateAction{
             .pageStatus = AISummaryPageStatus::idle, .forceShowEntry = false, .clean = true});
     const std::string fid = store.state().video.fid;
-    std::optional<HttpReply> refusal;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         const HttpReply reply = co_await checkAIDocSupport(fid);
         // An answer about the previous video changes nothing of the current one.
@@ -65,24 +65,17 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
         if (!isCurrentVideo(store, fid)) co_return;
         if (store.state().window.isDocTab()) aiSummaryFlows().startPolling(store, fid, start, true);
         co_return;
-    } catch (const HttpError& error) {
-        failed = true;
-        refusal = error.reply;
-    } catch (const std::exception&) {
-        failed = true;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!failed || !isCurrentVideo(store, fid)) co_return;
-    if (refusal) {
-        const AIServiceReply envelope(refusal->data);
+    const std::function<void(const AIServiceReply&)> onRefusal = [userFlag,
+                                                                  &store](const AIServiceReply& refusal) {
         if (userFlag)
-            Toast::showText(errorMsgMap(envelope.bizErrCode(), envelope.msg()).value_or("生成总结失败"));
+            Toast::showText(errorMsgMap(refusal.bizErrCode(), refusal.msg()).value_or("生成总结失败"));
         store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::err,
-                                             .pageErr = AIPageErr::bizErr(envelope.msg())});
-        co_return;
-    }
-    const AIPageErr unanswered = co_await unansweredCallErr();
-    if (!isCurrentVideo(store, fid)) co_return;
-    store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::err, .pageErr = unanswered});
+                                             .pageErr = AIPageErr::bizErr(refusal.msg())});
+    };
+    co_await showAISummaryFailure(store, fid, failure, onRefusal);
 }
 
 }  // namespace

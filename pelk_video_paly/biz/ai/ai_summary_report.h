@@ -1,8 +1,11 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <string>
 
 #include "pelk_video_paly/biz/ai/ai_page_err.h"
+#include "pelk_video_paly/biz/ai/ai_service_reply.h"
 #include "pelk_video_paly/stat/stat.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "toolkit/async/task.h"
@@ -17,8 +20,12 @@ void reportAISummaryStat(const Stat& stat, const toolkit::Json& extras = toolkit
 // nothing once the window moved on to another.
 bool isCurrentVideo(const AppStore& store, const std::string& fid);
 
-// The page error of a call that got no answer from the service: the network message
-// when there is no connection, else the default one.
-[[nodiscard]] toolkit::Task<AIPageErr> unansweredCallErr();
+// How a failed call of the summary page ends, for the video `fid` only: a refusal the
+// service answered (an HTTP error status with its reply) goes to `onRefusal`; a call
+// without an answer shows the network error when there is no connection, else the
+// default error.
+[[nodiscard]] toolkit::Task<void> showAISummaryFailure(AppStore& store, std::string fid,
+                                                       std::exception_ptr failure,
+                                                       std::function<void(const AIServiceReply&)> onRefusal);
 
 }  // namespace pelk

@@ -4,39 +4,40 @@
 
 namespace pelk {
 
+namespace {
+
+struct ExportNames {
+    ExportType type;
+    const char* showName;
+    const char* statName;
+};
+
+// In the menu's order.
+constexpr ExportNames kExportNames[] = {{ExportType::pdf, "pdf", "pdf"},
+                                        {ExportType::docx, "word", "word"},
+                                        {ExportType::srt, "字幕", "srt"},
+                                        {ExportType::txt, "txt", "txt"}};
+
+const ExportNames& namesOf(ExportType type) {
+    for (const auto& names : kExportNames)
+        if (names.type == type) return names;
+    return kExportNames[0];
+}
+
+}  // namespace
+
 std::string DocPanelExportOption::showName() const {
-    switch (type) {
-        case ExportType::pdf:
-            return "pdf";
-        case ExportType::docx:
-            return "word";
-        case ExportType::srt:
-            return "字幕";
-        case ExportType::txt:
-            break;
-    }
-    return "txt";
+    return namesOf(type).showName;
 }
 
 std::string DocPanelExportOption::statName() const {
-    switch (type) {
-        case ExportType::pdf:
-            return "pdf";
-        case ExportType::docx:
-            return "word";
-        case ExportType::srt:
-            return "srt";
-        case ExportType::txt:
-            break;
-    }
-    return "txt";
+    return namesOf(type).statName;
 }
 
 DocPanelViewModel DocPanelViewModel::make() {
     const bool isFree = DocCMS::exportFreeLimit();
     DocPanelViewModel model;
-    for (const ExportType type : {ExportType::pdf, ExportType::docx, ExportType::srt, ExportType::txt})
-        model.supportOptions.push_back({type, isFree});
+    for (const auto& names : kExportNames) model.supportOptions.push_back({names.type, isFree});
     return model;
 }
 

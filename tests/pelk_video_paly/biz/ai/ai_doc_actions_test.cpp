@@ -51,17 +51,18 @@ TEST_F(AIDocRequestsTest, EveryCallCarriesTheRequestIdTheEntryAndItsKeys) {
               (Json{{"task_id", "t"}, {"video_fid", "v1"}, {"type", 2}, {"file_name", "a_文稿.pdf"}}).dump());
 }
 
-TEST_F(AIDocRequestsTest, ATwoHourTranscriptIsReadPastTheUsualReplyBound) {
-    service->transcript = fake_cloud::kTwoHourTranscript;
+// The transcript of a long video: 3,500 sentences with every word's timing come to
+// about 5 MB, past the bound of other replies (two hours are about 7 MB).
+TEST_F(AIDocRequestsTest, ALongTranscriptIsReadPastTheUsualReplyBound) {
+    service->transcript = {3500, 12, 5, 4'200'000};
     const std::vector<std::string> ids{"doc_v4_asr"};
-    const auto reply = testenv::runOnCloud(queryAIDocResult(ids, "drive_v4"));
-    ASSERT_FALSE(reply->error);
-    const auto& body = reply->value->data;
+    const HttpReply reply = testenv::waitForIo(queryAIDocResult(ids, "drive_v4"), 60000);
+    const auto& body = reply.data;
     ASSERT_TRUE(body.is_object());
     const auto task = AIFullTextTask::fromJson(std::make_shared<const Json>(body["data"]["task_list"][0]));
     std::size_t words = 0;
     for (const auto& paragraph : task.data.paragraphs) words += paragraph.words.size();
-    EXPECT_EQ(words, 60'000u);
+    EXPECT_EQ(words, 42'000u);
     EXPECT_GT(body.dump().size(), 4u * 1024 * 1024);
 }
 
@@ -155,13 +156,17 @@ TEST_F(SubmitDocTest, RefusalsLeadToThePurchasePageTheAllowancePageOrTheErrorPag
         EXPECT_EQ(slice().pageStatus, c.status);
         const auto pays = env.shell.requests("sys.evokeMainWindow");
         ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        if (c.pay) {
+            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        }
         if (c.toastText) {
             ASSERT_TRUE(toast());
             EXPECT_EQ(toast()->text, *c.toastText);
             EXPECT_EQ(toast()->icon, kToastFailIcon);
         }
-        if (c.err) EXPECT_EQ(slice().pageErr, c.err);
+        if (c.err) {
+            EXPECT_EQ(slice().pageErr, c.err);
+        }
         const auto stats = env.stats("fact.others", "ai_summary_generation_result");
         if (c.reply.status == 200) {
             ASSERT_EQ(stats.size() - statsBefore, 1u);
@@ -191,7 +196,9 @@ TEST_F(SubmitDocTest, NoAnswerEndsOnTheNetworkOrDefaultError) {
 TEST_F(SubmitDocTest, BuyingOpensThePurchasePage) {
     for (const auto& member : {std::string("SUPER_VIP"), std::string("NORMAL")}) {
         setMember(member);
-        env.dispatch(buyAISummaryService());
+        const auto outcome = probe::observe(store().dispatch(buyAISummaryService()));
+        env.shell.answerAll();
+        EXPECT_TRUE(outcome->done) << "done once the shell answered";
         const auto data = env.shell.requests("sys.evokeMainWindow").back()["data"];
         EXPECT_EQ(data["entry"], "aiplayer_summary_times");
         EXPECT_EQ(data.contains("hopeTab"), member == "SUPER_VIP");
@@ -338,7 +345,9 @@ TEST_F(ExportDocTest, FailuresShowTheirToastOrPurchasePageAndReportTheirCode) {
         }
         const auto pays = env.shell.requests("sys.evokeMainWindow");
         ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        if (c.pay) {
+            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        }
         EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::success);
         testenv::clock().advance(Toast::kDefaultDuration);
     }

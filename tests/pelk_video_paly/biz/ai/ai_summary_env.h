@@ -37,6 +37,9 @@ protected:
     ~AISummaryTest() override {
         pelk::cancelAIDocPolling();
         pelk::setAISummaryFlows(nullptr);
+        // A toast a case left on screen goes with its hiding timer.
+        pelk::Toast::disable();
+        pelk::Toast::enable();
     }
 
     static const pelk::VideoAISummaryPageState& slice() { return pelk::store().state().aiSummary; }
@@ -53,6 +56,8 @@ protected:
 
     // Moves the clock by `ms` and lets the poll that falls due come back and be taken in.
     void advanceToPoll(std::int64_t ms) {
+        // Notifications of earlier changes first, so that only the poll's counts.
+        clock().flush();
         const int before = changes;
         clock().advance(ms);
         detail::settleOnRealEvents(

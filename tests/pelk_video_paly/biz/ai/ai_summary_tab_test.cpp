@@ -9,6 +9,8 @@
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "tests/pelk_video_paly/biz/ai/ai_summary_env.h"
+#include "tests/toolkit/window/recording_window_host.h"
+#include "toolkit/window/window_manager.h"
 
 namespace pelk {
 namespace ai_summary_tab_test {
@@ -21,6 +23,7 @@ class AISummaryTabTest : public testenv::AISummaryTest {};
 
 TEST_F(AISummaryTabTest, OpeningTheTabWhileIdleChecksOnTheUsersBehalf) {
     openDocTab();
+    testenv::clock().flush();
     std::vector<AISummaryPageStatus> seen;
     const auto watchStatus = store().onChange([&](const AppState& s) {
         if (seen.empty() || seen.back() != s.aiSummary.pageStatus) seen.push_back(s.aiSummary.pageStatus);
@@ -62,6 +65,9 @@ TEST_F(AISummaryTabTest, OpeningTheTabOnADecidedPageDoesNothing) {
 }
 
 TEST_F(AISummaryTabTest, OpenAISummaryOpensThePanelOnTheSummaryTab) {
+    auto host = std::make_unique<testenv::RecordingWindowHost>();
+    host->screen = QRect(0, 0, 1440, 860);
+    toolkit::windowManager().attach(std::move(host));
     env.dispatch(openAISummary());
     EXPECT_TRUE(store().state().window.isDocTab());
     EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::notSubmit);
@@ -83,13 +89,14 @@ TEST_F(AISummaryTabTest, ForcingTheEntryReportsTheTabSwitchOnlyOffTheSummaryTab)
         EXPECT_TRUE(slice().forceShowEntry);
         const auto sent = env.stats("fact.click", "tabbar_switch");
         ASSERT_EQ(sent.size() - before, c.cur ? 1u : 0u);
-        if (c.cur)
+        if (c.cur) {
             EXPECT_EQ(sent.back().dump(), (Json{{"c", "tabbar"},
                                                 {"d", "switch"},
                                                 {"cur", *c.cur},
                                                 {"to", "summary"},
                                                 {"switch_type", "ai"}})
                                               .dump());
+        }
     }
 }
 
@@ -98,6 +105,8 @@ TEST_F(AISummaryTabTest, ForcingTheEntryReportsTheTabSwitchOnlyOffTheSummaryTab)
 class AISummaryVideoSwitchTest : public testenv::AISummaryTest {
 protected:
     void switchVideo() {
+        // The side panel closed (it would otherwise turn to the series of the new video).
+        store().dispatch(UpdateWindowStateAction{.style = WindowStyle::normal});
         store().dispatch(UpdateFileInfoAction{.fid = "v2"});
         testenv::waitFor(videoManager().resetFileFeatureStates());
     }
@@ -142,6 +151,7 @@ TEST_F(AISummaryVideoSwitchTest, WorkHeldAcrossTheSwitchLeavesTheNewVideoAlone) 
     // The service knows the first video's tasks, so every call would succeed.
     store().dispatch(UpdateFileInfoAction{.fid = "v1"});
     env.cloud.server.script("POST", "/ai/manuscript/submit", aiTasksReply({aiTask("v1_102", 102, 1, 10)}));
+    env.cloud.server.script("POST", "/ai/manuscript/retry", aiTasksReply(Json::array()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openDocTab();
