@@ -50,6 +50,18 @@ void BM_TwoHourResultIntoFullTextTask(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHourResultIntoFullTextTask)->Unit(benchmark::kMillisecond);
 
+// The bounded parse alone, for comparison with the whole way into the task.
+void BM_TwoHourResultBoundedParseOnly(benchmark::State& state) {
+    const std::string& text = twoHourResultText();
+    toolkit::JsonLimits limits;
+    limits.maxTextBytes = pelk::kAIDocResultMaxBytes;
+    for (auto _ : state) {
+        Json reply = toolkit::parseJson(text, limits);
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_TwoHourResultBoundedParseOnly)->Unit(benchmark::kMillisecond);
+
 // A plain update of the application store while the slice holds that transcript: the
 // store compares and copies slices, which must not walk the transcript.
 void BM_DispatchWithTwoHourTranscriptInTheSlice(benchmark::State& state) {

@@ -51,19 +51,23 @@ TEST_F(AIDocRequestsTest, EveryCallCarriesTheRequestIdTheEntryAndItsKeys) {
               (Json{{"task_id", "t"}, {"video_fid", "v1"}, {"type", 2}, {"file_name", "a_文稿.pdf"}}).dump());
 }
 
-// The transcript of a long video: 3,500 sentences with every word's timing come to
-// about 5 MB, past the bound of other replies (two hours are about 7 MB).
-TEST_F(AIDocRequestsTest, ALongTranscriptIsReadPastTheUsualReplyBound) {
-    service->transcript = {3500, 12, 5, 4'200'000};
-    const std::vector<std::string> ids{"doc_v4_asr"};
-    const HttpReply reply = testenv::waitForIo(queryAIDocResult(ids, "drive_v4"), 60000);
-    const auto& body = reply.data;
-    ASSERT_TRUE(body.is_object());
-    const auto task = AIFullTextTask::fromJson(std::make_shared<const Json>(body["data"]["task_list"][0]));
-    std::size_t words = 0;
-    for (const auto& paragraph : task.data.paragraphs) words += paragraph.words.size();
-    EXPECT_EQ(words, 42'000u);
-    EXPECT_GT(body.dump().size(), 4u * 1024 * 1024);
+// A long video's transcript is larger than other replies may be (two hours with every
+// word's timing come to about 7 MB).
+TEST_F(AIDocRequestsTest, AResultIsReadPastTheUsualReplyBound) {
+    const std::string longText(5 * 1024 * 1024, 'a');
+    const Json transcript = {
+        {"task_id", "t"},
+        {"task_type", 101},
+        {"status", 2},
+        {"transcription_detail",
+         {{"transcription",
+           {{"paragraphs", {{{"paragraph_id", "p"}, {"words", {{{"id", "1"}, {"text", longText}}}}}}}}}}}};
+    env.cloud.server.script("GET", "/ai/manuscript/result", aiTasksReply({transcript}));
+    const std::vector<std::string> ids{"t"};
+    const HttpReply reply = testenv::waitForIo(queryAIDocResult(ids, "v1"), 30000);
+    const auto task =
+        AIFullTextTask::fromJson(std::make_shared<const Json>(reply.data["data"]["task_list"][0]));
+    EXPECT_EQ(task.data.fullText().size(), longText.size());
 }
 
 class SubmitDocTest : public testenv::AISummaryTest {};
@@ -84,7 +88,7 @@ TEST_F(SubmitDocTest, TheUserRightFollowsTheMembershipAndTheFreeAllowance) {
         setMember(c.member);
         store().dispatch(
             AISummaryUpdateAction{.manuscript = Json{{"user_right", c.freeLimit ? "free_limit" : "svip"}}});
-        env.cloud.server.script("POST", kSubmit, aiTasksReply(Json::array()));
+        env.cloud.server.script("POST", kSubmit, aiTasksReply({}));
         env.dispatch(SubmitDocAction{});
         EXPECT_EQ(bodyOf(env.aiRequests(kSubmit).back())["user_right"], c.right);
     }
@@ -210,7 +214,7 @@ class RetrySubTaskTest : public testenv::AISummaryTest {};
 TEST_F(RetrySubTaskTest, ARetriedTaskShowsGeneratingBeforeAnyPoll) {
     openDocTab();
     const Json failed = aiTask("v1_102", 102, 3);
-    env.cloud.server.script("POST", kRetry, aiTasksReply(Json::array()));
+    env.cloud.server.script("POST", kRetry, aiTasksReply({}));
     env.dispatch(RetrySubTaskAction{AITask::fromJson(failed)});
     ASSERT_TRUE(slice().vmFullTextAbstract);
     const auto& task = *slice().vmFullTextAbstract->task;
@@ -224,14 +228,14 @@ TEST_F(RetrySubTaskTest, ARetriedTaskShowsGeneratingBeforeAnyPoll) {
 
 TEST_F(RetrySubTaskTest, AMindMapOrChaptersRetryNeedsTheSectionHeld) {
     const auto before = store().state();
-    env.cloud.server.script("POST", kRetry, aiTasksReply(Json::array()));
+    env.cloud.server.script("POST", kRetry, aiTasksReply({}));
     env.dispatch(RetrySubTaskAction{AITask::fromJson(aiTask("m", 103, 3))});
     EXPECT_EQ(store().state().aiSummary, before.aiSummary);
 
     auto chapters = std::make_shared<const AISectionSummaryTask>(
         AISectionSummaryTask::fromJson(std::make_shared<const Json>(aiTask("c", 104, 2))));
     store().dispatch(AISummaryUpdateAction{.vmSectionSummary = VMSectionSummary{chapters, nullptr}});
-    env.cloud.server.script("POST", kRetry, aiTasksReply(Json::array()));
+    env.cloud.server.script("POST", kRetry, aiTasksReply({}));
     env.dispatch(RetrySubTaskAction{AITask::fromJson(aiTask("m", 103, 3))});
     EXPECT_EQ(slice().vmSectionSummary->model, chapters);
     ASSERT_TRUE(slice().vmSectionSummary->mind);

@@ -21,10 +21,10 @@ constexpr const char* kResultPath = "/ai/manuscript/result";
 class AIDocResultTest : public testenv::AISummaryTest {
 protected:
     // Hands a result reply to the result handling as the poll would.
-    void handle(const Json& tasks, const std::string& fid = "v1", bool enableBrel = false,
+    void handle(const std::vector<Json>& tasks, const std::string& fid = "v1", bool enableBrel = false,
                 bool first = false) {
         HttpReply reply;
-        reply.data = Json{{"code", 0}, {"data", {{"task_list", tasks}}}};
+        reply.data = Json{{"code", 0}, {"data", {{"task_list", Json(tasks)}}}};
         handleDocResult(reply, store(), 42, fid, true, enableBrel, first);
     }
     std::vector<Json> loadingStats() { return env.stats("fact.others", "ai_summary_loading_result"); }
@@ -105,8 +105,8 @@ TEST_F(AIDocResultTest, EachFinishedTaskIsReportedWithItsModule) {
 }
 
 TEST_F(AIDocResultTest, TheStatusIsGeneratingOnlyWhileAllFourTasksRun) {
-    const Json allRunning = {aiTask("a", 102, 1, 10), aiTask("c", 104, 1, 10), aiTask("m", 103, 1, 10),
-                             aiTask("t", 101, 1, 10)};
+    const std::vector<Json> allRunning = {aiTask("a", 102, 1, 10), aiTask("c", 104, 1, 10),
+                                          aiTask("m", 103, 1, 10), aiTask("t", 101, 1, 10)};
     handle(allRunning);
     EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::generating);
     // The transcript finished: it shows, and the three others still run.

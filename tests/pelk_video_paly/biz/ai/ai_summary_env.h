@@ -101,10 +101,11 @@ inline toolkit::Json aiTask(const std::string& id, int type, int status, std::in
     return {{"task_id", id}, {"task_type", type}, {"status", status}, {"tq_gap", gap}, {"msg", ""}};
 }
 
-inline fake_cloud::HttpAnswer aiTasksReply(const toolkit::Json& tasks,
+// (A list, not a braced JSON value: a JSON value braced around one task is that task.)
+inline fake_cloud::HttpAnswer aiTasksReply(const std::vector<toolkit::Json>& tasks,
                                            const toolkit::Json& extra = toolkit::Json::object()) {
     toolkit::Json data = extra;
-    data["task_list"] = tasks;
+    data["task_list"] = toolkit::Json(tasks);
     return fake_cloud::HttpAnswer::json(toolkit::Json{{"code", 0}, {"msg", "ok"}, {"data", data}}.dump());
 }
 

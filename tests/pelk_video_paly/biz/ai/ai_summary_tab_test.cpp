@@ -151,7 +151,7 @@ TEST_F(AISummaryVideoSwitchTest, WorkHeldAcrossTheSwitchLeavesTheNewVideoAlone) 
     // The service knows the first video's tasks, so every call would succeed.
     store().dispatch(UpdateFileInfoAction{.fid = "v1"});
     env.cloud.server.script("POST", "/ai/manuscript/submit", aiTasksReply({aiTask("v1_102", 102, 1, 10)}));
-    env.cloud.server.script("POST", "/ai/manuscript/retry", aiTasksReply(Json::array()));
+    env.cloud.server.script("POST", "/ai/manuscript/retry", aiTasksReply({}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         openDocTab();
