@@ -11,15 +11,38 @@ const Json& pathOf(const Json& task, const char* outer, const char* inner) {
     return ToolsExt::at(Tools::parseMap(ToolsExt::at(task, outer)), inner);
 }
 
+std::string textOf(const Json& value) {
+    return value.is_string() ? value.get_ref<const std::string&>() : Tools::parseString(value);
+}
+
+std::int64_t numberOf(const Json& value) {
+    return value.is_number_integer() ? value.get<std::int64_t>() : Tools::parseInt(value);
+}
+
+// One pass over the word's members: a long transcript has tens of thousands of words,
+// and looking each key up in turn costs as much as reading the reply.
 AIFullTextParagraphWord wordOf(const Json& word) {
     AIFullTextParagraphWord w;
-    w.id = ToolsExt::getString(word, "id");
-    w.sid = ToolsExt::getString(word, "sentence_id");
-    w.paragraphId = ToolsExt::getString(word, "paragraph_id");
-    w.speakerId = ToolsExt::getString(word, "speaker_id");
-    w.startTime = ToolsExt::getInt(word, "start");
-    w.endTIme = ToolsExt::getInt(word, "end");
-    w.text = ToolsExt::getString(word, "text");
+    if (!word.is_object()) return w;
+    for (auto it = word.begin(); it != word.end(); ++it) {
+        const std::string& key = it.key();
+        const Json& value = it.value();
+        if (key == "id") {
+            w.id = textOf(value);
+        } else if (key == "sentence_id") {
+            w.sid = textOf(value);
+        } else if (key == "paragraph_id") {
+            w.paragraphId = textOf(value);
+        } else if (key == "speaker_id") {
+            w.speakerId = textOf(value);
+        } else if (key == "start") {
+            w.startTime = numberOf(value);
+        } else if (key == "end") {
+            w.endTIme = numberOf(value);
+        } else if (key == "text") {
+            w.text = textOf(value);
+        }
+    }
     return w;
 }
 
