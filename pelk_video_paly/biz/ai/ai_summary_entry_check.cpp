@@ -1,17 +1,16 @@
 #include "pelk_video_paly/biz/ai/ai_summary_entry_check.h"
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 #include "pelk_video_paly/biz/ai/ai_summary_flows.h"
+#include "pelk_video_paly/biz/ai/ai_summary_report.h"
 #include "pelk_video_paly/biz/ai/ai_summary_service.h"
 #include "pelk_video_paly/biz/ai/ai_summary_stat.h"
 #include "pelk_video_paly/biz/ai/video_ai_summary_page_actions.h"
 #include "pelk_video_paly/biz/common/toast.h"
-#include "pelk_video_paly/stat/stat_service.h"
-#include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/utils/tools.h"
-#include "toolkit/net/connectivity.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
@@ -19,23 +18,15 @@ namespace {
 
 constexpr std::int64_t kTaskRunning = 1;
 
-// The current video's statistics arguments with `extras` on top.
-toolkit::Json withVideoArgs(const toolkit::Json& extras) {
-    toolkit::Json args = videoManager().statBizArgs();
-    for (const auto& [key, value] : extras.items()) args[key] = value;
-    return args;
-}
-
 void reportCheck(AISummaryPageStatus status) {
     if (status == AISummaryPageStatus::notSupport) {
-        videoStat().report(AISummaryStat::customLoadingResult(),
-                           withVideoArgs({{"module", "aisummary"},
-                                          {"loading_result", "fail"},
-                                          {"loading_status", 4},
-                                          {"time_consuming", 0},
-                                          {"error_msg", "submit_support_false"}}));
+        reportAISummaryStat(AISummaryStat::customLoadingResult(), {{"module", "aisummary"},
+                                                                   {"loading_result", "fail"},
+                                                                   {"loading_status", 4},
+                                                                   {"time_consuming", 0},
+                                                                   {"error_msg", "submit_support_false"}});
     } else {
-        videoStat().report(AISummaryStat::expoTabAISummary(), withVideoArgs(toolkit::Json::object()));
+        reportAISummaryStat(AISummaryStat::expoTabAISummary());
     }
 }
 
@@ -52,10 +43,11 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
         store.dispatch(AISummaryUpdateAction{
             .pageStatus = AISummaryPageStatus::idle, .forceShowEntry = false, .clean = true});
     const std::string fid = store.state().video.fid;
-    std::optional<HttpReply> refusal;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         const HttpReply reply = co_await checkAIDocSupport(fid);
+        // An answer about the previous video changes nothing of the current one.
+        if (!isCurrentVideo(store, fid)) co_return;
         const AIServiceReply envelope(reply.data);
         AISummaryPageStatus status = genStatusByAICheck(envelope);
         reportCheck(status);
@@ -70,28 +62,20 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
             .manuscript = manuscript.is_object() ? std::optional<toolkit::Json>(manuscript) : std::nullopt});
         if (status == AISummaryPageStatus::success || status == AISummaryPageStatus::generating)
             co_await aiSummaryFlows().fetchResults(store, taskIdsOf(manuscript), fid, start);
+        if (!isCurrentVideo(store, fid)) co_return;
         if (store.state().window.isDocTab()) aiSummaryFlows().startPolling(store, fid, start, true);
         co_return;
-    } catch (const HttpError& error) {
-        failed = true;
-        refusal = error.reply;
-    } catch (const std::exception&) {
-        failed = true;
+    } catch (...) {
+        failure = std::current_exception();
     }
-    if (!failed) co_return;
-    if (refusal) {
-        const AIServiceReply envelope(refusal->data);
+    const std::function<void(const AIServiceReply&)> onRefusal = [userFlag,
+                                                                  &store](const AIServiceReply& refusal) {
         if (userFlag)
-            Toast::showText(errorMsgMap(envelope.bizErrCode(), envelope.msg()).value_or("生成总结失败"));
+            Toast::showText(errorMsgMap(refusal.bizErrCode(), refusal.msg()).value_or("生成总结失败"));
         store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::err,
-                                             .pageErr = AIPageErr::bizErr(envelope.msg())});
-        co_return;
-    }
-    const auto connection = co_await toolkit::connectivity().checkConnectivity();
-    store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::err,
-                                         .pageErr = connection == toolkit::ConnectivityResult::none
-                                                        ? AIPageErr::netErr()
-                                                        : AIPageErr::defaultErr()});
+                                             .pageErr = AIPageErr::bizErr(refusal.msg())});
+    };
+    co_await showAISummaryFailure(store, fid, failure, onRefusal);
 }
 
 }  // namespace

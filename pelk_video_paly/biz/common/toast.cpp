@@ -18,6 +18,27 @@ void Toast::showText(const std::string& text) {
     toast(text, ToastType::text);
 }
 
+void Toast::strongToast(const std::string& text, const std::string& icon, std::int64_t duration,
+                        const std::string& buttonText, std::function<void()> onButtonTap) {
+    auto& self = instance();
+    if (self.m_disabled) return;
+    self.show({.text = text,
+               .type = ToastType::strong,
+               .clickable = !buttonText.empty(),
+               .duration = duration,
+               .icon = icon,
+               .buttonText = buttonText});
+    self.m_onButtonTap = buttonText.empty() ? nullptr : std::move(onButtonTap);
+}
+
+void Toast::tapButton() {
+    auto& self = instance();
+    if (!self.m_current || self.m_current->buttonText.empty() || !self.m_onButtonTap) return;
+    // Held while it runs: the callback may show another toast.
+    const auto callback = self.m_onButtonTap;
+    callback();
+}
+
 void Toast::disable() {
     auto& self = instance();
     self.m_disabled = true;
@@ -30,6 +51,7 @@ void Toast::enable() {
 
 void Toast::show(ToastMessage message) {
     const std::int64_t duration = message.duration;
+    m_onButtonTap = nullptr;
     m_current = std::move(message);
     m_hideTimer = toolkit::Timer::singleShot(duration, this, [this] { hide(); });
     Q_EMIT changed();
@@ -39,6 +61,7 @@ void Toast::hide() {
     m_hideTimer.cancel();
     if (!m_current) return;
     m_current.reset();
+    m_onButtonTap = nullptr;
     Q_EMIT changed();
 }
 

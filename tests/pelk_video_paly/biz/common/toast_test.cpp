@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pelk_video_paly/biz/common/show_strong_toast.h"
 #include "tests/support/test_env.h"
 
 using pelk::Toast;
@@ -50,6 +51,36 @@ TEST_F(ToastService, WhileDisabledToastsAreDroppedAndTheOneShownGoes) {
     EXPECT_EQ(shownText(), "2.0X");
     testenv::clock().advance(1500);
     EXPECT_EQ(shownText(), std::nullopt);
+}
+
+TEST_F(ToastService, AStrongToastCarriesItsIconAndButtonAndTheButtonRunsItsCallback) {
+    int taps = 0;
+    Toast::strongToast("已导出到视频所在目录", "icon.png", 3000, "去查看", [&] { ++taps; });
+    EXPECT_EQ(Toast::instance().current(), (ToastMessage{.text = "已导出到视频所在目录",
+                                                         .type = ToastType::strong,
+                                                         .clickable = true,
+                                                         .duration = 3000,
+                                                         .icon = "icon.png",
+                                                         .buttonText = "去查看"}));
+    Toast::tapButton();
+    EXPECT_EQ(taps, 1);
+    // A toast that replaces it takes its button away.
+    Toast::strongToast("文稿原文正在导出", "");
+    EXPECT_FALSE(Toast::instance().current()->clickable);
+    Toast::tapButton();
+    EXPECT_EQ(taps, 1);
+    testenv::clock().advance(Toast::kDefaultDuration);
+    EXPECT_EQ(shownText(), std::nullopt);
+}
+
+TEST_F(ToastService, ShowStrongToastPicksTheOutcomesIcon) {
+    pelk::showStrongToast("已保存", true);
+    EXPECT_EQ(Toast::instance().current()->icon, "assets/images/video_player/ai_tip_success.png");
+    EXPECT_EQ(Toast::instance().current()->duration, Toast::kDefaultDuration);
+    pelk::showStrongToast("失败了", false);
+    EXPECT_EQ(Toast::instance().current()->icon, "assets/images/video_player/ai_tip_fail.png");
+    EXPECT_EQ(shownText(), "失败了");
+    testenv::clock().advance(Toast::kDefaultDuration);
 }
 
 }  // namespace
