@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev qcoro-qt6-dev
   nlohmann-json3-dev libmpv-dev protobuf-compiler libprotobuf-dev
-  xvfb xauth x11-utils xdotool ffmpeg mpv fonts-dejavu-core libgl1-mesa-dri
+  librlottie-dev
+  xvfb xauth x11-utils xdotool ffmpeg mpv fonts-dejavu-core fonts-noto-cjk libgl1-mesa-dri
 )
 
 missing=()

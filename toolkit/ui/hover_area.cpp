@@ -1,0 +1,73 @@
+#include "toolkit/ui/hover_area.h"
+
+#include <QChildEvent>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace toolkit {
+
+HoverArea::HoverArea(QWidget* target) : QObject(target), m_target(target) {
+    watch(target);
+}
+
+void HoverArea::watch(QWidget* widget) {
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+    for (auto* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) watch(child);
+}
+
+void HoverArea::setCursor(std::optional<Qt::CursorShape> shape) {
+    if (!m_target) return;
+    if (shape)
+        m_target->setCursor(*shape);
+    else
+        m_target->unsetCursor();
+}
+
+void HoverArea::moved(QWidget* from, const QPointF& local, QEvent* event) {
+    const auto* e = static_cast<QMouseEvent*>(event);
+    const QPointF global = e->globalPosition();
+    if (global == m_lastGlobal && static_cast<qint64>(e->timestamp()) == m_lastTimestamp) return;
+    m_lastGlobal = global;
+    m_lastTimestamp = static_cast<qint64>(e->timestamp());
+    const QPointF inTarget = from == m_target ? local : QPointF(from->mapTo(m_target, local.toPoint()));
+    if (!m_hovered) {
+        // A move can come before the enter (a child shown under a still pointer).
+        m_hovered = true;
+        if (m_onEnter) m_onEnter(inTarget);
+    }
+    if (m_onMove) m_onMove(inTarget);
+}
+
+bool HoverArea::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_target || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+        case QEvent::ChildAdded: {
+            auto* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) watch(static_cast<QWidget*>(child));
+            break;
+        }
+        case QEvent::Enter:
+            if (widget == m_target && !m_hovered) {
+                m_hovered = true;
+                if (m_onEnter) m_onEnter(static_cast<QEnterEvent*>(event)->position());
+            }
+            break;
+        case QEvent::Leave:
+            if (widget == m_target && m_hovered) {
+                m_hovered = false;
+                if (m_onLeave) m_onLeave();
+            }
+            break;
+        case QEvent::MouseMove:
+            moved(widget, static_cast<QMouseEvent*>(event)->position(), event);
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace toolkit
