@@ -42,7 +42,7 @@ private:
     friend class ModalRoute;
 
     void pushed(ModalRoute* route);
-    void popped(ModalRoute* route);
+    void popped(ModalRoute* route, bool giveFocusBack);
     std::optional<RouteInfo> below(std::size_t index) const;
 
     QWidget* m_window;
