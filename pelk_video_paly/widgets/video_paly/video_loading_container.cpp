@@ -44,7 +44,7 @@ void VideoLoadingContainer::build(VideoLoadingStatus status) {
         m_spinner = nullptr;
         const auto& error = store().state().video.error;
         m_errorText = error ? QString::fromStdString(error->showMsg()) : QString();
-        if (!m_errorText.isEmpty() && m_errorImage.isNull()) m_errorImage = QPixmap(assetResource(kErrorImage));
+        if (!m_errorText.isEmpty() && m_errorImage.isNull()) m_errorImage = QPixmap(assetResource(QString::fromLatin1(kErrorImage)));
     }
     if (m_area.isValid()) placeIn(m_area);
     update();
