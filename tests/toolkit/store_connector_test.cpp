@@ -96,6 +96,38 @@ TEST_F(ConnectorTest, RebuildsOnlyWhenTheViewModelChanges) {
     EXPECT_EQ(built[2], (TitleBarVm{"b.mp4", true}));
 }
 
+// The second mode: the view reads more than its view model (the progress bar reads the
+// players' position at each build), so every store change rebuilds it.
+TEST_F(ConnectorTest, InTheAlwaysModeEveryStoreChangeRebuilds) {
+    connector.connect(
+        store, titleBar, [this](const TitleBarVm& vm) { built.push_back(vm); }, toolkit::Rebuild::always);
+    store.dispatch(Tick{500});
+    testenv::clock().flush();
+    store.dispatch(Tick{500});
+    testenv::clock().flush();
+    store.dispatch(TogglePlay{});
+    testenv::clock().flush();
+    ASSERT_EQ(built.size(), 4u);
+    EXPECT_EQ(built[1], built[0]);
+    EXPECT_EQ(built[3], (TitleBarVm{"a.mp4", true}));
+}
+
+// A view model without == can only be rebuilt at every change.
+TEST_F(ConnectorTest, AViewModelThatCannotBeComparedIsRebuiltEveryTime) {
+    struct Position {
+        int ms;
+    };
+    StoreConnector<Position> positions;
+    std::vector<int> seen;
+    positions.connect(
+        store, [](const Player& p) { return Position{p.positionMs}; },
+        [&](const Position& p) { seen.push_back(p.ms); }, toolkit::Rebuild::always);
+    store.dispatch(SetTitle{"b.mp4"});
+    store.dispatch(Tick{40});
+    testenv::clock().flush();
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 40}));
+}
+
 TEST_F(ConnectorTest, StopsFollowingWhenDisconnected) {
     connect();
     connector.disconnect();
@@ -107,7 +139,8 @@ TEST_F(ConnectorTest, StopsFollowingWhenDisconnected) {
 // A view closed between a dispatch and its notification is not rebuilt.
 TEST_F(ConnectorTest, ConnectorGoneBeforeTheNotification) {
     int builds = 0;
-    auto local = std::make_unique<StoreConnector<TitleBarVm>>(store, titleBar, [&](const TitleBarVm&) { ++builds; });
+    auto local =
+        std::make_unique<StoreConnector<TitleBarVm>>(store, titleBar, [&](const TitleBarVm&) { ++builds; });
     store.dispatch(TogglePlay{});
     local.reset();
     testenv::clock().flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -8,8 +9,14 @@
 
 namespace toolkit {
 
+// When a connected view is rebuilt: only when its view model differs (by value) from
+// the one last built, or at every change of the store (a view that also reads what its
+// view model does not hold).
+enum class Rebuild { whenChanged, always };
+
 // Connects a view to a store: the view model is selected from each new state and the
-// view is rebuilt only when it differs (by value) from the one last built.
+// view is rebuilt as its `Rebuild` mode says. A rebuild updates the view from the view
+// model; it never re-creates a child that holds state.
 template <class VM>
 class StoreConnector {
 public:
@@ -22,14 +29,15 @@ public:
     StoreConnector& operator=(const StoreConnector&) = delete;
 
     template <class StoreT, class Converter>
-    StoreConnector(StoreT& store, Converter converter, Builder builder) {
-        connect(store, std::move(converter), std::move(builder));
+    StoreConnector(StoreT& store, Converter converter, Builder builder, Rebuild mode = Rebuild::whenChanged) {
+        connect(store, std::move(converter), std::move(builder), mode);
     }
 
     // Builds at once from the current state, then follows the store.
     template <class StoreT, class Converter>
-    void connect(StoreT& store, Converter converter, Builder builder) {
+    void connect(StoreT& store, Converter converter, Builder builder, Rebuild mode = Rebuild::whenChanged) {
         m_builder = std::move(builder);
+        m_mode = mode;
         update(converter(store.state()));
         m_subscription = store.onChange([this, converter](const auto& state) { update(converter(state)); });
     }
@@ -41,7 +49,10 @@ public:
 
 private:
     void update(VM vm) {
-        if (m_vm && *m_vm == vm) return;
+        // A view model that cannot be compared is rebuilt every time.
+        if constexpr (std::equality_comparable<VM>) {
+            if (m_mode == Rebuild::whenChanged && m_vm && *m_vm == vm) return;
+        }
         m_vm = std::move(vm);
         ++m_builds;
         if (m_builder) m_builder(*m_vm);
@@ -50,6 +61,7 @@ private:
     std::optional<VM> m_vm;
     Builder m_builder;
     Subscription m_subscription;
+    Rebuild m_mode = Rebuild::whenChanged;
     int m_builds = 0;
 };
 

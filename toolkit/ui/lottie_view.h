@@ -42,6 +42,8 @@ public:
     void setProgress(double progress);
 
     int frameCount() const;
+    // One pass of the animation, in milliseconds.
+    std::int64_t durationMs() const { return m_tween.durationMs(); }
     // The frame shown now, as painted (tint and turn included).
     QImage renderCurrent(qreal devicePixelRatio = 1.0) const;
 
@@ -51,7 +53,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintFrame(QPainter& painter, qreal devicePixelRatio) const;
+
     std::shared_ptr<LottieAnimation> m_animation;
+    // The last frame drawn, kept while neither the frame, the size nor the tint change.
+    mutable QImage m_cached;
+    mutable int m_cachedFrame = -1;
+    mutable std::optional<QColor> m_cachedTint;
     Tween m_tween;
     bool m_looping = true;
     qreal m_rotation = 0;
