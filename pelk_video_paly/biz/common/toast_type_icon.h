@@ -12,6 +12,6 @@ namespace pelk {
 // picture, the speed animation, or that animation turned half a turn for going back.
 QWidget* toastTypeIcon(ToastType type, const QString& message);
 
-inline constexpr const char* kToastSpeedAnimation = ":/assets/lottie/toast_speed.json";
+inline constexpr const char* kToastSpeedAnimation = ":/assets/images/video_player/lottie/toast_speed.json";
 
 }  // namespace pelk
