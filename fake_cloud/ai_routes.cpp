@@ -1,6 +1,7 @@
 #include "fake_cloud/ai_routes.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -30,10 +31,16 @@ HttpAnswer reply(const QJsonObject& body) {
     return HttpAnswer::json(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString());
 }
 
-HttpAnswer check(const QString& dir, const HttpRequest& request) {
+HttpAnswer check(const QString& dir, AISummaryTasks& summary, const HttpRequest& request) {
     QJsonObject body = videoFixture(dir, "ai_check", request);
     if (body.isEmpty()) return HttpAnswer::json(R"({"code":404,"msg":"no fixture"})", 404);
     QJsonObject data = body.value("data").toObject();
+    if (const auto tasks = summary.taskList(request.queryValue("video_fid").value_or(""))) {
+        QJsonObject manuscript = data.value("manuscript").toObject();
+        manuscript.insert("task_list",
+                          QJsonDocument::fromJson(QByteArray::fromStdString(tasks->dump())).array());
+        data.insert("manuscript", manuscript);
+    }
     if (request.queryValue("fetch_ai_manuscript") != "1") data.remove("manuscript");
     if (request.queryValue("fetch_ai_course") != "1") data.remove("courseware");
     body.insert("data", data);
@@ -47,10 +54,14 @@ HttpAnswer docCheck(const QString& dir, const HttpRequest& request) {
 
 }  // namespace
 
-void installAIRoutes(FakeCloudServer& server, const QString& fixturesDir) {
-    server.route("GET", "/ai/check", [fixturesDir](const HttpRequest& r) { return check(fixturesDir, r); });
+std::shared_ptr<AISummaryTasks> installAIRoutes(FakeCloudServer& server, const QString& fixturesDir) {
+    auto summary = std::make_shared<AISummaryTasks>(fixturesDir);
+    installAISummaryRoutes(server, summary);
+    server.route("GET", "/ai/check",
+                 [fixturesDir, summary](const HttpRequest& r) { return check(fixturesDir, *summary, r); });
     server.route("GET", "/ai/doc/check",
                  [fixturesDir](const HttpRequest& r) { return docCheck(fixturesDir, r); });
+    return summary;
 }
 
 }  // namespace fake_cloud

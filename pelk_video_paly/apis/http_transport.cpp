@@ -114,8 +114,10 @@ toolkit::Task<HttpReply> sendOnce(QNetworkAccessManager& manager, RequestOptions
     const bool success = out.statusCode >= 200 && out.statusCode <= 299;
     if (!request.rawBody && isJsonType(out.headerValues("content-type")) && !bytes.isEmpty()) {
         try {
+            toolkit::JsonLimits limits;
+            if (request.maxJsonBytes > 0) limits.maxTextBytes = request.maxJsonBytes;
             out.data = toolkit::parseJson(
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), limits);
         } catch (const toolkit::FormatError& error) {
             out.data = bytes.toStdString();
             out.request = request;

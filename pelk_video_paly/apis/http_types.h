@@ -40,7 +40,8 @@ struct RequestOptions {
     Json extra = Json::object();
     std::int64_t connectTimeoutMs = 0;  // 0: none
     std::int64_t receiveTimeoutMs = 0;
-    bool rawBody = false;  // keep the reply's bytes as they came (downloads)
+    bool rawBody = false;          // keep the reply's bytes as they came (downloads)
+    std::size_t maxJsonBytes = 0;  // a JSON reply's bound; 0: the usual one of toolkit::JsonLimits
 
     QUrl uri() const;
     std::optional<std::string> header(const std::string& name) const;

@@ -51,6 +51,7 @@ toolkit::Task<HttpReply> RequestService::request(std::string path, RequestArgs a
         for (auto& [name, value] : args.options->headers) request.setHeader(name, value);
         if (args.options->connectTimeoutMs) request.connectTimeoutMs = *args.options->connectTimeoutMs;
         if (args.options->receiveTimeoutMs) request.receiveTimeoutMs = *args.options->receiveTimeoutMs;
+        if (args.options->maxJsonBytes) request.maxJsonBytes = *args.options->maxJsonBytes;
     }
     if (request.form) request.removeHeader("Content-Type");
     HttpReply reply = co_await fetch(std::move(request), args.cancelToken.value_or(m_sharedToken), 0);
@@ -96,14 +97,16 @@ toolkit::Task<HttpReply> RequestService::fetch(RequestOptions original, CancelTo
 
 toolkit::Task<HttpReply> RequestService::noteRequest(std::string path,
                                                      std::vector<std::pair<std::string, std::string>> query,
-                                                     std::optional<Json> data, RequestMethod method) {
+                                                     std::optional<Json> data, RequestMethod method,
+                                                     CallOptions options) {
     RequestArgs args;
     args.baseUrl = Config::noteApiHost();
     args.method = method;
     args.query = std::move(query);
     args.data = std::move(data);
-    args.options = CallOptions{};
-    args.options->headers = {{"cookie", shellValues().cookies()}, {"referer", Config::pelkUrl()}};
+    args.options = std::move(options);
+    args.options->headers.emplace_back("cookie", shellValues().cookies());
+    args.options->headers.emplace_back("referer", Config::pelkUrl());
     HttpReply reply = co_await request(std::move(path), std::move(args));
     co_return reply;
 }

@@ -21,6 +21,8 @@ struct CallOptions {
     HeaderList headers;
     std::optional<std::int64_t> connectTimeoutMs;
     std::optional<std::int64_t> receiveTimeoutMs;
+    // A call whose JSON reply may be larger than the usual bound.
+    std::optional<std::size_t> maxJsonBytes;
 };
 
 // Built through its constructor: g++ 12 may leave a plain aggregate's members
@@ -55,7 +57,8 @@ public:
     // A request to the AI and note services, with the shell's cookie text and the referer.
     [[nodiscard]] toolkit::Task<HttpReply> noteRequest(
         std::string path, std::vector<std::pair<std::string, std::string>> query = {},
-        std::optional<Json> data = std::nullopt, RequestMethod method = RequestMethod::get);
+        std::optional<Json> data = std::nullopt, RequestMethod method = RequestMethod::get,
+        CallOptions options = {});
     // Fetches `url` through the chain into the file at `savePath` (replaced when the
     // reply is a success; a failure leaves it alone).
     [[nodiscard]] toolkit::Task<HttpReply> download(std::string url, QString savePath, CallOptions options);

@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "pelk_video_paly/biz/ai/ai_summary_flows.h"
+#include "pelk_video_paly/biz/ai/ai_summary_report.h"
 #include "pelk_video_paly/biz/ai/ai_summary_service.h"
 #include "pelk_video_paly/biz/ai/ai_summary_stat.h"
 #include "pelk_video_paly/biz/ai/video_ai_summary_page_actions.h"
 #include "pelk_video_paly/biz/common/toast.h"
-#include "pelk_video_paly/stat/stat_service.h"
-#include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/utils/tools.h"
-#include "toolkit/net/connectivity.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
@@ -19,23 +17,15 @@ namespace {
 
 constexpr std::int64_t kTaskRunning = 1;
 
-// The current video's statistics arguments with `extras` on top.
-toolkit::Json withVideoArgs(const toolkit::Json& extras) {
-    toolkit::Json args = videoManager().statBizArgs();
-    for (const auto& [key, value] : extras.items()) args[key] = value;
-    return args;
-}
-
 void reportCheck(AISummaryPageStatus status) {
     if (status == AISummaryPageStatus::notSupport) {
-        videoStat().report(AISummaryStat::customLoadingResult(),
-                           withVideoArgs({{"module", "aisummary"},
-                                          {"loading_result", "fail"},
-                                          {"loading_status", 4},
-                                          {"time_consuming", 0},
-                                          {"error_msg", "submit_support_false"}}));
+        reportAISummaryStat(AISummaryStat::customLoadingResult(), {{"module", "aisummary"},
+                                                                   {"loading_result", "fail"},
+                                                                   {"loading_status", 4},
+                                                                   {"time_consuming", 0},
+                                                                   {"error_msg", "submit_support_false"}});
     } else {
-        videoStat().report(AISummaryStat::expoTabAISummary(), withVideoArgs(toolkit::Json::object()));
+        reportAISummaryStat(AISummaryStat::expoTabAISummary());
     }
 }
 
@@ -56,6 +46,8 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
     bool failed = false;
     try {
         const HttpReply reply = co_await checkAIDocSupport(fid);
+        // An answer about the previous video changes nothing of the current one.
+        if (!isCurrentVideo(store, fid)) co_return;
         const AIServiceReply envelope(reply.data);
         AISummaryPageStatus status = genStatusByAICheck(envelope);
         reportCheck(status);
@@ -70,6 +62,7 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
             .manuscript = manuscript.is_object() ? std::optional<toolkit::Json>(manuscript) : std::nullopt});
         if (status == AISummaryPageStatus::success || status == AISummaryPageStatus::generating)
             co_await aiSummaryFlows().fetchResults(store, taskIdsOf(manuscript), fid, start);
+        if (!isCurrentVideo(store, fid)) co_return;
         if (store.state().window.isDocTab()) aiSummaryFlows().startPolling(store, fid, start, true);
         co_return;
     } catch (const HttpError& error) {
@@ -78,7 +71,7 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
     } catch (const std::exception&) {
         failed = true;
     }
-    if (!failed) co_return;
+    if (!failed || !isCurrentVideo(store, fid)) co_return;
     if (refusal) {
         const AIServiceReply envelope(refusal->data);
         if (userFlag)
@@ -87,11 +80,9 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
                                              .pageErr = AIPageErr::bizErr(envelope.msg())});
         co_return;
     }
-    const auto connection = co_await toolkit::connectivity().checkConnectivity();
-    store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::err,
-                                         .pageErr = connection == toolkit::ConnectivityResult::none
-                                                        ? AIPageErr::netErr()
-                                                        : AIPageErr::defaultErr()});
+    const AIPageErr unanswered = co_await unansweredCallErr();
+    if (!isCurrentVideo(store, fid)) co_return;
+    store.dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::err, .pageErr = unanswered});
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace pelk {
 struct AISummaryUpdateAction {
     std::optional<AISummaryPageStatus> pageStatus;
     std::optional<AIPageErr> pageErr;
+    std::optional<VMFullText> vmFullText;
+    std::optional<VMFullTextAbstract> vmFullTextAbstract;
+    std::optional<VMSectionSummary> vmSectionSummary;
     std::optional<bool> forceShowEntry;
     std::optional<bool> isGrant;
     std::optional<toolkit::Json> manuscript;

@@ -13,6 +13,18 @@ std::int64_t rightCount(const std::optional<toolkit::Json>& manuscript, const st
 }
 }  // namespace
 
+std::array<std::shared_ptr<const AITask>, 4> VideoAISummaryPageState::tasks() const {
+    return {vmFullTextAbstract ? vmFullTextAbstract->task : nullptr,
+            vmSectionSummary ? vmSectionSummary->model : nullptr,
+            vmSectionSummary ? vmSectionSummary->mind : nullptr, vmFullText ? vmFullText->task : nullptr};
+}
+
+bool VideoAISummaryPageState::hasResult() const {
+    for (const auto& task : tasks())
+        if (task) return true;
+    return vmFullTextAbstract.has_value();
+}
+
 bool VideoAISummaryPageState::isFreeLimit() const {
     return manuscript && ToolsExt::getString(*manuscript, "user_right") == "free_limit";
 }

@@ -30,6 +30,32 @@ void Toast::showText(const std::string& text) {
     toast(text, ToastType::text);
 }
 
+void Toast::strongToast(const std::string& text, const std::string& icon, std::int64_t duration,
+                        const std::string& buttonText, std::function<void()> onButtonTap) {
+    auto& self = instance();
+    // Never empty: the capsule is the toast's child.
+    if (self.m_disabled) return;
+    self.show({.text = text,
+               .type = ToastType::strong,
+               .clickable = !buttonText.empty(),
+               .duration = duration,
+               .icon = icon,
+               .buttonText = buttonText});
+    self.m_onButtonTap = buttonText.empty() ? nullptr : std::move(onButtonTap);
+}
+
+void Toast::tapButton() {
+    auto& self = instance();
+    if (!self.m_current || self.m_current->buttonText.empty() || !self.m_onButtonTap) return;
+    // Held while it runs: the callback may show another toast.
+    const auto callback = self.m_onButtonTap;
+    callback();
+}
+
+void Toast::showSuccess() {
+    strongToast("笔记初始化成功", "assets/images/video_player/ai_tip_success.png");
+}
+
 void Toast::clear() {
     instance().remove();
 }
@@ -55,6 +81,7 @@ void Toast::show(ToastMessage message) {
     const std::int64_t start = toolkit::Clock::nowMs();
     const std::int64_t duration = message.duration;
     message.serial = ++m_serial;
+    m_onButtonTap = nullptr;
     m_current = std::move(message);
     m_showing = true;
     m_hideTimer = toolkit::Timer::singleShot(duration + kHideDelayMs, this,

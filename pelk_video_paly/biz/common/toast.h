@@ -14,7 +14,9 @@ class QWidget;
 namespace pelk {
 
 // The kinds of toast, in the order their indices are known by.
-enum class ToastType { volume, speed, text, back };
+// `strong` marks a strong toast (an icon asset and an optional button), which has no
+// type icon of its own.
+enum class ToastType { volume, speed, text, back, strong };
 
 // Builds the view a toast shows in place of the standard capsule, each time the toast
 // goes on screen.
@@ -36,6 +38,9 @@ struct ToastMessage {
     ToastType type = ToastType::text;
     bool clickable = false;
     std::int64_t duration = 0;
+    // A strong toast: an icon (asset path) before the text and an optional button.
+    std::string icon;
+    std::string buttonText;
     // Absent for a plain toast: the capsule with the message and the type's icon.
     ToastChild child;
     // Counts the toasts shown, so that a view can tell a new toast from the same one.
@@ -43,7 +48,8 @@ struct ToastMessage {
 
     bool operator==(const ToastMessage& other) const {
         return text == other.text && type == other.type && clickable == other.clickable &&
-               duration == other.duration && static_cast<bool>(child) == static_cast<bool>(other.child);
+               duration == other.duration && icon == other.icon && buttonText == other.buttonText &&
+               static_cast<bool>(child) == static_cast<bool>(other.child);
     }
 };
 
@@ -67,6 +73,15 @@ public:
     static void toast(const std::string& text, ToastType type, bool clickable = false,
                       std::int64_t duration = kDefaultDuration);
     static void showText(const std::string& text);
+    // A toast with an icon and, when `buttonText` is given, a button that makes it
+    // clickable; the view calls `tapButton` when the button is pressed.
+    static void strongToast(const std::string& text, const std::string& icon,
+                            std::int64_t duration = kDefaultDuration, const std::string& buttonText = {},
+                            std::function<void()> onButtonTap = {});
+    // The button of the strong toast on screen was pressed.
+    static void tapButton();
+    // The note page has loaded.
+    static void showSuccess();
     // Takes the toast off the screen at once; a hide timer still running only ends
     // the showing when it fires.
     static void clear();
@@ -94,6 +109,7 @@ private:
     void remove();
 
     std::optional<ToastMessage> m_current;
+    std::function<void()> m_onButtonTap;
     toolkit::ScopedTimer m_hideTimer;
     toolkit::ScopedTimer m_fadeTimer;
     bool m_showing = false;

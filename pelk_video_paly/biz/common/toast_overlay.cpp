@@ -43,7 +43,13 @@ QWidget* buildView(const ToastMessage& message) {
     }
     StrongToastSpec spec;
     spec.message = QString::fromStdString(message.text);
-    spec.iconView = toastTypeIcon(message.type, spec.message);
+    if (message.type == ToastType::strong) {
+        spec.icon = QString::fromStdString(message.icon);
+        spec.buttonText = QString::fromStdString(message.buttonText);
+        spec.onButtonTap = [] { Toast::tapButton(); };
+    } else {
+        spec.iconView = toastTypeIcon(message.type, spec.message);
+    }
     return new StrongToast(std::move(spec));
 }
 

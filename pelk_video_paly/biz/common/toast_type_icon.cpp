@@ -36,6 +36,7 @@ QWidget* toastTypeIcon(ToastType type, const QString& message) {
         case ToastType::back:
             return speedAnimation(true);
         case ToastType::text:
+        case ToastType::strong:
             return nullptr;
     }
     return nullptr;

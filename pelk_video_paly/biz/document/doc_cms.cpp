@@ -8,4 +8,8 @@ bool DocCMS::enable() {
     return remoteBoolOnce("cloud_video_document_enable", true);
 }
 
+bool DocCMS::exportFreeLimit() {
+    return remoteBoolOnce("cloud_video_document_export_free", false);
+}
+
 }  // namespace pelk

@@ -2,10 +2,11 @@
 
 namespace pelk {
 
-// The remote switch of the transcript feature.
+// The remote switches of the transcript feature, each read once.
 struct DocCMS {
-    // Read once.
     static bool enable();
+    // Transcript export is free of charge.
+    static bool exportFreeLimit();
 };
 
 }  // namespace pelk

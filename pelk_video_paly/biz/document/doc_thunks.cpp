@@ -17,4 +17,9 @@ AppThunk checkEnableDoc() {
     };
 }
 
+toolkit::Task<void> resetVideoDocState() {
+    store().dispatch(DocStateResetAction{});
+    co_return;
+}
+
 }  // namespace pelk

@@ -8,4 +8,7 @@ namespace pelk {
 // transcript entry when it is on.
 AppThunk checkEnableDoc();
 
+// The video changes: the transcript document's slice is emptied.
+[[nodiscard]] toolkit::Task<void> resetVideoDocState();
+
 }  // namespace pelk

@@ -4,9 +4,9 @@
 #include <array>
 #include <stdexcept>
 
-#include "pelk_video_paly/biz/ai/video_ai_summary_page_actions.h"
+#include "pelk_video_paly/biz/ai/ai_summary_tab.h"
 #include "pelk_video_paly/biz/courseware/course_actions.h"
-#include "pelk_video_paly/biz/document/doc_actions.h"
+#include "pelk_video_paly/biz/document/doc_thunks.h"
 #include "pelk_video_paly/biz/episode/episode_list_actions.h"
 #include "pelk_video_paly/biz/note/note_actions.h"
 #include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
@@ -371,10 +371,10 @@ toolkit::Task<void> VideoManager::resetSubtitleState() {
 }
 
 toolkit::Task<void> VideoManager::resetFileFeatureStates() {
-    store().dispatch(DocStateResetAction{});
+    co_await resetVideoDocState();
     store().dispatch(CourseResetAction{});
+    co_await store().dispatch(cleanAISummary());
     store().dispatch(NoteResetAction{});
-    store().dispatch(AISummaryUpdateAction{.pageStatus = AISummaryPageStatus::idle});
     if (windowState().style == WindowStyle::panel) {
         co_await store().dispatch(updateWindowState(
             seriesEnable()

@@ -15,9 +15,16 @@ struct NotAAIAction {};
 class AIReducerTest : public ::testing::Test {
 protected:
     Json manuscript = {{"user_right", "svip"}, {"right_product_detail", {{"svip", 20}, {"zvip", 100}}}};
+    std::shared_ptr<const AIFullTextTask> transcript = std::make_shared<const AIFullTextTask>();
+    std::shared_ptr<const AIFullTextAbstractTask> abstract = std::make_shared<const AIFullTextAbstractTask>();
+    std::shared_ptr<const AISectionSummaryTask> chapters = std::make_shared<const AISectionSummaryTask>();
+    std::shared_ptr<const AIMindTask> mind = std::make_shared<const AIMindTask>();
     VideoAISummaryPageState checked{
         .pageStatus = AISummaryPageStatus::success,
         .pageErr = AIPageErr::netErr(),
+        .vmFullText = VMFullText{transcript},
+        .vmFullTextAbstract = VMFullTextAbstract{abstract},
+        .vmSectionSummary = VMSectionSummary{chapters, mind},
         .forceShowEntry = true,
         .isGrant = true,
         .manuscript = manuscript,
@@ -31,6 +38,8 @@ TEST_F(AIReducerTest, StartsIdleWithNothingHeld) {
     EXPECT_FALSE(s.forceShowEntry);
     EXPECT_FALSE(s.isGrant);
     EXPECT_FALSE(s.manuscript);
+    EXPECT_FALSE(s.vmFullText);
+    EXPECT_FALSE(s.vmSectionSummary);
 }
 
 TEST_F(AIReducerTest, StatusUpdateKeepsEverythingElse) {
@@ -50,8 +59,51 @@ TEST_F(AIReducerTest, CleanDropsTheVideosResultsButNotTheUsers) {
     EXPECT_EQ(s.pageStatus, AISummaryPageStatus::idle);
     EXPECT_FALSE(s.forceShowEntry);
     EXPECT_FALSE(s.manuscript);
+    EXPECT_FALSE(s.vmFullText);
+    EXPECT_FALSE(s.vmFullTextAbstract);
+    EXPECT_FALSE(s.vmSectionSummary);
+    EXPECT_FALSE(s.hasResult());
     EXPECT_TRUE(s.isGrant);
     EXPECT_EQ(s.pageErr, AIPageErr::netErr());
+}
+
+TEST_F(AIReducerTest, CleanSetsTheViewModelsToExactlyTheActionsOnes) {
+    const auto other = std::make_shared<const AIFullTextTask>();
+    const auto s = aiReducer(checked, AISummaryUpdateAction{.vmFullText = VMFullText{other}, .clean = true});
+    EXPECT_EQ(s.vmFullText, VMFullText{other});
+    EXPECT_FALSE(s.vmFullTextAbstract);
+    EXPECT_FALSE(s.vmSectionSummary);
+}
+
+TEST_F(AIReducerTest, AnUpdateReplacesOnlyTheViewModelsItCarries) {
+    const auto other = std::make_shared<const AIMindTask>();
+    const auto s = aiReducer(
+        checked,
+        AISummaryUpdateAction{.vmSectionSummary = checked.vmSectionSummary->copyWith(std::nullopt, other)});
+    EXPECT_EQ(s.vmSectionSummary->model, chapters);
+    EXPECT_EQ(s.vmSectionSummary->mind, other);
+    EXPECT_EQ(s.vmFullText, checked.vmFullText);
+    EXPECT_EQ(s.vmFullTextAbstract, checked.vmFullTextAbstract);
+}
+
+TEST_F(AIReducerTest, TasksListAbstractChaptersMindMapAndTranscriptInThatOrder) {
+    const auto tasks = checked.tasks();
+    EXPECT_EQ(tasks[0], abstract);
+    EXPECT_EQ(tasks[1], chapters);
+    EXPECT_EQ(tasks[2], mind);
+    EXPECT_EQ(tasks[3], transcript);
+    const VideoAISummaryPageState onlyMind{.vmSectionSummary = VMSectionSummary{nullptr, mind}};
+    EXPECT_EQ(onlyMind.tasks()[0], nullptr);
+    EXPECT_EQ(onlyMind.tasks()[2], mind);
+    EXPECT_TRUE(onlyMind.hasResult());
+    EXPECT_FALSE(VideoAISummaryPageState{}.hasResult());
+}
+
+// View models compare by the task they hold, never by walking its content.
+TEST_F(AIReducerTest, ViewModelsCompareByTheirTask) {
+    auto copy = std::make_shared<const AIFullTextTask>(*transcript);
+    EXPECT_NE(VMFullText{copy}, VMFullText{transcript});
+    EXPECT_EQ(VMFullText{transcript}, VMFullText{transcript});
 }
 
 TEST_F(AIReducerTest, CleanDropsEvenAManuscriptItCarries) {

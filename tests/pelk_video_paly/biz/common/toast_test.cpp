@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 
+#include "pelk_video_paly/biz/common/show_strong_toast.h"
 #include "pelk_video_paly/biz/common/strong_toast.h"
 #include "pelk_video_paly/biz/common/toast_overlay.h"
 #include "pelk_video_paly/component/image_widget.h"
@@ -111,6 +112,42 @@ TEST(ToastService, AChildIsEnoughAndPlaybackToastsComeAsSpeedOrText) {
     testenv::clock().advance(Toast::kDefaultLifetimeMs);
 }
 
+TEST(ToastService, AStrongToastCarriesItsIconAndButtonAndTheButtonRunsItsCallback) {
+    int taps = 0;
+    Toast::strongToast("已导出到视频所在目录", "icon.png", 3000, "去查看", [&] { ++taps; });
+    EXPECT_EQ(Toast::instance().current(), (ToastMessage{.text = "已导出到视频所在目录",
+                                                         .type = ToastType::strong,
+                                                         .clickable = true,
+                                                         .duration = 3000,
+                                                         .icon = "icon.png",
+                                                         .buttonText = "去查看"}));
+    Toast::tapButton();
+    EXPECT_EQ(taps, 1);
+    // A toast that replaces it takes its button away; without a button text it is not
+    // clickable.
+    Toast::strongToast("文稿原文正在导出", "", Toast::kDefaultDuration, "");
+    EXPECT_FALSE(Toast::instance().current()->clickable);
+    Toast::tapButton();
+    EXPECT_EQ(taps, 1);
+    testenv::clock().advance(Toast::kDefaultLifetimeMs);
+    EXPECT_EQ(shownText(), std::nullopt);
+}
+
+TEST(ToastService, StrongToastsPickTheirIcons) {
+    pelk::showStrongToast("已保存", true);
+    EXPECT_EQ(Toast::instance().current()->icon, "assets/images/video_player/ai_tip_success.png");
+    EXPECT_EQ(Toast::instance().current()->duration, Toast::kDefaultDuration);
+    pelk::showStrongToast("失败了", false);
+    EXPECT_EQ(Toast::instance().current()->icon, "assets/images/video_player/ai_tip_fail.png");
+    EXPECT_EQ(shownText(), "失败了");
+    Toast::showSuccess();
+    EXPECT_EQ(Toast::instance().current(), (ToastMessage{.text = "笔记初始化成功",
+                                                         .type = ToastType::strong,
+                                                         .duration = Toast::kDefaultDuration,
+                                                         .icon = "assets/images/video_player/ai_tip_success.png"}));
+    testenv::clock().advance(Toast::kDefaultLifetimeMs);
+}
+
 // A window with a video stand-in under the toasts: a widget that counts its clicks.
 class ToastOnWindow : public ::testing::Test {
 protected:
@@ -175,15 +212,8 @@ TEST_F(ToastOnWindow, APlainToastLetsTheClickThroughAClickableOneTakesItOnItsBut
     EXPECT_EQ(video->clicks, 1) << "the click under a plain toast reaches the video";
 
     int taps = 0;
-    Toast::toast("已导出", ToastOptions{.child =
-                                           [&taps] {
-                                               pelk::StrongToastSpec spec;
-                                               spec.message = "已导出";
-                                               spec.buttonText = QStringLiteral("去查看");
-                                               spec.onButtonTap = [&taps] { ++taps; };
-                                               return new pelk::StrongToast(std::move(spec));
-                                           },
-                                       .clickable = true});
+    Toast::strongToast("已导出", "assets/images/video_player/ai_tip_success.png", 3000, "去查看",
+                       [&taps] { ++taps; });
     auto* capsule = content()->findChild<pelk::StrongToast*>();
     ASSERT_TRUE(capsule && capsule->button());
     const QPoint onButton = capsule->button()->mapTo(&window, capsule->button()->rect().center());
