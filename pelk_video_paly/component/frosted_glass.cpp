@@ -16,8 +16,9 @@ QPainterPath roundedPath(const QRectF& r, const BorderRadius& radius) {
                       2 * radius.bottomRight, 2 * radius.bottomRight),
                0, -90);
     path.lineTo(r.left() + radius.bottomLeft, r.bottom());
-    path.arcTo(QRectF(r.left(), r.bottom() - 2 * radius.bottomLeft, 2 * radius.bottomLeft, 2 * radius.bottomLeft),
-               270, -90);
+    path.arcTo(
+        QRectF(r.left(), r.bottom() - 2 * radius.bottomLeft, 2 * radius.bottomLeft, 2 * radius.bottomLeft),
+        270, -90);
     path.lineTo(r.left(), r.top() + radius.topLeft);
     path.arcTo(QRectF(r.left(), r.top(), 2 * radius.topLeft, 2 * radius.topLeft), 180, -90);
     path.closeSubpath();

@@ -17,9 +17,8 @@ ScrollToIndex::ScrollToIndex(std::vector<std::shared_ptr<ScrollToIndexBaseObject
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll.onValue([this](double t) {
-        verticalScrollBar()->setValue(m_from + qRound((m_to - m_from) * t));
-    });
+    m_scroll.onValue(
+        [this](double t) { verticalScrollBar()->setValue(m_from + qRound((m_to - m_from) * t)); });
     rebuild(std::move(items), controller);
 }
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "pelk_video_paly/electron_channel.h"
+#include "pelk_video_paly/utils/idle.h"
 #include "pelk_video_paly/utils/launch_number.h"
 #include "pelk_video_paly/widgets/audio_player/audio_player.h"
-#include "pelk_video_paly/widgets/video_paly/video.h"
-#include "pelk_video_paly/utils/idle.h"
 #include "pelk_video_paly/widgets/brel_route_observer.h"
+#include "pelk_video_paly/widgets/video_paly/video.h"
 #include "toolkit/ui/hover_area.h"
 #include "toolkit/ui/modal_layer.h"
 #include "toolkit/window/widget_window_host.h"

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QGuiApplication>
-#include <QImage>
-#include <QStyleHints>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <optional>
 #include <string>
@@ -322,7 +322,7 @@ protected:
     // A point of the picture, in the window: left of the side panel, clear of the title.
     static QStringList clickAt(int clicks) {
         return {"mousemove", "--window", "%1", "300", "400", "click", "--repeat", QString::number(clicks),
-                "--delay", "80", "1"};
+                "--delay",   "80",       "1"};
     }
 };
 

@@ -57,7 +57,8 @@ protected:
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 
@@ -77,8 +78,10 @@ StrongToast::StrongToast(StrongToastSpec spec, QWidget* parent) : QWidget(parent
     if (!icon && spec.icon && !spec.icon->isEmpty()) {
         icon = new QWidget(this);
         auto* padding = new QHBoxLayout(icon);
-        padding->setContentsMargins(kCapsuleIconPadding, kCapsuleIconPadding, kCapsuleIconPadding, kCapsuleIconPadding);
-        padding->addWidget(new ImageWidget(*spec.icon, kCapsuleIconSize, kCapsuleIconSize, QColor(Qt::white), icon));
+        padding->setContentsMargins(kCapsuleIconPadding, kCapsuleIconPadding, kCapsuleIconPadding,
+                                    kCapsuleIconPadding);
+        padding->addWidget(
+            new ImageWidget(*spec.icon, kCapsuleIconSize, kCapsuleIconSize, QColor(Qt::white), icon));
     }
     if (icon) {
         icon->setParent(this);

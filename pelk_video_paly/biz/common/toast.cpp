@@ -74,6 +74,10 @@ void Toast::setContext(QWidget* window) {
     instance().m_context = window;
 }
 
+QWidget* Toast::context() const {
+    return m_context;
+}
+
 void Toast::show(ToastMessage message) {
     // A toast fading out goes at once; its fade end must not take the new one away.
     m_hideTimer.cancel();

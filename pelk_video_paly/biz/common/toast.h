@@ -92,7 +92,7 @@ public:
     // Where toasts are drawn: the video window, set by it whenever it lays itself out.
     // Without one nothing is drawn (the audio window never sets it).
     static void setContext(QWidget* window);
-    QWidget* context() const { return m_context; }
+    QWidget* context() const;
 
     const std::optional<ToastMessage>& current() const { return m_current; }
     // True from a toast's start until its fade begins.

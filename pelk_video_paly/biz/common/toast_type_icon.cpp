@@ -27,10 +27,11 @@ QWidget* speedAnimation(bool backwards) {
 QWidget* toastTypeIcon(ToastType type, const QString& message) {
     switch (type) {
         case ToastType::volume:
-            return new ImageWidget(message == QStringLiteral("静音")
-                                       ? QStringLiteral("assets/images/video_player/video_paly_volume_mute.svg")
-                                       : QStringLiteral("assets/images/video_player/video_paly_volume.svg"),
-                                   kTypeIconSize, kTypeIconSize, QColor(Qt::white));
+            return new ImageWidget(
+                message == QStringLiteral("静音")
+                    ? QStringLiteral("assets/images/video_player/video_paly_volume_mute.svg")
+                    : QStringLiteral("assets/images/video_player/video_paly_volume.svg"),
+                kTypeIconSize, kTypeIconSize, QColor(Qt::white));
         case ToastType::speed:
             return speedAnimation(false);
         case ToastType::back:

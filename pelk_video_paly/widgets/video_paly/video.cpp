@@ -137,9 +137,9 @@ void Video::build(const VM& vm) {
     const bool pip = vm.style == WindowStyle::pip;
     m_playerContent->setInteractive(!pip);
     m_playerContent->setHoverOff(vm.hoverOff);
-    for (QWidget* normalOnly : std::initializer_list<QWidget*>{m_cover, m_subtitle, m_spinner, m_toolbar,
-                                                                m_autoPlayAlert, m_dovrToast,
-                                                                m_centerControl, m_header}) {
+    for (QWidget* normalOnly :
+         std::initializer_list<QWidget*>{m_cover, m_subtitle, m_spinner, m_toolbar, m_autoPlayAlert,
+                                         m_dovrToast, m_centerControl, m_header}) {
         normalOnly->setVisible(!pip);
     }
     m_pipControl->setVisible(pip);
@@ -158,15 +158,14 @@ void Video::relayout() {
         m_pipControl->raise();
         return;
     }
-    const int panelWidth =
-        vm.style == WindowStyle::panel ? SidePanelContainer::widthFor(vm.subPanelOpen) : 0;
+    const int panelWidth = vm.style == WindowStyle::panel ? SidePanelContainer::widthFor(vm.subPanelOpen) : 0;
     const QRect videoArea(0, 0, std::max(0, width() - panelWidth), height());
     // The picture keeps a pixel clear on its right edge.
     const QRect content = videoArea.adjusted(0, 0, -1, 0);
     m_playerContent->setGeometry(content);
     m_cover->placeIn(content);
     for (QWidget* layer : std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_toolbar, m_autoPlayAlert,
-                                                           m_dovrToast, m_centerControl}) {
+                                                          m_dovrToast, m_centerControl}) {
         layer->setGeometry(content);
     }
     if (panelWidth > 0) {
@@ -175,9 +174,9 @@ void Video::relayout() {
     }
     m_header->setGeometry(0, 0, width(), kHeaderHeight);
     // Bottom to top, as drawn.
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_cover, m_subtitle, m_spinner, m_toolbar,
-                                                           m_autoPlayAlert, m_dovrToast, m_centerControl,
-                                                           m_sidePanel, m_header}) {
+    for (QWidget* layer :
+         std::initializer_list<QWidget*>{m_cover, m_subtitle, m_spinner, m_toolbar, m_autoPlayAlert,
+                                         m_dovrToast, m_centerControl, m_sidePanel, m_header}) {
         layer->raise();
     }
 }

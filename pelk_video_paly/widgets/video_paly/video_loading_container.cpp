@@ -44,7 +44,8 @@ void VideoLoadingContainer::build(VideoLoadingStatus status) {
         m_spinner = nullptr;
         const auto& error = store().state().video.error;
         m_errorText = error ? QString::fromStdString(error->showMsg()) : QString();
-        if (!m_errorText.isEmpty() && m_errorImage.isNull()) m_errorImage = QPixmap(assetResource(QString::fromLatin1(kErrorImage)));
+        if (!m_errorText.isEmpty() && m_errorImage.isNull())
+            m_errorImage = QPixmap(assetResource(QString::fromLatin1(kErrorImage)));
     }
     if (m_area.isValid()) placeIn(m_area);
     update();
@@ -89,12 +90,15 @@ void VideoLoadingContainer::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_errorImage.isNull()) {
         // Cover-fitted: the picture fills the square, cut where it overflows.
-        const QSizeF scaled =
-            m_errorImage.deviceIndependentSize().scaled(kErrorImageSize, kErrorImageSize, Qt::KeepAspectRatioByExpanding);
+        const QSizeF scaled = m_errorImage.deviceIndependentSize().scaled(kErrorImageSize, kErrorImageSize,
+                                                                          Qt::KeepAspectRatioByExpanding);
         const QRect box = errorImageRect();
         painter.save();
         painter.setClipRect(box);
-        painter.drawPixmap(QRectF(QPointF(box.center().x() - scaled.width() / 2 + 0.5, box.center().y() - scaled.height() / 2 + 0.5), scaled), m_errorImage, QRectF(m_errorImage.rect()));
+        painter.drawPixmap(QRectF(QPointF(box.center().x() - scaled.width() / 2 + 0.5,
+                                          box.center().y() - scaled.height() / 2 + 0.5),
+                                  scaled),
+                           m_errorImage, QRectF(m_errorImage.rect()));
         painter.restore();
     }
     painter.setPen(Qt::white);

@@ -11,8 +11,8 @@
 #include "tests/pelk_video_paly/support/custom_records.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
 #include "tests/support/test_env.h"
-#include "toolkit/core/platform.h"
 #include "toolkit/async/event_loop.h"
+#include "toolkit/core/platform.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ protected:
         toolkit::setPlatformForTesting(std::nullopt);
         shell.answerAll();
     }
-    std::string now(std::int64_t plusMs = 0) const { return std::to_string(testenv::clock().nowMs() + plusMs); }
+    std::string now(std::int64_t plusMs = 0) const {
+        return std::to_string(testenv::clock().nowMs() + plusMs);
+    }
 
     testenv::FakeShell shell;
     std::unique_ptr<testenv::CustomRecords> records;

@@ -10,6 +10,8 @@
 #include "high_available/upload_data.h"
 #include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/biz/common/toast_overlay.h"
+#include "pelk_video_paly/component/fixed_mouse_region.h"
+#include "pelk_video_paly/component/loading.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/app_store.h"
@@ -26,8 +28,6 @@
 #include "pelk_video_paly/widgets/video_paly/video.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading_container.h"
-#include "pelk_video_paly/component/fixed_mouse_region.h"
-#include "pelk_video_paly/component/loading.h"
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
 #include "tests/support/test_env.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
@@ -198,8 +198,8 @@ TEST_F(VideoWindow, ADragMovesTheWindowOnceAPressNever) {
     QTest::mousePress(target, Qt::LeftButton, {}, local);
     for (int step = 1; step <= 4; ++step) {
         QMouseEvent move(QEvent::MouseMove, QPointF(local + QPoint(step * 10, 0)),
-                         QPointF(target->mapToGlobal(local + QPoint(step * 10, 0))), Qt::LeftButton, Qt::LeftButton,
-                         {});
+                         QPointF(target->mapToGlobal(local + QPoint(step * 10, 0))), Qt::LeftButton,
+                         Qt::LeftButton, {});
         QApplication::sendEvent(target, &move);
     }
     QTest::mouseRelease(target, Qt::LeftButton, {}, local + QPoint(40, 0));
@@ -228,8 +228,8 @@ TEST_F(VideoWindow, TheCoverShowsTheLoadTheTranscodingAndTheErrors) {
     EXPECT_EQ(spinner->ring()->text(), "视频转码中，即将开始播放…");
 
     env.cloud.server.release("POST", "/1/clouddrive/file/v2/play");
-    for (const auto& [code, message] : std::vector<std::pair<int, QString>>{{21005, "非视频文件，无法播放"},
-                                                                            {987654, "播放失败"}}) {
+    for (const auto& [code, message] :
+         std::vector<std::pair<int, QString>>{{21005, "非视频文件，无法播放"}, {987654, "播放失败"}}) {
         SCOPED_TRACE(code);
         pelk::store().dispatch(
             pelk::UpdateVideoLoadingStatusAction{.code = code, .isTranscoding = false, .isLoading = false});
@@ -362,7 +362,8 @@ TEST_F(VideoWindow, TheLayoutsPlaceTheSidePanelAndKeepThePlayerView) {
         if (c.panelWidth > 0) {
             EXPECT_EQ(video->sidePanel()->geometry(), QRect(1200 - c.panelWidth, 52, c.panelWidth, 678 - 52));
         }
-        EXPECT_EQ(video->playerContent()->width(), c.style == WindowStyle::pip ? 1200 : 1200 - c.panelWidth - 1);
+        EXPECT_EQ(video->playerContent()->width(),
+                  c.style == WindowStyle::pip ? 1200 : 1200 - c.panelWidth - 1);
         EXPECT_EQ(video->header()->isVisible(), c.header);
         EXPECT_EQ(video->toolbar()->isVisible(), c.style != WindowStyle::pip);
         EXPECT_EQ(video->pipControl()->isVisible(), c.style == WindowStyle::pip);
@@ -373,7 +374,8 @@ TEST_F(VideoWindow, TheLayoutsPlaceTheSidePanelAndKeepThePlayerView) {
     pelk::store().dispatch(pelk::UpdateWindowStateAction{.style = WindowStyle::normal});
     settle();
     QWidget* hit = pictureAt(onPicture());
-    EXPECT_TRUE(hit == video->playerView() || video->playerView()->isAncestorOf(hit)) << hit->metaObject()->className();
+    EXPECT_TRUE(hit == video->playerView() || video->playerView()->isAncestorOf(hit))
+        << hit->metaObject()->className();
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include "pelk_video_paly/biz/common/show_strong_toast.h"
 #include "pelk_video_paly/biz/common/strong_toast.h"
 #include "pelk_video_paly/biz/common/toast_overlay.h"
+#include "pelk_video_paly/biz/common/toast_playback_toast.h"
 #include "pelk_video_paly/component/image_widget.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/playback_toast.h"
 #include "pelk_video_paly/store/window_actions.h"
-#include "pelk_video_paly/biz/common/toast_playback_toast.h"
 #include "tests/support/test_env.h"
 #include "toolkit/ui/lottie_view.h"
 
@@ -44,12 +44,16 @@ TEST(ToastService, EdgeCasesOfTheToastsLife) {
         std::vector<Step> steps;
     };
     const auto plain = [](const char* text, std::int64_t duration = Toast::kDefaultDuration) {
-        return [text, duration] { Toast::toast(text, ToastOptions{.duration = duration, .type = ToastType::text}); };
+        return [text, duration] {
+            Toast::toast(text, ToastOptions{.duration = duration, .type = ToastType::text});
+        };
     };
     const auto nothing = [] {};
     const std::vector<Case> cases = {
         {"an empty message without a child changes nothing",
-         {{0, plain("a"), "a", true}, {500, plain(""), "a", true}, {1600, nothing, "a", false},
+         {{0, plain("a"), "a", true},
+          {500, plain(""), "a", true},
+          {1600, nothing, "a", false},
           {1800, nothing, std::nullopt, false}}},
         {"a second toast 300 ms on replaces the first at once and stays 1600 ms before fading",
          {{0, plain("first"), "first", true},
@@ -141,10 +145,11 @@ TEST(ToastService, StrongToastsPickTheirIcons) {
     EXPECT_EQ(Toast::instance().current()->icon, "assets/images/video_player/ai_tip_fail.png");
     EXPECT_EQ(shownText(), "失败了");
     Toast::showSuccess();
-    EXPECT_EQ(Toast::instance().current(), (ToastMessage{.text = "笔记初始化成功",
-                                                         .type = ToastType::strong,
-                                                         .duration = Toast::kDefaultDuration,
-                                                         .icon = "assets/images/video_player/ai_tip_success.png"}));
+    EXPECT_EQ(Toast::instance().current(),
+              (ToastMessage{.text = "笔记初始化成功",
+                            .type = ToastType::strong,
+                            .duration = Toast::kDefaultDuration,
+                            .icon = "assets/images/video_player/ai_tip_success.png"}));
     testenv::clock().advance(Toast::kDefaultLifetimeMs);
 }
 
@@ -236,9 +241,8 @@ TEST_F(ToastOnWindow, TypeIconsSpeedAnimationAndVolumePictures) {
     EXPECT_TRUE(animation->isLoaded());
     pelk::setPlaybackToast(nullptr);
 
-    for (const auto& [message, picture] :
-         std::vector<std::pair<std::string, QString>>{{"静音", "video_paly_volume_mute.svg"},
-                                                      {"35%", "video_paly_volume.svg"}}) {
+    for (const auto& [message, picture] : std::vector<std::pair<std::string, QString>>{
+             {"静音", "video_paly_volume_mute.svg"}, {"35%", "video_paly_volume.svg"}}) {
         Toast::toast(message, ToastType::volume);
         auto* icon = content()->findChild<pelk::ImageWidget*>();
         ASSERT_TRUE(icon) << message;
@@ -246,7 +250,8 @@ TEST_F(ToastOnWindow, TypeIconsSpeedAnimationAndVolumePictures) {
         EXPECT_EQ(icon->appliedTint(), QColor(Qt::white));
     }
     Toast::showText("<b>曲目</b>");
-    EXPECT_EQ(content()->findChild<QLabel*>()->textFormat(), Qt::PlainText) << "outside names show as they are";
+    EXPECT_EQ(content()->findChild<QLabel*>()->textFormat(), Qt::PlainText)
+        << "outside names show as they are";
     EXPECT_EQ(content()->findChild<pelk::ImageWidget*>(), nullptr) << "a text toast has no icon";
 }
 
