@@ -13,6 +13,7 @@
 #include "runner/native_plugins.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/channels/line_socket_link.h"
+#include "toolkit/core/app_font.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/texture/shared_gl.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     // The playback engine reads numbers with the C library; Qt has just set the
     // locale from the environment.
     std::setlocale(LC_NUMERIC, "C");
+    toolkit::useAppFont();
     toolkit::SingletonsGuard singletons;
 
     // What Qt left of the command line: its own options are taken out.

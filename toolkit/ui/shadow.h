@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <cstddef>
 
 class QPainter;
 
@@ -14,10 +15,12 @@ struct ShadowStyle {
     qreal blurRadius = 16;
 };
 
-// Paints the soft shadow of a rounded rectangle. The blurred corners and edges are
-// prepared once per style, corner radius and pixel ratio, then stretched around the
-// rectangle: no blur runs while painting.
+// Paints the soft shadow of a rounded rectangle. Each shadow is blurred once per style,
+// size, corner radius and pixel ratio and kept: painting it again only copies pixels.
 void paintShadow(QPainter& painter, const QRectF& rect, qreal cornerRadius, const ShadowStyle& style);
+
+// How many shadows were blurred so far (for tests and the bench).
+std::size_t preparedShadowCount();
 
 // How far a shadow reaches beyond its rectangle on each side: room to leave for it.
 qreal shadowExtent(const ShadowStyle& style);
