@@ -3,7 +3,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "pelk_video_paly/utils/log_category.h"
+#include "toolkit/ui/ui_log.h"
 
 namespace pelk {
 

@@ -2,4 +2,3 @@
 
 Q_LOGGING_CATEGORY(lcBridge, "pelk.bridge")
 Q_LOGGING_CATEGORY(lcPlayback, "pelk.playback")
-Q_LOGGING_CATEGORY(lcUi, "pelk.ui")

@@ -6,4 +6,3 @@
 // from outside goes through toolkit::redact before it reaches one of them.
 Q_DECLARE_LOGGING_CATEGORY(lcBridge)
 Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
-Q_DECLARE_LOGGING_CATEGORY(lcUi)

@@ -19,8 +19,8 @@ namespace {
 class LaunchTimeReport : public ::testing::Test {
 protected:
     void launchWith(const std::string& t0) {
-        std::vector<std::string> args = {"--env=daily", "--playerId=p1", "--type=cloud", "--subType=video",
-                                         "--fid=drive_v4"};
+        std::vector<std::string> args = {"--env=daily", "--playerId=p1",  "--type=cloud", "--subType=video",
+                                         "--from=list", "--fid=drive_v4", "--uid=u1"};
         if (!t0.empty()) args.push_back("--t0=" + t0);
         pelk::electronChannel().initArgs(args);
         if (!records) {
@@ -89,11 +89,10 @@ TEST_F(LaunchTimeReport, WaitsForTheFirstPaint) {
     toolkit::drainPosted();
     EXPECT_TRUE(records->records.empty());
     window.resize(100, 100);
-    window.show();
-    window.repaint();
+    (void)window.grab();
     toolkit::drainPosted();
     EXPECT_EQ(records->records.size(), 1u);
-    window.repaint();
+    (void)window.grab();
     toolkit::drainPosted();
     EXPECT_EQ(records->records.size(), 1u) << "once";
 }

@@ -6,6 +6,7 @@
 
 #include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/biz/common/toast_overlay.h"
+#include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/window_actions.h"
@@ -23,6 +24,8 @@ namespace {
 class VideoWindowScreenshots : public ::testing::Test {
 protected:
     void SetUp() override {
+        pelk::electronChannel().initArgs({"--env=daily", "--playerId=p1", "--type=cloud", "--subType=video",
+                                          "--from=list", "--fid=drive_v4", "--uid=u1"});
         video = std::make_unique<pelk::Video>();
         video->resize(1200, 678);
         video->show();

@@ -155,13 +155,17 @@ TEST_F(SubmitDocTest, RefusalsLeadToThePurchasePageTheAllowancePageOrTheErrorPag
         EXPECT_EQ(slice().pageStatus, c.status);
         const auto pays = env.shell.requests("sys.evokeMainWindow");
         ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        if (c.pay) {
+            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        }
         if (c.toastText) {
             ASSERT_TRUE(toast());
             EXPECT_EQ(toast()->text, *c.toastText);
             EXPECT_EQ(toast()->icon, kToastFailIcon);
         }
-        if (c.err) EXPECT_EQ(slice().pageErr, c.err);
+        if (c.err) {
+            EXPECT_EQ(slice().pageErr, c.err);
+        }
         const auto stats = env.stats("fact.others", "ai_summary_generation_result");
         if (c.reply.status == 200) {
             ASSERT_EQ(stats.size() - statsBefore, 1u);
@@ -338,7 +342,9 @@ TEST_F(ExportDocTest, FailuresShowTheirToastOrPurchasePageAndReportTheirCode) {
         }
         const auto pays = env.shell.requests("sys.evokeMainWindow");
         ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        if (c.pay) {
+            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
+        }
         EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::success);
         testenv::clock().advance(Toast::kDefaultLifetimeMs);
     }

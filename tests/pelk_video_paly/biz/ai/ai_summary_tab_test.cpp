@@ -83,13 +83,14 @@ TEST_F(AISummaryTabTest, ForcingTheEntryReportsTheTabSwitchOnlyOffTheSummaryTab)
         EXPECT_TRUE(slice().forceShowEntry);
         const auto sent = env.stats("fact.click", "tabbar_switch");
         ASSERT_EQ(sent.size() - before, c.cur ? 1u : 0u);
-        if (c.cur)
+        if (c.cur) {
             EXPECT_EQ(sent.back().dump(), (Json{{"c", "tabbar"},
                                                 {"d", "switch"},
                                                 {"cur", *c.cur},
                                                 {"to", "summary"},
                                                 {"switch_type", "ai"}})
                                               .dump());
+        }
     }
 }
 

@@ -80,7 +80,8 @@ TEST(ToastService, EdgeCasesOfTheToastsLife) {
           {1600, nothing, std::nullopt, false},
           {2000, [] { Toast::enable(); }, std::nullopt, false},
           {2100, plain("after"), "after", true},
-          {3800, nothing, std::nullopt, false}}},
+          {3800, nothing, "after", false},
+          {3900, nothing, std::nullopt, false}}},
         {"a cleared toast goes; its hide timer only ends the showing",
          {{0, plain("cleared"), "cleared", true},
           {500, [] { Toast::clear(); }, std::nullopt, true},
@@ -213,7 +214,10 @@ TEST_F(ToastOnWindow, OpaqueUntilItsFadeThenGone) {
 TEST_F(ToastOnWindow, APlainToastLetsTheClickThroughAClickableOneTakesItOnItsButton) {
     Toast::showText("静音了没有");
     ASSERT_TRUE(content());
-    QTest::mouseClick(&window, Qt::LeftButton, {}, content()->geometry().center());
+    const QPoint under = content()->geometry().center();
+    QWidget* hit = window.childAt(under);
+    ASSERT_EQ(hit, video);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, under));
     EXPECT_EQ(video->clicks, 1) << "the click under a plain toast reaches the video";
 
     int taps = 0;
@@ -222,7 +226,7 @@ TEST_F(ToastOnWindow, APlainToastLetsTheClickThroughAClickableOneTakesItOnItsBut
     auto* capsule = content()->findChild<pelk::StrongToast*>();
     ASSERT_TRUE(capsule && capsule->button());
     const QPoint onButton = capsule->button()->mapTo(&window, capsule->button()->rect().center());
-    QWidget* hit = window.childAt(onButton);
+    hit = window.childAt(onButton);
     ASSERT_TRUE(hit);
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, onButton));
     EXPECT_EQ(taps, 1);
