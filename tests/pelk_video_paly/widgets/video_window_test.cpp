@@ -150,6 +150,8 @@ TEST_F(VideoScreen, AClickTogglesPlayOnlyOnceTheDoubleClickTimeHasPassed) {
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_EQ(spaces, 1) << "Space reaches the shortcuts";
     pelk::eventBus().off("32");
+    // The pause's progress report is still on its way to the cloud.
+    testenv::expectPendingAtEnd();
 }
 
 TEST_F(VideoScreen, ADoubleClickTogglesFullScreenOnceAndKeepsThePlayState) {
@@ -181,6 +183,8 @@ TEST_F(VideoScreen, AClickThatFocusedTheWindowLeavesAPlayingVideoPlayingAndStart
         env.settleEngine();
         EXPECT_TRUE(pelk::videoManager().isPlaying());
     }
+    // The progress reports of the pause and the play are still on their way.
+    testenv::expectPendingAtEnd();
 }
 
 TEST_F(VideoScreen, ADragMovesTheWindowOnceAPressNever) {

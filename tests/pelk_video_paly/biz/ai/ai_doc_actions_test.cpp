@@ -242,6 +242,7 @@ TEST_F(RetrySubTaskTest, AFailedRetryOnlyShowsAToast) {
     EXPECT_EQ(store().state().aiSummary, before.aiSummary);
     ASSERT_TRUE(toast());
     EXPECT_EQ(toast()->text, "重试失败");
+    testenv::clock().advance(Toast::kDefaultLifetimeMs);
 }
 
 class ExportDocTest : public testenv::AISummaryTest {
@@ -358,6 +359,7 @@ TEST_F(ExportDocTest, WithoutATranscriptOnlyTheStartToastShows) {
     EXPECT_EQ(toast()->text, "文稿原文正在导出");
     EXPECT_EQ(toast()->type, ToastType::strong);
     EXPECT_TRUE(exportResults().empty());
+    testenv::clock().advance(Toast::kDefaultLifetimeMs);
 }
 
 }  // namespace ai_doc_actions_test
