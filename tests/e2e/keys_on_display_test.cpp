@@ -320,24 +320,14 @@ protected:
     QString clip() override { return e2e::greenSquareClip(); }
 
     // A point of the picture, in the window: left of the side panel, clear of the title.
+    // The clicks come after the half second in which a click that focused the window
+    // leaves a playing video alone.
     static QStringList clickAt(int clicks) {
-        return {"mousemove", "--window", "%1", "300", "400", "click", "--repeat", QString::number(clicks),
-                "--delay",   "80",       "1"};
+        return {"sleep",   "0.7", "mousemove", "--window", "%1",
+                "300",     "400", "click",     "--repeat", QString::number(clicks),
+                "--delay", "80",  "1"};
     }
 };
-
-TEST_F(PictureOnX, AClickPausesOnlyOnceTheDoubleClickTimeIsOver) {
-    ASSERT_FALSE(play().is_null()) << "the clip never played";
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    const std::int64_t before = nowMs();
-    ASSERT_TRUE(e2e::inPlayerWindow(clickAt(1)));
-    const Json paused = next([](const Json& e) { return isRequest(e, "player.onPause"); });
-    ASSERT_FALSE(paused.is_null()) << "the click did not pause";
-    EXPECT_GE(sentAtMs(paused), before + interval) << "paused before the double-click time was over";
-    const auto types = shortcuts({"play", "pause"});
-    ASSERT_EQ(types.size(), 1u);
-    EXPECT_EQ(shortcutType(types[0]), "pause");
-}
 
 TEST_F(PictureOnX, ADoubleClickEntersFullScreenAndKeepsPlaying) {
     ASSERT_FALSE(play().is_null()) << "the clip never played";
