@@ -102,7 +102,7 @@ for row in "${states[@]}"; do
   fi
   id=$(xdotool search --sync --onlyvisible --class pelk_player | head -n 1)
   # shellcheck disable=SC2086
-  xdotool windowactivate --sync "$id" mousemove --window "$id" 5 5 $steps
+  xdotool windowfocus --sync "$id" mousemove --window "$id" 5 5 $steps
   grab_window "$id" "$out/$state.png"
   stop_children
 done
