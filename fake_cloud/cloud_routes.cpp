@@ -72,6 +72,9 @@ HttpAnswer fixtureAnswer(const QString& dir, const char* stem, const HttpRequest
     if (text.isEmpty()) return HttpAnswer::json(R"({"status":404,"code":404,"message":"no fixture"})", 404);
     text.replace("{{base}}", QByteArray::fromStdString(base));
     HttpAnswer answer;
+    // A fixture of a refusal that the cloud sends with an HTTP error names that status.
+    const int status = QJsonDocument::fromJson(text).object().value("http_status").toInt(200);
+    if (status >= 400 && status < 600) answer.status = status;
     answer.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
     answer.body = text;
     return answer;

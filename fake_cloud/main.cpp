@@ -1,6 +1,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fake_cloud/cloud_routes.h"
 #include "fake_cloud/fake_cloud_server.h"
@@ -9,13 +12,24 @@
 // Serves on 127.0.0.1 and prints the port on the first line, so that a launcher can
 // point the test environment's addresses at it. `--port=N` asks for a fixed port,
 // `--fixtures=DIR` another folder of fixtures, `--media=DIR` the folder where the
-// fixture clips are generated when missing and served from.
+// fixture clips are generated when missing and served from, `--hold=METHOD:PATH`
+// (repeatable) a route whose requests are never answered.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     quint16 port = 0;
     QString fixtures = QStringLiteral(FAKE_CLOUD_FIXTURES);
     QString media = QDir::temp().filePath("pelk-fake-cloud-media");
+    std::vector<std::pair<std::string, std::string>> held;
     for (const auto& arg : app.arguments()) {
+        if (arg.startsWith("--hold=")) {
+            const auto route = arg.mid(7);
+            const auto colon = route.indexOf(':');
+            if (colon <= 0 || !route.mid(colon + 1).startsWith('/')) {
+                std::fprintf(stderr, "fake_cloud: --hold wants METHOD:/path, not %s\n", qPrintable(route));
+                return 2;
+            }
+            held.emplace_back(route.left(colon).toUpper().toStdString(), route.mid(colon + 1).toStdString());
+        }
         if (arg.startsWith("--port=")) port = static_cast<quint16>(arg.mid(7).toUInt());
         if (arg.startsWith("--fixtures=")) fixtures = arg.mid(11);
         if (arg.startsWith("--media=")) media = arg.mid(8);
@@ -32,6 +46,7 @@ int main(int argc, char** argv) {
     }
     fake_cloud::FakeCloudServer server;
     fake_cloud::installCloudRoutes(server, fixtures, media);
+    for (const auto& [method, path] : held) server.hold(method, path);
     if (!server.listen(port)) {
         std::fprintf(stderr, "fake_cloud: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -1,5 +1,6 @@
 #include "pelk_video_paly/widgets/app_window_hooks.h"
 
+#include "pelk_video_paly/biz/common/toast_playback_toast.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "pelk_video_paly/widgets/my_app.h"
@@ -28,6 +29,7 @@ void AppWindowHooks::setNeedRePin(bool value) {
 
 void installWindowHooks() {
     setWindowHooks(std::make_shared<AppWindowHooks>());
+    installToastForPlayback();
 }
 
 }  // namespace pelk

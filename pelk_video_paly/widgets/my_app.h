@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/widgets/brel_route_observer.h"
 
 namespace pelk {
 
@@ -12,11 +13,13 @@ class MyApp : public QWidget {
     Q_OBJECT
 public:
     explicit MyApp(AppStore& store, QWidget* parent = nullptr);
+    ~MyApp() override;
 
     AppStore& appStore() const { return *m_store; }
 
 private:
     AppStore* m_store;
+    BrelRouteObserver m_routeObserver;
 };
 
 }  // namespace pelk

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <optional>
 #include <string>
@@ -96,9 +99,12 @@ protected:
         e2e::stop(m_cloud);
     }
 
-    // The long clip as a cloud file that was left at 1:00.
+    // The clip the cloud file plays.
+    virtual QString clip() { return e2e::longClip(); }
+
+    // The clip as a cloud file that was left at 1:00.
     void writeCloudFixtures() {
-        ASSERT_TRUE(QFile::copy(e2e::longClip(), m_media.filePath("keys_long.mp4")));
+        ASSERT_TRUE(QFile::copy(clip(), m_media.filePath("keys_long.mp4")));
         const Json videoInfo{{"url", "{{base}}/media/keys_long.mp4"},
                              {"duration", 150},
                              {"width", 160},
@@ -306,5 +312,62 @@ INSTANTIATE_TEST_SUITE_P(KeysOnX, VolumeKeysOnX,
                                            VolumeKeysCase{"UpStopsAt200WhereLouderIsOn", true, "Up", 34, 200},
                                            VolumeKeysCase{"DownStopsAtSilence", false, "Down", 9, 0}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The picture of the same window: clicks, double clicks and what the window draws over
+// it, on a plain green clip so that the drawing can be told from the picture.
+class PictureOnX : public KeysOnX {
+protected:
+    QString clip() override { return e2e::greenSquareClip(); }
+
+    // A point of the picture, in the window: left of the side panel, clear of the title.
+    // The clicks come after the half second in which a click that focused the window
+    // leaves a playing video alone.
+    static QStringList clickAt(int clicks) {
+        return {"sleep",   "0.7", "mousemove", "--window", "%1",
+                "300",     "400", "click",     "--repeat", QString::number(clicks),
+                "--delay", "80",  "1"};
+    }
+};
+
+TEST_F(PictureOnX, ADoubleClickEntersFullScreenAndKeepsPlaying) {
+    ASSERT_FALSE(play().is_null()) << "the clip never played";
+    ASSERT_TRUE(e2e::inPlayerWindow(clickAt(2)));
+    ASSERT_FALSE(next([](const Json& e) { return isRequest(e, "player.onEnterFullScreen"); }).is_null());
+    // Past any single tap the double click could have left, a key shows the log is
+    // complete up to it.
+    ASSERT_TRUE(e2e::inPlayerWindow({"sleep", "1", "key", "Up"}));
+    ASSERT_FALSE(nextShortcut("volume").is_null());
+    for (const auto& entry : m_log.entries()) EXPECT_FALSE(isRequest(entry, "player.onPause"));
+    EXPECT_EQ(shortcuts({"fullscreen"}).size(), 1u);
+}
+
+TEST_F(PictureOnX, RightDrawsTheSeekToastsCapsuleBelowTheTopLeftOfCentreInThePanelStyle) {
+    ASSERT_FALSE(play().is_null()) << "the clip never played";
+    ASSERT_TRUE(e2e::inPlayerWindow({"key", "Right"}));
+    ASSERT_FALSE(nextShortcut("forward").is_null());
+    const auto window = e2e::playerWindow();
+    ASSERT_TRUE(window.found);
+    const QImage shot = e2e::grabScreen(window.geometry);
+    ASSERT_FALSE(shot.isNull());
+    // The capsule: 48 px high from 60 px down, centred 178 px left of the window's
+    // centre (the side panel is open); dark grey at 75 % over the green picture.
+    const int centreX = window.geometry.width() / 2 - 178;
+    const auto isCapsule = [](const QColor& c) {
+        return std::abs(c.red() - 26) < 14 && std::abs(c.green() - 89) < 18 && std::abs(c.blue() - 26) < 14;
+    };
+    const auto isPicture = [](const QColor& c) { return c.green() > 200 && c.red() < 70 && c.blue() < 70; };
+    // Its left padding holds no text: the fill shows there, a few pixels in from the edge.
+    int left = centreX;
+    while (left > 0 && !isPicture(shot.pixelColor(left, 84))) --left;
+    ASSERT_GT(left, 0) << "no picture left of the capsule";
+    EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 84))) << "no capsule fill at its left edge";
+    EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 64)));
+    EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 104)));
+    EXPECT_TRUE(isPicture(shot.pixelColor(left + 6, 54))) << "the capsule starts 60 px down";
+    EXPECT_TRUE(isPicture(shot.pixelColor(left + 6, 114))) << "the capsule is 48 px high";
+    int right = centreX;
+    while (right < shot.width() - 1 && !isPicture(shot.pixelColor(right, 84))) ++right;
+    EXPECT_NEAR((left + right) / 2.0, centreX, 3.0) << "centred 178 px left of the window's centre";
+}
 
 }  // namespace

@@ -54,6 +54,11 @@ QString longClip() {
                          {"-f", "lavfi", "-i", "testsrc=duration=150:size=160x120:rate=5", "-g", "5"});
 }
 
+QString greenSquareClip() {
+    return generatedClip("green square.mp4", {"-f", "lavfi", "-i",
+                                              "color=c=0x00ff00:size=240x240:rate=5:duration=60", "-g", "5"});
+}
+
 QString startCloud(QProcess& cloud, const QStringList& options) {
     cloud.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     cloud.start(FAKE_CLOUD_PATH, options);

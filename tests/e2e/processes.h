@@ -31,6 +31,10 @@ QString silentClip();
 // second: room to seek around in, and cheap to make.
 QString longClip();
 
+// A minute of a plain green square, a key frame every second: a picture whose colour
+// is known wherever something is drawn over it.
+QString greenSquareClip();
+
 // Starts the stand-in cloud with `options` and waits for the port it prints first (a
 // first run also makes its clips); its base address, or an empty text when it did not
 // come up.

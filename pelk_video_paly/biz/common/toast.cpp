@@ -1,5 +1,7 @@
 #include "pelk_video_paly/biz/common/toast.h"
 
+#include <QWidget>
+
 #include "toolkit/core/singletons.h"
 
 namespace pelk {
@@ -8,10 +10,20 @@ Toast& Toast::instance() {
     return toolkit::Singleton<Toast>::instance();
 }
 
-void Toast::toast(const std::string& text, ToastType type, bool clickable, std::int64_t duration) {
+void Toast::toast(const std::string& text, ToastOptions options) {
     auto& self = instance();
     if (self.m_disabled) return;
-    self.show({.text = text, .type = type, .clickable = clickable, .duration = duration});
+    // Nothing to show: whatever is shown keeps running.
+    if (text.empty() && !options.child) return;
+    self.show({.text = text,
+               .type = options.type.value_or(ToastType::text),
+               .clickable = options.clickable,
+               .duration = options.duration,
+               .child = std::move(options.child)});
+}
+
+void Toast::toast(const std::string& text, ToastType type, bool clickable, std::int64_t duration) {
+    toast(text, ToastOptions{.clickable = clickable, .duration = duration, .type = type});
 }
 
 void Toast::showText(const std::string& text) {
@@ -21,6 +33,7 @@ void Toast::showText(const std::string& text) {
 void Toast::strongToast(const std::string& text, const std::string& icon, std::int64_t duration,
                         const std::string& buttonText, std::function<void()> onButtonTap) {
     auto& self = instance();
+    // Never empty: the capsule is the toast's child.
     if (self.m_disabled) return;
     self.show({.text = text,
                .type = ToastType::strong,
@@ -39,29 +52,60 @@ void Toast::tapButton() {
     callback();
 }
 
+void Toast::showSuccess() {
+    strongToast("笔记初始化成功", "assets/images/video_player/ai_tip_success.png");
+}
+
+void Toast::clear() {
+    instance().remove();
+}
+
 void Toast::disable() {
     auto& self = instance();
+    self.remove();
     self.m_disabled = true;
-    self.hide();
 }
 
 void Toast::enable() {
     instance().m_disabled = false;
 }
 
+void Toast::setContext(QWidget* window) {
+    instance().m_context = window;
+}
+
+QWidget* Toast::context() const {
+    return m_context;
+}
+
 void Toast::show(ToastMessage message) {
+    // A toast fading out goes at once; its fade end must not take the new one away.
+    m_hideTimer.cancel();
+    m_fadeTimer.cancel();
+    const std::int64_t start = toolkit::Clock::nowMs();
     const std::int64_t duration = message.duration;
+    message.serial = ++m_serial;
     m_onButtonTap = nullptr;
     m_current = std::move(message);
-    m_hideTimer = toolkit::Timer::singleShot(duration, this, [this] { hide(); });
+    m_showing = true;
+    m_hideTimer = toolkit::Timer::singleShot(duration + kHideDelayMs, this,
+                                             [this, start, duration] { onHideTimer(start, duration); });
     Q_EMIT changed();
 }
 
-void Toast::hide() {
-    m_hideTimer.cancel();
+void Toast::onHideTimer(std::int64_t startMs, std::int64_t duration) {
+    if (toolkit::Clock::nowMs() - startMs < duration) return;
+    m_showing = false;
+    // A timer that outlived its toast (cleared, disabled) only ends the showing.
+    if (!m_current) return;
+    m_fadeTimer = toolkit::Timer::singleShot(kFadeMs, this, [this] { remove(); });
+    Q_EMIT changed();
+}
+
+void Toast::remove() {
+    m_fadeTimer.cancel();
     if (!m_current) return;
     m_current.reset();
-    m_onButtonTap = nullptr;
     Q_EMIT changed();
 }
 

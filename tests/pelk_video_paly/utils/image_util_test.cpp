@@ -180,7 +180,7 @@ TEST_F(ImageSaving, TheCopyToastShowsOnlyWhenTheClipboardHoldsTheImage) {
         EXPECT_EQ(Toast::instance().current().has_value(), c.toast);
     }
     EXPECT_EQ(Toast::instance().current()->text, "复制成功");
-    testenv::clock().advance(1500);
+    testenv::clock().advance(Toast::kDefaultLifetimeMs);
 
     // A failed download reaches the error handler and shows nothing.
     downloadFails = true;

@@ -12,6 +12,7 @@
 #include "pelk_video_paly/utils/window_service.h"
 #include "pelk_video_paly/widgets/app_window_hooks.h"
 #include "pelk_video_paly/widgets/audio_player/audio_player.h"
+#include "pelk_video_paly/widgets/launch_time_report.h"
 #include "pelk_video_paly/widgets/video_paly/video.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/window_env.h"
@@ -156,6 +157,8 @@ TEST(MyApp, TheRootViewIsTheWindowTheServiceSetsUp) {
     testenv::clock().advance(pelk::WindowService::kEndGraceMs);
     EXPECT_EQ(processEnds, 1);
     opened.answerUserInfo();
+    // The launch report under the Windows timing and the controls' hide timer.
+    testenv::clock().advance(pelk::kLaunchReportDelayMs);
 }
 
 }  // namespace

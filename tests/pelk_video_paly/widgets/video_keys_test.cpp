@@ -67,7 +67,7 @@ protected:
     void TearDown() override {
         video.reset();
         // The last toast hides.
-        testenv::clock().advance(pelk::Toast::kDefaultDuration);
+        testenv::clock().advance(pelk::Toast::kDefaultLifetimeMs);
         window.shell.answerAll();
         pelk::setKeyPlayback(nullptr);
         pelk::setRemoteConfig(nullptr);

@@ -179,7 +179,7 @@ TEST_F(SubmitDocTest, RefusalsLeadToThePurchasePageTheAllowancePageOrTheErrorPag
         }
         EXPECT_TRUE(results().empty());
         EXPECT_FALSE(isAIDocPollingArmed());
-        testenv::clock().advance(Toast::kDefaultDuration);
+        testenv::clock().advance(Toast::kDefaultLifetimeMs);
     }
 }
 
@@ -249,6 +249,7 @@ TEST_F(RetrySubTaskTest, AFailedRetryOnlyShowsAToast) {
     EXPECT_EQ(store().state().aiSummary, before.aiSummary);
     ASSERT_TRUE(toast());
     EXPECT_EQ(toast()->text, "重试失败");
+    testenv::clock().advance(Toast::kDefaultLifetimeMs);
 }
 
 class ExportDocTest : public testenv::AISummaryTest {
@@ -293,7 +294,7 @@ TEST_F(ExportDocTest, ASuccessfulExportOffersToShowTheFileInItsFolder) {
                                             {"dirFid", "dir_v1"},
                                             {"dirName", ""}})
                                           .dump());
-    testenv::clock().advance(3000);
+    testenv::clock().advance(3000 + Toast::kHideDelayMs + Toast::kFadeMs);
     EXPECT_FALSE(toast());
     EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::success);
 }
@@ -353,7 +354,7 @@ TEST_F(ExportDocTest, FailuresShowTheirToastOrPurchasePageAndReportTheirCode) {
             EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
         }
         EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::success);
-        testenv::clock().advance(Toast::kDefaultDuration);
+        testenv::clock().advance(Toast::kDefaultLifetimeMs);
     }
 }
 
@@ -365,6 +366,7 @@ TEST_F(ExportDocTest, WithoutATranscriptOnlyTheStartToastShows) {
     EXPECT_EQ(toast()->text, "文稿原文正在导出");
     EXPECT_EQ(toast()->type, ToastType::strong);
     EXPECT_TRUE(exportResults().empty());
+    testenv::clock().advance(Toast::kDefaultLifetimeMs);
 }
 
 }  // namespace ai_doc_actions_test

@@ -212,7 +212,7 @@ TEST_F(AISummaryEntryCheckTest, FailuresEndOnTheErrorPageAndOnlyAUserCheckShowsA
         EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::err);
         EXPECT_EQ(slice().pageErr, c.error);
         EXPECT_EQ(toast(), c.toast);
-        testenv::clock().advance(Toast::kDefaultDuration);
+        testenv::clock().advance(Toast::kDefaultLifetimeMs);
     }
 }
 

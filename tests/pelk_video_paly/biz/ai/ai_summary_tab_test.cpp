@@ -168,7 +168,7 @@ TEST_F(AISummaryVideoSwitchTest, WorkHeldAcrossTheSwitchLeavesTheNewVideoAlone) 
         EXPECT_EQ(store().state().aiSummary, cleaned.aiSummary);
         EXPECT_FALSE(isAIDocPollingArmed());
         EXPECT_FALSE(toast() && toast()->text == "重试失败");
-        testenv::clock().advance(pelk::Toast::kDefaultDuration);
+        testenv::clock().advance(pelk::Toast::kDefaultLifetimeMs);
     }
 }
 

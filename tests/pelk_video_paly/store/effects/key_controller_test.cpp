@@ -30,7 +30,7 @@ TEST(KeyControllerOnThePlayer, ShortcutsSeekAndChangeTheVolumeOfTheEnginePlayer)
 
     const double volume = pelk::store().state().video.volume;
     keyTap(pelk::key_ids::arrowDown);
-    env.run(toolkit::delay(pelk::Toast::kDefaultDuration));
+    env.run(toolkit::delay(pelk::Toast::kDefaultLifetimeMs));
     EXPECT_DOUBLE_EQ(pelk::store().state().video.volume, volume - 5);
     EXPECT_DOUBLE_EQ(env.enginePlayer().volume, (volume - 5) / 100);
 }

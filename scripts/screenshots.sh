@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Screenshots of the player window in the states a reviewer looks at, as
+# OUT_DIR/<state>.png, on a virtual X server (started here when there is no display).
+#   bash scripts/screenshots.sh OUT_DIR
+# Each state of the table below runs a stand-in cloud with its options, opens the
+# window through the stand-in shell, waits for the shell's log line that says the state
+# is reached, types its xdotool steps and grabs the window. States that no real process
+# reaches yet are drawn by the in-process screenshot test of the video window. The run
+# fails naming the first state it could not reach. It uses an existing build
+# (PELK_BUILD, default build/ci); it is run by hand, not by CI.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: bash scripts/screenshots.sh OUT_DIR" >&2
+  exit 2
+fi
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+build=${PELK_BUILD:-build/ci}
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$out"
+fi
+for tool in xdotool xwininfo ffmpeg; do
+  command -v "$tool" >/dev/null || { echo "screenshots: needs $tool" >&2; exit 1; }
+done
+
+find_binary() {
+  local found
+  found=$(find "$build" -type f -name "$1" -perm -u+x 2>/dev/null | head -n 1)
+  [[ -n "$found" ]] || { echo "screenshots: no $1 under $build (build it first)" >&2; exit 1; }
+  echo "$found"
+}
+shell_bin=$(find_binary pelk_shell)
+player_bin=$(find_binary pelk_player)
+cloud_bin=$(find_binary fake_cloud)
+tests_bin=$(find_binary pelk_video_paly_tests)
+
+work=$(mktemp -d)
+cloud_pid=""
+shell_pid=""
+stop_children() {
+  [[ -n "$shell_pid" ]] && kill "$shell_pid" 2>/dev/null && wait "$shell_pid" 2>/dev/null || true
+  [[ -n "$cloud_pid" ]] && kill "$cloud_pid" 2>/dev/null && wait "$cloud_pid" 2>/dev/null || true
+  shell_pid=""
+  cloud_pid=""
+}
+trap 'stop_children; rm -rf "$work"' EXIT
+
+# state | fake_cloud options | pelk_shell target and options | xdotool steps | log line (regex)
+states=(
+  "loading|--hold=POST:/1/clouddrive/file/v2/play|drive_v4 --script @WORK@/switch.txt|sleep 1|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
+  "transcoding||drive_transcoding|sleep 2|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
+  "error_21005||drive_notvideo|sleep 2|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
+  "panel_style||drive_v4|sleep 0.5|\"event\":\"player.onStart\""
+  "seek_toast||drive_v4|key Right sleep 0.3|\"event\":\"player.onStart\""
+  "toast_mute||drive_v4|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
+)
+
+wait_for_line() {
+  local log=$1 pattern=$2 deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    grep -Eq -- "$pattern" "$log" 2>/dev/null && return 0
+    [[ -n "$shell_pid" ]] && ! kill -0 "$shell_pid" 2>/dev/null && return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+grab_window() {
+  local id=$1 file=$2 geometry x y w h
+  geometry=$(xwininfo -id "$id")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+  w=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  h=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  ffmpeg -v error -y -f x11grab -video_size "${w}x${h}" -i "${DISPLAY}+${x},${y}" -frames:v 1 "$file"
+}
+
+# The switch whose play request the held route never answers.
+echo 'window.videoChanged {"type":"cloud","subType":"video","from":"list","fid":"drive_v3"}' >"$work/switch.txt"
+
+for row in "${states[@]}"; do
+  IFS='|' read -r state cloud_options target steps pattern <<<"$row"
+  target=${target//@WORK@/$work}
+  echo "screenshots: $state" >&2
+  # Word splitting of the options and steps is meant: each is a list of words.
+  # shellcheck disable=SC2086
+  "$cloud_bin" $cloud_options >"$work/cloud.out" 2>"$work/cloud.err" &
+  cloud_pid=$!
+  for _ in $(seq 100); do [[ -s "$work/cloud.out" ]] && break; sleep 0.1; done
+  port=$(head -n 1 "$work/cloud.out")
+  [[ -n "$port" ]] || { echo "screenshots: $state: the stand-in cloud did not start" >&2; exit 1; }
+  base="http://127.0.0.1:$port"
+  # shellcheck disable=SC2086
+  PELK_DAILY_CLOUD_HOST=$base PELK_DAILY_WEB_HOST=$base PELK_DAILY_NOTE_HOST=$base PELK_MPV_HEADLESS=1 \
+    "$shell_bin" play $target --env daily --player "$player_bin" >"$work/shell.log" 2>"$work/shell.err" &
+  shell_pid=$!
+  if ! wait_for_line "$work/shell.log" "$pattern"; then
+    echo "screenshots: could not reach the state \"$state\" (no log line matching $pattern)" >&2
+    exit 1
+  fi
+  id=$(xdotool search --sync --onlyvisible --class pelk_player | head -n 1)
+  # shellcheck disable=SC2086
+  xdotool windowfocus --sync "$id" mousemove --window "$id" 5 5 $steps
+  grab_window "$id" "$out/$state.png"
+  stop_children
+done
+
+echo "screenshots: in-process states" >&2
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" --gtest_filter='VideoWindowScreenshots.*' >&2
+for state in buffering_spinner play_address_message resume_toast_normal; do
+  [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
+done
+ls "$out"
