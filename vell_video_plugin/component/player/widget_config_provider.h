@@ -5,10 +5,9 @@
 #include <memory>
 
 #include "vell_video_plugin/component/player/zenta_player_config.h"
+#include "vell_video_plugin/core/zenta_player_controller.h"
 
 namespace vell {
-
-class ZentaPlayerController;
 
 // Makes a player's config and controller reachable from every kit view below it. Its
 // one child fills it.
