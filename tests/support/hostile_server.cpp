@@ -70,7 +70,7 @@ void HostileServer::onReadable(QTcpSocket* socket) {
     }
     m_requests.push_back(request);
     auto reply = answer(request);
-    socket->write(reply.head);
+    m_sent += socket->write(reply.head);
     m_answers[socket] = reply;
     switch (reply.mode) {
         case Body::once:

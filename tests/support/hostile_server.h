@@ -42,8 +42,8 @@ public:
     const std::vector<Request>& requests() const { return m_requests; }
     // Whether any request came with the header.
     bool sawHeader(const std::string& lowerName) const;
-    // Bytes of body written so far, over all connections.
-    qint64 bodyBytesSent() const { return m_sent; }
+    // Bytes written so far, heads and bodies, over all connections.
+    qint64 bytesSent() const { return m_sent; }
 
     std::function<Answer(const Request&)> answer = [](const Request&) { return Answer{}; };
 

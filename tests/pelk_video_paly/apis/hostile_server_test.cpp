@@ -183,6 +183,19 @@ TEST_F(HostileServerTest, HeaderValuesWithLineBreaksFromOutsideAreLeftOut) {
     EXPECT_EQ(cloud.server.requests().back().headers.count("x-injected"), 0u);
 }
 
+// Counts the attempts that enter the chain.
+class AttemptCounter : public pelk::Interceptor {
+public:
+    explicit AttemptCounter(std::size_t* count) : m_count(count) {}
+    toolkit::Task<void> onRequest(pelk::RequestOptions&) override {
+        ++*m_count;
+        co_return;
+    }
+
+private:
+    std::size_t* m_count;
+};
+
 // Moves the fake clock to the next timer of any kind, request time-outs included.
 void advanceToSoonestTimer() {
     std::int64_t soonest = -1;
@@ -225,6 +238,8 @@ TEST_F(HostileServerTest, DrippingStallingAndEndlessRepliesEndWithinTheirLimits)
          "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 52428800\r\n\r\n",
          HttpErrorType::unknown, false},
     };
+    std::size_t attempts = 0;
+    pelk::service().addInterceptor(std::make_unique<AttemptCounter>(&attempts));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HostileServer server;
@@ -235,27 +250,35 @@ TEST_F(HostileServerTest, DrippingStallingAndEndlessRepliesEndWithinTheirLimits)
             answer.mode = c.mode;
             return answer;
         };
+        attempts = 0;
         const auto start = toolkit::Clock::nowMs();
         auto outcome = probe::observe(pelk::service().request(server.url("/play")));
-        // Real events carry the bytes; the clock jumps to whatever waits next, time-outs too.
-        // The clock moves only while the server is quiet, so bytes on their way are read first.
+        // Real events carry the bytes; the clock jumps to whatever waits next, time-outs too,
+        // but only once the server has each attempt and has been quiet for a while, so that
+        // bytes on their way are read first even on a loaded machine.
+        int quiet = 0;
         while (!outcome->done) {
-            const auto sent = server.bodyBytesSent();
+            const auto sent = server.bytesSent();
             const auto asked = server.requests().size();
             letSocketsTalk([&] { return outcome->done; });
-            if (!outcome->done && sent == server.bodyBytesSent() && asked == server.requests().size())
+            const bool still = sent == server.bytesSent() && asked == server.requests().size();
+            quiet = still && server.requests().size() >= attempts ? quiet + 1 : 0;
+            if (!outcome->done && quiet >= 3) {
                 advanceToSoonestTimer();
+                quiet = 0;
+            }
         }
         const auto error = httpErrorOf(outcome->error);
         EXPECT_EQ(error.type, c.type);
         EXPECT_EQ(error.formatCause, !c.retried);
-        const auto attempts = c.retried ? 4u : 1u;
-        EXPECT_EQ(server.requests().size(), attempts);
+        const auto expected = c.retried ? 4u : 1u;
+        EXPECT_EQ(attempts, expected);
+        EXPECT_EQ(server.requests().size(), expected);
         // Each attempt within its deadline, plus the retries' waits of 1, 2 and 3 s.
-        EXPECT_LE(toolkit::Clock::nowMs() - start, attempts * (pelk::RequestService::kConnectTimeoutMs +
+        EXPECT_LE(toolkit::Clock::nowMs() - start, expected * (pelk::RequestService::kConnectTimeoutMs +
                                                                pelk::RequestService::kReceiveTimeoutMs) +
                                                        6000 + 1000);
-        EXPECT_LT(server.bodyBytesSent(), 16 * 1024 * 1024);
+        EXPECT_LT(server.bytesSent(), 16 * 1024 * 1024);
     }
 }
 
