@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkCookie>
 #include <cstdlib>
 
 #include "fake_cloud/fake_cloud_server.h"
@@ -10,6 +11,7 @@
 #include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/request_service.h"
 #include "pelk_video_paly/config/config.h"
+#include "pelk_video_paly/media_source.h"
 #include "toolkit/async/event_loop.h"
 
 namespace {
@@ -65,5 +67,68 @@ void BM_PlayInfoBareTransport(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlayInfoBareTransport)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+constexpr const char* kPreviewPath = "/1/clouddrive/share/sharepage/video_preview";
+constexpr const char* kMovedPath = "/moved/video_preview";
+
+// The share preview's play information (a read, so its redirect is followed), answered
+// from another path of the cloud after one redirect: every hop passes the cookie scope.
+void routeOneRedirect(BenchCloud& cloud) {
+    const auto moved = cloud.server.baseUrl() + kMovedPath;
+    cloud.server.route("GET", kPreviewPath, [moved](const auto&) {
+        return fake_cloud::HttpAnswer::json("{}", 302).withHeader("Location", moved);
+    });
+    cloud.server.route("GET", kMovedPath, [](const auto&) {
+        return fake_cloud::HttpAnswer::json(
+            R"({"status":200,"code":0,"data":{"preview_url":"https://cdn/v.mp4"}})");
+    });
+}
+
+void BM_PlayInfoWithOneRedirectThroughTheChain(benchmark::State& state) {
+    BenchCloud cloud;
+    routeOneRedirect(cloud);
+    pelk::MediaSource source;
+    source.fid = "f1";
+    for (auto _ : state) runToEnd(pelk::getPreviewPlayInfo(source));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayInfoWithOneRedirectThroughTheChain)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+void BM_PlayInfoWithOneRedirectBareTransport(benchmark::State& state) {
+    BenchCloud cloud;
+    routeOneRedirect(cloud);
+    auto manager = pelk::createNetworkAccessManager();
+    pelk::RequestOptions request;
+    request.baseUrl = cloud.server.baseUrl();
+    request.path = kPreviewPath;
+    request.query = {{"fid", "f1"}};
+    request.headers = {{"cookie", "sid=abc; uid=42"}};
+    for (auto _ : state) runToEnd(pelk::sendOnce(*manager, request, {}));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayInfoWithOneRedirectBareTransport)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The shell hands over 40,000 cookies, then a video switch looks up what goes to the cloud:
+// both on the UI thread.
+void BM_FortyThousandShellCookiesThenALookup(benchmark::State& state) {
+    BenchCloud cloud;
+    std::string text = "__pus=p1";
+    for (int i = 0; i < 40000; ++i) text += ";c" + std::to_string(i) + "=v";
+    const QUrl base(QString::fromStdString(pelk::RequestService::BASE_URL() + "/"));
+    for (auto _ : state) {
+        pelk::service().setCookies(pelk::RequestService::BASE_URL(), text);
+        benchmark::DoNotOptimize(pelk::service().cookieJar().cookiesForUrl(base));
+    }
+}
+BENCHMARK(BM_FortyThousandShellCookiesThenALookup)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -72,6 +72,18 @@ toolkit::Task<ClarityData> requestPlayOnce(const std::string& fid, const std::op
     co_return data;
 }
 
+std::vector<std::string> setCookieLinesOf(const ReplyHeaderMap& headers) {
+    const auto it = headers.find("set-cookie");
+    return it == headers.end() ? std::vector<std::string>{} : it->second;
+}
+
+// The wait before the next ask: the reply's gap, but never past the first moment the cap
+// is exceeded, however large a gap the server names.
+std::int64_t nextPollWaitMs(std::int64_t tqGapSeconds, std::int64_t elapsedMs) {
+    const auto left = std::max<std::int64_t>(kTranscodingWaitMs - elapsedMs + 1, 0);
+    return tqGapSeconds > left / 1000 ? left : std::min(tqGapSeconds * 1000, left);
+}
+
 // The envelope of any reply, also of one whose body could not be decoded: these
 // calls report a body that is not a map in the envelope instead of failing.
 toolkit::Task<CloudResponse> envelopeOf(std::string path, RequestArgs args) {
@@ -125,7 +137,7 @@ toolkit::Task<std::optional<ClarityData>> requestVideoPlayInfo(
         reportPolling("轮询开始", 0.0);
         store().dispatch(UpdateVideoLoadingStatusAction{.isTranscoding = true, .isLoading = false});
         while (last.metaData.tqGap >= 1) {
-            co_await toolkit::delay(last.metaData.tqGap * 1000);
+            co_await toolkit::delay(nextPollWaitMs(last.metaData.tqGap, toolkit::Clock::nowMs() - start));
             const auto elapsed = toolkit::Clock::nowMs() - start;
             if (switchOptions->cancel) {
                 reportPolling("轮询取消", static_cast<double>(elapsed));
@@ -139,7 +151,10 @@ toolkit::Task<std::optional<ClarityData>> requestVideoPlayInfo(
         }
         reportPolling("轮询成功", static_cast<double>(toolkit::Clock::nowMs() - start));
     }
-    if (last.respHeader && last.data) last.data->cookies = fetchSetCookiesFrom(*last.respHeader);
+    if (last.respHeader && last.data) {
+        last.data->cookies = fetchSetCookiesFrom(*last.respHeader);
+        last.data->setCookieLines = setCookieLinesOf(*last.respHeader);
+    }
     if (rawVideoDataSink()) rawVideoDataSink()(last.data);
     co_return std::optional<ClarityData>(last);
 }
@@ -152,7 +167,10 @@ toolkit::Task<ClarityPreviewData> getPreviewPlayInfo(MediaSource source) {
     query.emplace_back("pwd_id", source.pwdId);
     const HttpReply reply = co_await getJson("/1/clouddrive/share/sharepage/video_preview", std::move(query));
     ClarityPreviewData data = ClarityPreviewData::fromJson(objectBody(reply));
-    if (data.data) data.data->cookies = fetchSetCookiesFrom(reply.headers);
+    if (data.data) {
+        data.data->cookies = fetchSetCookiesFrom(reply.headers);
+        data.data->setCookieLines = setCookieLinesOf(reply.headers);
+    }
     co_return data;
 }
 

@@ -41,6 +41,14 @@ void CookieManager::saveCookies(const HttpReply& reply) {
     }
 }
 
+void CookieManager::keepCookiesOf(const HttpReply& redirect) {
+    try {
+        saveCookies(redirect);
+    } catch (const toolkit::FormatError&) {
+        // As the access manager did with a redirect it followed: the next hop goes ahead.
+    }
+}
+
 toolkit::Task<void> CookieManager::onReply(HttpReply& reply) {
     try {
         saveCookies(reply);

@@ -16,6 +16,9 @@ public:
     toolkit::Task<void> onRequest(RequestOptions& request) override;
     toolkit::Task<void> onReply(HttpReply& reply) override;
     toolkit::Task<std::optional<HttpReply>> onError(HttpError& error, const ErrorContext& context) override;
+    // A redirect the transport follows: its cookies are kept as any reply's (a malformed
+    // Set-Cookie keeps none of them, the redirect is still followed).
+    void keepCookiesOf(const HttpReply& redirect);
 
 private:
     // Throws toolkit::FormatError when a Set-Cookie piece is malformed: nothing of that reply is saved.

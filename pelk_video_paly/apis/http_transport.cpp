@@ -4,7 +4,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSaveFile>
+#include <algorithm>
 
+#include "pelk_video_paly/apis/cookie_scope.h"
 #include "toolkit/async/completer.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/json/json_parse.h"
@@ -30,15 +33,31 @@ bool isJsonType(const std::vector<std::string>& contentType) {
     return !contentType.empty() && contentType.front().find("json") != std::string::npos;
 }
 
+bool isWebAddress(const QUrl& url) {
+    const auto scheme = url.scheme().toLower();
+    return (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// A failure that sending again would not mend: not retried.
+HttpError refused(const RequestOptions& request, const std::string& message) {
+    return HttpError(HttpErrorType::unknown, request, message, std::nullopt, /*unreadable=*/true);
+}
+
 // Starts the access manager's request; a form body is built now and owned by the reply.
-QNetworkReply* start(QNetworkAccessManager& manager, const RequestOptions& request) {
-    QNetworkRequest wire(request.uri());
+// Redirects come back as their 3xx reply: sendOnce follows them itself.
+QNetworkReply* start(QNetworkAccessManager& manager, const RequestOptions& request, const QUrl& url) {
+    QNetworkRequest wire(url);
     wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // Only reads follow redirects on their own; a redirected write comes back as its
-    // 3xx reply, whose cookies the chain then keeps for the location.
-    if (request.method != "GET" && request.method != "HEAD")
-        wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto& [name, value] : request.headers)
         wire.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     const auto verb = QByteArray::fromStdString(request.method);
@@ -56,46 +75,138 @@ QNetworkReply* start(QNetworkAccessManager& manager, const RequestOptions& reque
     return manager.sendCustomRequest(wire, verb);
 }
 
-}  // namespace
+// One exchange as it came off the wire, its status not yet judged.
+struct Exchange {
+    Exchange() {}  // NOLINT: user-provided, see HttpReply
+    HttpReply reply;
+    QByteArray body;
+    bool savedToFile = false;
+};
 
-toolkit::Task<HttpReply> sendOnce(QNetworkAccessManager& manager, RequestOptions request,
-                                  CancelToken cancelToken) {
+// Where the body of the exchange goes: the request's file for a success when it names
+// one, else memory, which never holds more than the JSON parser reads.
+class BodySink {
+public:
+    static constexpr std::int64_t kMaxMemoryBytes =
+        static_cast<std::int64_t>(toolkit::JsonLimits{}.maxTextBytes);
+
+    explicit BodySink(const RequestOptions& request) : m_request(request) {}
+
+    // Chooses where the body goes once the status is known; false when the file cannot be opened.
+    bool begin(int status) {
+        if (m_request.saveTo.isEmpty() || !isSuccess(status)) return true;
+        m_file = std::make_unique<QSaveFile>(m_request.saveTo);
+        return m_file->open(QIODevice::WriteOnly);
+    }
+    // The most bytes this body may have.
+    std::int64_t limit() const {
+        const auto asked = m_request.maxBodyBytes > 0 ? m_request.maxBodyBytes : INT64_MAX;
+        return m_file ? asked : std::min(asked, kMaxMemoryBytes);
+    }
+    // False when the body has passed its limit or cannot be written.
+    bool take(QNetworkReply& reply) {
+        const auto bytes = reply.readAll();
+        m_total += bytes.size();
+        if (m_total > limit()) {
+            m_tooLarge = true;
+            return false;
+        }
+        if (m_file) return m_file->write(bytes) == bytes.size();
+        m_memory += bytes;
+        return true;
+    }
+    void refuseAsTooLarge() { m_tooLarge = true; }
+    bool tooLarge() const { return m_tooLarge; }
+    bool toFile() const { return m_file != nullptr; }
+    bool commit() { return !m_file || m_file->commit(); }
+    QByteArray& memory() { return m_memory; }
+
+private:
+    const RequestOptions& m_request;
+    std::int64_t m_total = 0;
+    bool m_tooLarge = false;
+    std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_memory;
+};
+
+// One hop: sends `request` to `url` and reads the reply within the time-outs and the
+// deadline (an absolute time on toolkit::Clock, 0 for none).
+toolkit::Task<Exchange> exchange(QNetworkAccessManager& manager, const RequestOptions& request, QUrl url,
+                                 CancelToken cancelToken, std::int64_t deadlineAt) {
     if (cancelToken.isCancelled()) throw HttpError(HttpErrorType::cancel, request, "request cancelled");
+    if (deadlineAt > 0 && toolkit::Clock::nowMs() >= deadlineAt)
+        throw HttpError(HttpErrorType::receiveTimeout, request, "request timed out");
 
-    QPointer<QNetworkReply> reply = start(manager, request);
+    QPointer<QNetworkReply> reply = start(manager, request, url);
+    BodySink sink(request);
     toolkit::Completer<void> finished;
     bool headArrived = false;
     bool cancelled = false;
     bool timedOut = false;
-    toolkit::ScopedTimer timeout;
+    bool unwritable = false;
+    toolkit::ScopedTimer idle;
+    toolkit::ScopedTimer overall;
+    auto stop = [&] {
+        if (reply) reply->abort();
+    };
     auto arm = [&](std::int64_t ms) {
-        if (ms <= 0) return timeout.cancel();
-        timeout = toolkit::Timer::singleShot(ms, reply.data(), [&] {
+        if (ms <= 0) return idle.cancel();
+        idle = toolkit::Timer::singleShot(ms, reply.data(), [&] {
             timedOut = true;
-            reply->abort();
+            stop();
         });
     };
     arm(request.connectTimeoutMs);
+    if (deadlineAt > 0) {
+        overall = toolkit::Timer::singleShot(std::max<std::int64_t>(deadlineAt - toolkit::Clock::nowMs(), 1),
+                                             reply.data(), [&] {
+                                                 timedOut = true;
+                                                 stop();
+                                             });
+    }
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        if (headArrived) return;
         headArrived = true;
         arm(request.receiveTimeoutMs);
+        const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!isRedirect(status) && !sink.begin(status)) {
+            unwritable = true;
+            return stop();
+        }
+        const auto length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (request.method != "HEAD" && length.isValid() && length.toLongLong() > sink.limit()) {
+            // Told up front: none of it is read.
+            sink.refuseAsTooLarge();
+            stop();
+        }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] { arm(request.receiveTimeoutMs); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        arm(request.receiveTimeoutMs);
+        if (!sink.take(*reply)) {
+            unwritable = !sink.tooLarge();
+            stop();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [&] {
-        timeout.cancel();
+        idle.cancel();
+        overall.cancel();
         finished.complete();
     });
     const auto listener = cancelToken.onCancel([&] {
         cancelled = true;
-        if (reply) reply->abort();
+        stop();
     });
     co_await finished.future();
     cancelToken.removeListener(listener);
-    timeout.cancel();
+    idle.cancel();
+    overall.cancel();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(
         reply.data(), [](QNetworkReply* r) { r->deleteLater(); });
     if (cancelled) throw HttpError(HttpErrorType::cancel, request, "request cancelled");
     if (!reply) throw HttpError(HttpErrorType::connectionError, request, "the network access went away");
+    if (sink.tooLarge())
+        throw refused(request, "the reply is larger than " + std::to_string(sink.limit()) + " bytes");
+    if (unwritable) throw refused(request, "cannot write the downloaded file");
     if (timedOut) {
         throw HttpError(headArrived ? HttpErrorType::receiveTimeout : HttpErrorType::connectionTimeout,
                         request, "request timed out");
@@ -104,14 +215,39 @@ toolkit::Task<HttpReply> sendOnce(QNetworkAccessManager& manager, RequestOptions
     if (!status.isValid()) {
         throw HttpError(HttpErrorType::connectionError, request, reply->errorString().toStdString());
     }
+    if (!sink.take(*reply)) {
+        throw refused(request, sink.tooLarge()
+                                   ? "the reply is larger than " + std::to_string(sink.limit()) + " bytes"
+                                   : "cannot write the downloaded file");
+    }
+    if (!sink.commit()) throw refused(request, "cannot write the downloaded file");
 
-    HttpReply out;
-    out.statusCode = status.toInt();
-    out.statusMessage = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
-    out.headers = readHeaders(*reply);
-    out.realUri = reply->url();
-    const auto bytes = reply->readAll();
-    const bool success = out.statusCode >= 200 && out.statusCode <= 299;
+    Exchange out;
+    out.reply.statusCode = status.toInt();
+    out.reply.statusMessage =
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
+    out.reply.headers = readHeaders(*reply);
+    out.reply.realUri = url;
+    out.body = std::move(sink.memory());
+    out.savedToFile = sink.toFile();
+    co_return out;
+}
+
+// The request for the next hop: the same method and headers at the new address, less
+// the credentials when the cookie scope refuses that host.
+RequestOptions nextHop(const RequestOptions& hop, const QUrl& target) {
+    RequestOptions next = hop;
+    next.baseUrl.clear();
+    next.path = target.toString(QUrl::FullyEncoded).toStdString();
+    next.query.clear();
+    if (!CookieScope::allows(target)) {
+        next.removeHeader("cookie");
+        next.removeHeader("authorization");
+    }
+    return next;
+}
+
+void decode(HttpReply& out, const QByteArray& bytes, const RequestOptions& request) {
     if (!request.rawBody && isJsonType(out.headerValues("content-type")) && !bytes.isEmpty()) {
         try {
             toolkit::JsonLimits limits;
@@ -121,19 +257,50 @@ toolkit::Task<HttpReply> sendOnce(QNetworkAccessManager& manager, RequestOptions
         } catch (const toolkit::FormatError& error) {
             out.data = bytes.toStdString();
             out.request = request;
-            if (success)
+            if (isSuccess(out.statusCode))
                 throw HttpError(HttpErrorType::unknown, request, error.what(), std::move(out),
                                 /*formatCause=*/true);
         }
     } else {
         out.data = bytes.toStdString();
     }
-    out.request = request;
-    if (!success) {
-        auto message = "status " + std::to_string(out.statusCode);
-        throw HttpError(HttpErrorType::badResponse, std::move(request), std::move(message), std::move(out));
+}
+
+}  // namespace
+
+toolkit::Task<HttpReply> sendOnce(QNetworkAccessManager& manager, RequestOptions request,
+                                  CancelToken cancelToken, RedirectHook onRedirect) {
+    const auto deadlineAt = request.deadlineMs > 0 ? toolkit::Clock::nowMs() + request.deadlineMs : 0;
+    const bool follows = request.method == "GET" || request.method == "HEAD";
+    RequestOptions hop = request;
+    QUrl url = request.uri();
+    for (int hops = 0;; ++hops) {
+        // The access manager would read a file: or data: address as readily as a web one.
+        if (!isWebAddress(url)) throw refused(request, "only http and https addresses are fetched");
+        Exchange done = co_await exchange(manager, hop, url, cancelToken, deadlineAt);
+        HttpReply out = std::move(done.reply);
+        const auto location = out.headerValues("location");
+        if (follows && isRedirect(out.statusCode) && !location.empty()) {
+            const QUrl target = url.resolved(QUrl(QString::fromStdString(location.front())));
+            if (hops >= kMaxRedirects) throw refused(request, "too many redirects");
+            if (url.scheme().compare("https", Qt::CaseInsensitive) == 0 &&
+                target.scheme().compare("http", Qt::CaseInsensitive) == 0)
+                throw refused(request, "a redirect from https to plain http");
+            out.request = hop;
+            if (onRedirect) onRedirect(out);
+            hop = nextHop(hop, target);
+            url = target;
+            continue;
+        }
+        out.request = request;
+        if (!done.savedToFile) decode(out, done.body, request);
+        if (!isSuccess(out.statusCode)) {
+            auto message = "status " + std::to_string(out.statusCode);
+            throw HttpError(HttpErrorType::badResponse, std::move(request), std::move(message),
+                            std::move(out));
+        }
+        co_return out;
     }
-    co_return out;
 }
 
 }  // namespace pelk

@@ -40,8 +40,15 @@ struct RequestOptions {
     Json extra = Json::object();
     std::int64_t connectTimeoutMs = 0;  // 0: none
     std::int64_t receiveTimeoutMs = 0;
+    // The whole exchange, redirects included, however steadily the bytes come. 0: none.
+    std::int64_t deadlineMs = 0;
+    // The most body bytes read into memory (or into `saveTo`); a longer reply fails. 0: none.
+    std::int64_t maxBodyBytes = 0;
     bool rawBody = false;          // keep the reply's bytes as they came (downloads)
     std::size_t maxJsonBytes = 0;  // a JSON reply's bound; 0: the usual one of toolkit::JsonLimits
+    // A success's body goes into this file as it comes (replaced when the reply is
+    // complete), never into memory; empty: the body is the reply's data.
+    QString saveTo;
 
     QUrl uri() const;
     std::optional<std::string> header(const std::string& name) const;

@@ -1,10 +1,9 @@
 #include "pelk_video_paly/apis/request_service.h"
 
-#include <QSaveFile>
-
 #include "pelk_video_paly/apis/cookie_manager.h"
 #include "pelk_video_paly/apis/cookie_scope.h"
 #include "pelk_video_paly/apis/cookie_text.h"
+#include "pelk_video_paly/apis/header_values.h"
 #include "pelk_video_paly/apis/http_transport.h"
 #include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
@@ -18,7 +17,9 @@ namespace pelk {
 
 RequestService::RequestService() : m_manager(createNetworkAccessManager()) {
     m_chain.push_back(std::make_unique<PreHandleInterceptor>());
-    m_chain.push_back(std::make_unique<CookieManager>(m_jar));
+    auto cookies = std::make_unique<CookieManager>(m_jar);
+    m_cookies = cookies.get();
+    m_chain.push_back(std::move(cookies));
     m_chain.push_back(std::make_unique<RetryInterceptor>());
     m_chain.push_back(std::make_unique<RequestLogInterceptor>());
 }
@@ -54,6 +55,15 @@ toolkit::Task<HttpReply> RequestService::request(std::string path, RequestArgs a
         if (args.options->maxJsonBytes) request.maxJsonBytes = *args.options->maxJsonBytes;
     }
     if (request.form) request.removeHeader("Content-Type");
+    dropUnsafeHeaders(request.headers);
+    // However steadily a server drips, the exchange ends when both time-outs have run.
+    request.deadlineMs = request.connectTimeoutMs + request.receiveTimeoutMs;
+    // A call that takes a larger JSON reply (an AI result) reads up to that bound.
+    request.maxBodyBytes =
+        args.saveTo.isEmpty()
+            ? std::max<std::int64_t>(kMaxReplyBytes, static_cast<std::int64_t>(request.maxJsonBytes))
+            : kMaxDownloadBytes;
+    request.saveTo = std::move(args.saveTo);
     HttpReply reply = co_await fetch(std::move(request), args.cancelToken.value_or(m_sharedToken), 0);
     co_return reply;
 }
@@ -65,7 +75,8 @@ toolkit::Task<HttpReply> RequestService::fetch(RequestOptions original, CancelTo
     std::optional<HttpError> error;
     try {
         for (auto& link : m_chain) co_await link->onRequest(request);
-        reply = co_await sendOnce(*m_manager, request, cancelToken);
+        reply = co_await sendOnce(*m_manager, request, cancelToken,
+                                  [this](const HttpReply& redirect) { m_cookies->keepCookiesOf(redirect); });
     } catch (const HttpError& failure) {
         error = failure;
     } catch (const std::exception& failure) {
@@ -115,12 +126,8 @@ toolkit::Task<HttpReply> RequestService::download(std::string url, QString saveP
     RequestArgs args;
     args.options = std::move(options);
     args.rawBody = true;
+    args.saveTo = std::move(savePath);
     HttpReply reply = co_await request(std::move(url), std::move(args));
-    QSaveFile file(savePath);
-    const auto bytes = reply.data.is_string() ? reply.data.get<std::string>() : std::string();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0 ||
-        !file.commit())
-        throw std::runtime_error("cannot write the downloaded file");
     co_return reply;
 }
 
@@ -129,6 +136,7 @@ HeaderList RequestService::getCloudDriveHeaders() const {
     if (const auto agent = shellValues().launchArg("userAgent")) headers.emplace_back("User-Agent", *agent);
     headers.emplace_back("cookie", shellValues().cookies());
     headers.emplace_back("referer", Config::pelkUrl());
+    dropUnsafeHeaders(headers);
     return headers;
 }
 

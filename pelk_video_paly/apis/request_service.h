@@ -8,12 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "pelk_video_paly/apis/bounded_cookie_jar.h"
 #include "pelk_video_paly/apis/cancel_token.h"
 #include "pelk_video_paly/apis/http_types.h"
 #include "pelk_video_paly/apis/interceptor.h"
 #include "toolkit/async/task.h"
 
 namespace pelk {
+
+class CookieManager;
 
 // Per-request settings; a method named here wins over `method`.
 struct CallOptions {
@@ -37,6 +40,7 @@ struct RequestArgs {
     RequestMethod method = RequestMethod::get;
     std::optional<CallOptions> options;
     std::vector<std::pair<std::string, std::string>> query;
+    QString saveTo;  // a success's body streams into this file
 };
 
 // The process's one client for the cloud API, the AI and note services and the
@@ -46,6 +50,10 @@ class RequestService {
 public:
     static constexpr std::int64_t kConnectTimeoutMs = 15000;
     static constexpr std::int64_t kReceiveTimeoutMs = 15000;
+    // An API reply: what the JSON parser reads.
+    static constexpr std::int64_t kMaxReplyBytes = 4 * 1024 * 1024;
+    // A download, streamed to its file: far above any image or subtitle.
+    static constexpr std::int64_t kMaxDownloadBytes = 1024LL * 1024 * 1024;
 
     RequestService();
     ~RequestService();
@@ -79,7 +87,8 @@ private:
                                                  int attempt);
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
-    QNetworkCookieJar m_jar;
+    BoundedCookieJar m_jar;
+    CookieManager* m_cookies = nullptr;  // a link of m_chain
     CancelToken m_sharedToken;
     std::vector<std::unique_ptr<Interceptor>> m_chain;
 };

@@ -53,6 +53,8 @@ struct V2PlayData {
     std::optional<SeekPreviewData> seekPreviewData;
     // The reply's Set-Cookie text, set by the request after reading.
     std::optional<std::string> cookies;
+    // The same, one Set-Cookie header a line, each with its attributes: what the stream gets.
+    std::vector<std::string> setCookieLines;
 
     static V2PlayData fromJson(const Json& json);
     Json toJson() const;

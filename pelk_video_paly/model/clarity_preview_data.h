@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pelk_video_paly/model/json_number.h"
 #include "pelk_video_paly/model/preview_play_info.h"
@@ -31,6 +32,8 @@ struct PreviewVideoData {
     std::optional<std::string> transStatus;
     // The reply's Set-Cookie text, set by the request after reading.
     std::optional<std::string> cookies;
+    // The same, one Set-Cookie header a line, each with its attributes: what the stream gets.
+    std::vector<std::string> setCookieLines;
 
     static PreviewVideoData fromJson(const Json& json);
     Json toJson() const;

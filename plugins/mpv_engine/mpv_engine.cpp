@@ -125,8 +125,12 @@ toolkit::Task<Json> MpvEngine::create(Json args) {
     if (!args.is_object()) throw toolkit::PlatformException("badArgs", "create without a map");
     mpv::MpvPlayer::Setup setup;
     setup.target = playableTarget(args.value("uri", ""));
-    if (const auto headers = args.find("headers"); headers != args.end())
+    if (const auto headers = args.find("headers"); headers != args.end()) {
         setup.headerFields = mpv::headerFields(*headers);
+        setup.streamOptions = mpv::networkStreamOptions(setup.target, *headers);
+    } else {
+        setup.streamOptions = mpv::networkStreamOptions(setup.target, nullptr);
+    }
     if (const auto opt = args.find("option"); opt != args.end() && opt->is_object())
         for (const auto& [k, v] : opt->items())
             if (v.is_string()) setup.options[k] = v.get<std::string>();

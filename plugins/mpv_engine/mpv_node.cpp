@@ -42,4 +42,16 @@ StringListNode::StringListNode(std::vector<std::string> words) : m_words(std::mo
     m_node.u.list = &m_list;
 }
 
+StringListNode::StringListNode(const std::vector<std::pair<std::string, std::string>>& entries)
+    : StringListNode([&] {
+          std::vector<std::string> values;
+          for (const auto& entry : entries) values.push_back(entry.second);
+          return values;
+      }()) {
+    for (const auto& entry : entries) m_keys.push_back(entry.first);
+    for (auto& key : m_keys) m_keyPointers.push_back(key.data());
+    m_list.keys = m_keyPointers.data();
+    m_node.format = MPV_FORMAT_NODE_MAP;
+}
+
 }  // namespace plugins::mpv

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/json/json.h"
@@ -18,6 +19,8 @@ toolkit::Json jsonOfNode(const mpv_node& node);
 class StringListNode {
 public:
     explicit StringListNode(std::vector<std::string> words);
+    // A map of names to texts instead (mpv's key/value list options).
+    explicit StringListNode(const std::vector<std::pair<std::string, std::string>>& entries);
     StringListNode(const StringListNode&) = delete;
     StringListNode& operator=(const StringListNode&) = delete;
     // Valid while this object lives; mpv copies what it needs when the call is made.
@@ -25,6 +28,8 @@ public:
 
 private:
     std::vector<std::string> m_words;
+    std::vector<std::string> m_keys;
+    std::vector<char*> m_keyPointers;
     std::vector<mpv_node> m_items;
     mpv_node_list m_list{};
     mpv_node m_node{};

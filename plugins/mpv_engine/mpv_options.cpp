@@ -1,6 +1,7 @@
 #include "plugins/mpv_engine/mpv_options.h"
 
 #include <QString>
+#include <QUrl>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -82,6 +83,35 @@ const std::map<std::string, Mapping>& allowList() {
     return table;
 }
 
+bool isCookieHeader(const std::string& name) {
+    return QString::fromStdString(name).compare("cookie", Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+// FFmpeg compares a cookie's domain with the address's host, and its port when the
+// address names one.
+std::string cookieDomainOf(const QUrl& url) {
+    auto host = url.host(QUrl::FullyEncoded).toStdString();
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    return url.port() >= 0 ? host + ":" + std::to_string(url.port()) : host;
+}
+
+std::string setCookieLines(const std::string& cookieHeader, const QUrl& target) {
+    std::string lines;
+    const auto domain = cookieDomainOf(target);
+    for (const auto& part : QString::fromStdString(cookieHeader).split(';', Qt::SkipEmptyParts)) {
+        const auto pair = part.trimmed().toStdString();
+        const auto eq = pair.find('=');
+        if (eq == 0 || eq == std::string::npos || hasLineBreak(pair)) continue;
+        if (!lines.empty()) lines += "\n";
+        lines += pair + "; domain=" + domain + "; path=/";
+    }
+    return lines;
+}
+
 bool isHeaderNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
@@ -101,9 +131,24 @@ std::vector<std::string> headerFields(const toolkit::Json& headers) {
     for (const auto& [name, value] : headers.items()) {
         if (!value.is_string() || name.empty()) continue;
         const auto text = value.get<std::string>();
-        if (!std::all_of(name.begin(), name.end(), isHeaderNameChar)) continue;
-        if (text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) continue;
+        if (!std::all_of(name.begin(), name.end(), isHeaderNameChar) || isCookieHeader(name)) continue;
+        if (hasLineBreak(text)) continue;
         out.push_back(name + ": " + text);
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> networkStreamOptions(const std::string& target,
+                                                                      const toolkit::Json& headers) {
+    const QUrl url(QString::fromStdString(target));
+    const auto scheme = url.scheme().toLower();
+    if (scheme != "http" && scheme != "https") return {};
+    std::vector<std::pair<std::string, std::string>> out{{"protocol_whitelist", "http,https,tls,tcp,crypto"}};
+    if (!headers.is_object()) return out;
+    for (const auto& [name, value] : headers.items()) {
+        if (!isCookieHeader(name) || !value.is_string()) continue;
+        if (const auto lines = setCookieLines(value.get<std::string>(), url); !lines.empty())
+            out.emplace_back("cookies", lines);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,7 +32,16 @@ inline constexpr const char* kAddSubtitleKey = "rw.instance.add_subtitle";
 inline constexpr const char* kCacheDirKey = "rw.global.cache_dir";
 
 // "Name: value" lines for mpv's HTTP header list from the create call's header map.
-// Entries that could split a line or smuggle a second header are dropped.
+// Entries that could split a line or smuggle a second header are dropped, and so is
+// the cookie: mpv would send a header to every host a redirect names.
 std::vector<std::string> headerFields(const toolkit::Json& headers);
+
+// FFmpeg's options for the stream of `target` (mpv's stream-lavf-o), for an http(s)
+// address only: its protocols limited to the web's (a playlist cannot reach files,
+// devices or generated sources), and the header map's cookie pairs as Set-Cookie lines
+// for the target's own host (with its port when the address names one, as FFmpeg
+// matches them), so that a redirect to another host does not carry them.
+std::vector<std::pair<std::string, std::string>> networkStreamOptions(const std::string& target,
+                                                                      const toolkit::Json& headers);
 
 }  // namespace plugins::mpv

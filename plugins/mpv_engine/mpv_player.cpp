@@ -144,6 +144,10 @@ void MpvPlayer::open() {
         StringListNode fields(m_setup.headerFields);
         mpv_set_property_async(m_handle, 0, "http-header-fields", MPV_FORMAT_NODE, fields.node());
     }
+    if (!m_setup.streamOptions.empty()) {
+        StringListNode streamOptions(m_setup.streamOptions);
+        mpv_set_property_async(m_handle, 0, "stream-lavf-o", MPV_FORMAT_NODE, streamOptions.node());
+    }
     // Last: the core takes requests in the order they were made, so the file opens with
     // the options and headers above. mpv's video output needs the renderer from the
     // moment the file opens, hence the load waits for it.

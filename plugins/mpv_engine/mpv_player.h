@@ -35,6 +35,8 @@ public:
         // A local file path or an http(s) address.
         std::string target;
         std::vector<std::string> headerFields;
+        // FFmpeg's options for a network stream (see networkStreamOptions).
+        std::vector<std::pair<std::string, std::string>> streamOptions;
         std::map<std::string, std::string> options;
         // Render with OpenGL in a context of the player's own when the process can share
         // it with views; software frames otherwise.

@@ -7,8 +7,11 @@
 namespace toolkit {
 namespace {
 
-constexpr std::array<std::string_view, 8> secretWords{"cookie", "token",  "sign",    "password",
-                                                      "passwd", "secret", "session", "ticket"};
+constexpr std::array<std::string_view, 10> secretWords{"cookie",   "token",        "sign",    "password",
+                                                       "passwd",   "secret",       "session", "ticket",
+                                                       "auth_key", "authorization"};
+// Too short to look for inside longer names ("design"): secret only as the whole name.
+constexpr std::array<std::string_view, 1> secretNames{"sig"};
 
 bool isNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
@@ -24,12 +27,15 @@ std::string lowered(std::string_view name) {
 bool isSecretName(std::string_view name) {
     const auto lower = lowered(name);
     return std::any_of(secretWords.begin(), secretWords.end(),
-                       [&](std::string_view w) { return lower.find(w) != std::string::npos; });
+                       [&](std::string_view w) { return lower.find(w) != std::string::npos; }) ||
+           std::find(secretNames.begin(), secretNames.end(), lower) != secretNames.end();
 }
 
-// A cookie's value is a whole list of name=value pairs, any of them secret.
-bool isCookieName(std::string_view name) {
-    return lowered(name).find("cookie") != std::string::npos;
+// A cookie's value is a whole list of name=value pairs, any of them secret; an
+// authorization's is a scheme, a space and the credentials.
+bool isWholeLineName(std::string_view name) {
+    const auto lower = lowered(name);
+    return lower.find("cookie") != std::string::npos || lower.find("authorization") != std::string::npos;
 }
 
 // The name that ends right before `end` (exclusive), skipping one closing quote.
@@ -75,12 +81,12 @@ std::string redact(std::string_view text) {
         if (c != '=' && c != ':') continue;
         const auto name = nameBefore(text, i);
         if (!isSecretName(name)) continue;
-        const bool cookie = isCookieName(name);
+        const bool cookie = isWholeLineName(name);
         std::size_t start = i + 1;
         while (c == ':' && start < text.size() && text[start] == ' ') ++start;
         const bool quoted = start < text.size() && text[start] == '"';
         // A bare value after a colon is a header ("Cookie: a=b") or prose; only a
-        // cookie header is taken as a secret there.
+        // cookie or authorization header is taken as a secret there.
         if (c == ':' && !quoted && !cookie) continue;
         if (quoted) ++start;
         const std::size_t end = valueEnd(text, start, quoted, cookie && !quoted);

@@ -8,7 +8,7 @@
 namespace pelk {
 
 KestelOptions audioPlayHeaders(const std::string& url) {
-    return {{"cookie", streamCookieText(url, std::nullopt)}, {"referer", Config::pelkUrl()}};
+    return {{"cookie", streamCookieText(url, {})}, {"referer", Config::pelkUrl()}};
 }
 
 KestelOptions audioKestelOptions(const MediaSource& source) {

@@ -4,6 +4,7 @@
 #include "pelk_video_paly/store/effects/audio_manager.h"
 #include "pelk_video_paly/store/effects/audio_play_headers.h"
 #include "pelk_video_paly/store/effects/kestel_controller.h"
+#include "pelk_video_paly/store/effects/playable_address.h"
 #include "pelk_video_paly/utils/common_util.h"
 
 namespace pelk {
@@ -28,6 +29,11 @@ toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> KestelController::cr
         co_return unchanged;
     }
     const std::string url = *record->audioUrl;
+    if (!isPlayableAddress(url, source)) {
+        logRefusedAddress(url);
+        auto unchanged = playerController;
+        co_return unchanged;
+    }
     const bool isLocal = !CommonUtil::isNetworlUrl(url);
     const int start = audioStartPosition(source, *record);
     const auto headers = audioPlayHeaders(url);

@@ -12,6 +12,7 @@
 #include "pelk_video_paly/store/effects/crash_safe_url.h"
 #include "pelk_video_paly/store/effects/kestel_cms.h"
 #include "pelk_video_paly/store/effects/kestel_environment.h"
+#include "pelk_video_paly/store/effects/playable_address.h"
 #include "pelk_video_paly/store/effects/remote_config.h"
 #include "pelk_video_paly/utils/common_util.h"
 #include "toolkit/core/singletons.h"
@@ -94,6 +95,10 @@ toolkit::Task<std::shared_ptr<vell::ZentaPlayerController>> KestelController::cr
     MediaSource source, KestelOptions options, std::optional<PlayInfo> playInfo) {
     bridgeVideoStart(source);
     if (!playInfo || playInfo->url.empty()) co_return std::shared_ptr<vell::ZentaPlayerController>();
+    if (!isPlayableAddress(playInfo->url, source)) {
+        logRefusedAddress(playInfo->url);
+        co_return std::shared_ptr<vell::ZentaPlayerController>();
+    }
     // Named first: g++ 12 destroys temporaries of a co_await expression twice.
     const bool isLocal = !CommonUtil::isNetworlUrl(playInfo->url);
     const int start = static_cast<int>(playInfo->start);
@@ -140,6 +145,10 @@ toolkit::Task<void> KestelController::setDataSource(std::string url, MediaSource
                                                     std::string title) {
     bridge4app().others("12002", "video_play", kestelPlayStat(source));
     requirePlayer("setDataSource");
+    if (!isPlayableAddress(url, source)) {
+        logRefusedAddress(url);
+        throw std::invalid_argument("the address is neither a web address nor the shell's file");
+    }
     const auto positionUs = playerController->controller()
                                 ? playerController->controller()->value().position.count()
                                 : std::int64_t{0};

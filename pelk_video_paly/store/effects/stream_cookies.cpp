@@ -10,13 +10,27 @@
 
 namespace pelk {
 
-std::string streamCookieText(const std::string& url, const std::optional<std::string>& replySetCookies) {
+namespace {
+
+// A cookie without a domain belongs to the host that set it, which serves the stream.
+bool belongsTo(const QNetworkCookie& cookie, const QString& host) {
+    auto domain = cookie.domain().toLower();
+    if (domain.isEmpty()) return true;
+    if (domain.startsWith('.')) domain.remove(0, 1);
+    return host == domain || host.endsWith("." + domain);
+}
+
+}  // namespace
+
+std::string streamCookieText(const std::string& url, const std::vector<std::string>& replySetCookies) {
     const QUrl address(QString::fromStdString(url));
+    const auto host = address.host().toLower();
     QList<QNetworkCookie> cookies;
     if (!url.empty() && CookieScope::allows(address)) cookies = service().cookieJar().cookiesForUrl(address);
-    if (remoteBool("cloud_video_set_cookie_enable", true) && replySetCookies && !replySetCookies->empty()) {
+    if (remoteBool("cloud_video_set_cookie_enable", true) && !replySetCookies.empty()) {
         try {
-            for (const auto& cookie : parseSetCookies({*replySetCookies})) {
+            for (const auto& cookie : parseSetCookies(replySetCookies)) {
+                if (!belongsTo(cookie, host)) continue;
                 // The jar may hold the same cookie already (the play reply set it).
                 cookies.removeIf([&](const QNetworkCookie& held) { return held.name() == cookie.name(); });
                 // Only the pair: the engine has no use for paths, expiry or flags.

@@ -224,7 +224,7 @@ toolkit::Task<bool> playInfo(PlayInfoHost& host, std::string fid, std::shared_pt
             }
             const std::string url = list.empty() ? std::string() : clarityUrl(list[index]);
             store().dispatch(UpdatePlayDataAction{data.videoList, index, data.lastPlayInfo.time,
-                                                  streamCookieText(url, data.cookies), data.objKey});
+                                                  streamCookieText(url, data.setCookieLines), data.objKey});
             reportLoadSuccess("播放信息加载成功", BrelCode::videoInfo, start);
             co_return true;
         }
@@ -264,7 +264,7 @@ toolkit::Task<bool> previewPlayInfo(MediaSource source, std::shared_ptr<VideoSwi
         if (!live(option)) co_return false;
         const auto clarity = preview.getVideoList();
         if (!clarity) throw std::runtime_error("share preview has no stream");
-        const auto replyCookies = preview.data ? preview.data->cookies : std::nullopt;
+        const auto replyCookies = preview.data ? preview.data->setCookieLines : std::vector<std::string>{};
         store().dispatch(UpdatePlayDataAction{std::vector<VideoList>{*clarity}, 0, 0,
                                               streamCookieText(clarityUrl(*clarity), replyCookies),
                                               std::nullopt});

@@ -7,6 +7,7 @@
 #include "pelk_video_paly/media_source.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
+#include "toolkit/time/clock.h"
 
 namespace {
 
@@ -92,6 +93,27 @@ INSTANTIATE_TEST_SUITE_P(Cap, TranscodingTimeoutTest,
                          ::testing::Values(TimeoutCase{"LastPollAt60000", 0, everyFiveSeconds(13, 0)},
                                            TimeoutCase{"StopsAt60001", 1, everyFiveSeconds(12, 1)}),
                          [](const ::testing::TestParamInfo<TimeoutCase>& param) { return param.param.name; });
+
+// A gap no wait can honour ends like any wait that runs out, at the cap.
+TEST_F(CloudApiTest, AHugeGapWaitsNoLongerThanTheCap) {
+    for (const std::string gap : {"9223372036854775807", "1e12", "1000000000000"}) {
+        SCOPED_TRACE(gap);
+        records.clear();
+        const auto transcoding = HttpAnswer::json(
+            R"({"status":200,"code":0,"data":{"file_name":"a.mp4"},"metadata":{"tq_gap":)" + gap + "}}");
+        cloud.server.route("POST", kPlayPath, [&](const auto&) { return transcoding; });
+        const auto before = cloud.server.requestsTo(kPlayPath).size();
+        const auto start = toolkit::Clock::nowMs();
+        auto outcome = testenv::runOnCloud(
+            pelk::requestVideoPlayInfo("f1", std::nullopt, std::make_shared<pelk::VideoSwitchOption>()));
+
+        ASSERT_TRUE(outcome->succeeded());
+        ASSERT_TRUE(outcome->value->has_value());
+        EXPECT_EQ(records, (std::vector<std::string>{"轮询开始", "轮询超时"}));
+        EXPECT_EQ(cloud.server.requestsTo(kPlayPath).size() - before, 1u);
+        EXPECT_EQ(toolkit::Clock::nowMs() - start, pelk::kTranscodingWaitMs + 1);
+    }
+}
 
 TEST_F(CloudApiTest, ACancelDuringTheWaitStopsFurtherRequests) {
     cloud.server.route("POST", kPlayPath, [](const auto&) { return HttpAnswer::transcoding(5); });

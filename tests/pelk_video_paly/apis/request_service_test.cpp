@@ -165,6 +165,36 @@ TEST_F(RequestServiceTest, CookiesNeverGoToAHostOutsideTheEnvironment) {
     EXPECT_EQ(cloud.server.requests().back().headers.count("cookie"), 0u);
 }
 
+TEST_F(RequestServiceTest, TheJarHoldsABoundedNumberOfCookiesPerHostAndInAll) {
+    std::string text = "__pus=p1";
+    for (int i = 0; i < 40000; ++i) text += ";c" + std::to_string(i) + "=v";
+    auto& service = pelk::service();
+    service.setCookies(pelk::RequestService::BASE_URL(), text);
+    const QUrl cloudUrl(QString::fromStdString(pelk::RequestService::BASE_URL() + "/"));
+    const auto held = service.cookieJar().cookiesForUrl(cloudUrl);
+    ASSERT_EQ(held.size(), pelk::BoundedCookieJar::kMaxPerHost);
+    EXPECT_EQ(held.front().name(), "__pus");
+    // A held cookie can still be replaced; a new one finds no room.
+    service.setCookies(pelk::RequestService::BASE_URL(), "__pus=p2;fresh=1");
+    std::map<std::string, std::string> now;
+    for (const auto& cookie : service.cookieJar().cookiesForUrl(cloudUrl))
+        now[cookie.name().toStdString()] = cookie.value().toStdString();
+    EXPECT_EQ(now.size(), static_cast<std::size_t>(pelk::BoundedCookieJar::kMaxPerHost));
+    EXPECT_EQ(now["__pus"], "p2");
+    EXPECT_FALSE(now.contains("fresh"));
+    // Other hosts fill up to the limit in all.
+    for (int host = 0; host < 30; ++host) {
+        QList<QNetworkCookie> batch;
+        for (int i = 0; i < 200; ++i) batch.append(QNetworkCookie("k" + QByteArray::number(i), "v"));
+        service.cookieJar().setCookiesFromUrl(batch, QUrl("https://h" + QString::number(host) + ".example/"));
+    }
+    qsizetype total = 0;
+    for (int host = 0; host < 30; ++host)
+        total +=
+            service.cookieJar().cookiesForUrl(QUrl("https://h" + QString::number(host) + ".example/")).size();
+    EXPECT_EQ(total + pelk::BoundedCookieJar::kMaxPerHost, pelk::BoundedCookieJar::kMaxInAll);
+}
+
 TEST_F(RequestServiceTest, NoteRequestsCarryTheShellCookiesAndReferer) {
     cloud.shell->cookieText = "sid=abc";
     cloud.server.route("POST", "/note", [](const auto&) { return HttpAnswer::json(R"({"code":0})"); });

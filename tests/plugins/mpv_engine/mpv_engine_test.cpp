@@ -14,6 +14,7 @@
 #include "plugins/engine_channel.h"
 #include "tests/plugins/mpv_engine/engine_fixture.h"
 #include "tests/plugins/mpv_engine/test_media.h"
+#include "tests/support/hostile_server.h"
 #include "tests/support/probe.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/channels/method_channel.h"
@@ -239,6 +240,32 @@ TEST_F(MpvEngineTest, HeadersThatWouldSplitALineAreDropped) {
                                                  {"bad name", "v"}}}});
     f.waitForEvent("initialized");
     EXPECT_EQ(mpvProperty(player, "http-header-fields"), "referer: https://drive.example/");
+}
+
+TEST_F(MpvEngineTest, StreamCookiesStayWithTheStreamsHostAcrossARedirect) {
+    QFile clip(testmedia::clips().clip);
+    ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+    const auto bytes = clip.readAll();
+    testenv::HostileServer other;
+    other.answer = [&](const testenv::HostileServer::Request&) {
+        testenv::HostileServer::Answer answer;
+        answer.head = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: " +
+                      QByteArray::number(bytes.size()) + "\r\n\r\n";
+        answer.body = bytes;
+        return answer;
+    };
+    testenv::HostileServer allowed(QHostAddress(QHostAddress::LocalHost));
+    allowed.answer = [&](const testenv::HostileServer::Request&) {
+        return testenv::HostileServer::redirect(other.url("/clip.mp4"));
+    };
+    f.create(testmedia::clips().clip,
+             Json{{"uri", allowed.url("/clip.mp4")},
+                  {"headers", {{"cookie", "__pus=p1; __kp=k1"}, {"referer", "https://drive.example/"}}}});
+    f.runUntil([&] { return !other.requests().empty(); });
+    ASSERT_FALSE(allowed.requests().empty());
+    EXPECT_NE(allowed.requests().front().headers.at("cookie").front().find("__pus=p1"), std::string::npos);
+    EXPECT_FALSE(other.sawHeader("cookie"));
+    EXPECT_EQ(other.requests().front().headers.at("referer").front(), "https://drive.example/");
 }
 
 TEST_F(MpvEngineTest, FramesReachTheTextureInTheVideosSize) {

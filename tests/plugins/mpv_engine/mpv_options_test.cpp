@@ -51,6 +51,29 @@ TEST(MpvOptions, HeaderFieldsKeepOnlyWellFormedTextHeaders) {
                                                                  {"x:colon", "v"},
                                                                  {"x-number", 5},
                                                                  {"user-agent", "pelk, v1"}});
-    EXPECT_EQ(fields, (std::vector<std::string>{"cookie: a=1; b=2", "user-agent: pelk, v1"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"user-agent: pelk, v1"}));
     EXPECT_TRUE(plugins::mpv::headerFields(nullptr).empty());
+}
+
+// The cookie goes to FFmpeg as lines for the stream's own host, which a redirect elsewhere does not match.
+TEST(MpvOptions, NetworkStreamsGetWebProtocolsOnlyAndCookiesForTheirOwnHost) {
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    const auto headers = toolkit::Json{{"Cookie", "a=1; b=x=y;bad\nc=3; =v"}, {"referer", "https://web/"}};
+    const std::pair<std::string, std::string> whitelist{"protocol_whitelist", "http,https,tls,tcp,crypto"};
+    struct Case {
+        const char* target;
+        Options expected;
+    };
+    const Case cases[] = {
+        {"https://cdn.example/v.m3u8?sign=1",
+         {whitelist, {"cookies", "a=1; domain=cdn.example; path=/\nb=x=y; domain=cdn.example; path=/"}}},
+        {"http://127.0.0.1:8765/v.mp4",
+         {whitelist,
+          {"cookies", "a=1; domain=127.0.0.1:8765; path=/\nb=x=y; domain=127.0.0.1:8765; path=/"}}},
+        {"/home/u/local.mkv", {}},
+        {"file:///home/u/local.mkv", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plugins::mpv::networkStreamOptions(c.target, headers), c.expected) << c.target;
+    EXPECT_EQ(plugins::mpv::networkStreamOptions("https://cdn.example/v.mp4", nullptr), (Options{whitelist}));
 }

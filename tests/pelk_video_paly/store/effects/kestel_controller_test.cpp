@@ -148,7 +148,9 @@ TEST_F(KestelControllerTest, EveryEngineEventReachesTheBusAfterThePrepareCallbac
 TEST_F(KestelControllerTest, NewSourceStartsAtTheCurrentWholeSecondOrTheGivenOne) {
     createAndInit(playInfo("https://cdn.example/a.mp4"));
     testenv::clock().advance(5900);
-    auto first = probe::observe(kestelController().setDataSource("/x/local.mkv", source(), {}, {}));
+    auto local = source();
+    local.filePath = "/x/local.mkv";
+    auto first = probe::observe(kestelController().setDataSource("/x/local.mkv", local, {}, {}));
     toolkit::drainPosted();
     testenv::clock().advance(100);
     ASSERT_TRUE(first->succeeded());
@@ -163,6 +165,35 @@ TEST_F(KestelControllerTest, NewSourceStartsAtTheCurrentWholeSecondOrTheGivenOne
     EXPECT_EQ(engine.callsOf("seekTo").back().arguments["location"], 17000);
     EXPECT_EQ(enginePlayer().options.at("rw.instance.cache_key"),
               pelk::CommonUtil::generateCacheKey("https://cdn.example/b.mp4"));
+}
+
+TEST_F(KestelControllerTest, OnlyWebAddressesAndTheShellsOwnFileReachTheEngine) {
+    const std::string refused[] = {"file:///etc/passwd",       "/etc/passwd",           "av://lavfi:testsrc",
+                                   "lavfi://testsrc",          "edl://%10%/etc/passwd", "memory://#EXTM3U",
+                                   "HTTP://cdn.example/a.mp4 "};
+    for (const auto& url : refused) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(testenv::waitFor(kestelController().createVideo(source(), {}, playInfo(url))));
+        EXPECT_TRUE(engine.callsOf("create").empty());
+    }
+    createAndInit(playInfo("https://cdn.example/a.mp4"));
+    for (const auto& url : refused) {
+        SCOPED_TRACE(url);
+        auto switched = probe::observe(kestelController().setDataSource(url, source(), {}, {}));
+        toolkit::drainPosted();
+        testenv::clock().advance(100);
+        EXPECT_TRUE(switched->done && switched->error);
+        EXPECT_EQ(enginePlayer().uri, "https://cdn.example/a.mp4");
+    }
+    // The file the shell named for the window still plays.
+    auto local = source();
+    local.fid.reset();
+    local.filePath = "/x/local.mkv";
+    auto switched = probe::observe(kestelController().setDataSource("/x/local.mkv", local, {}, {}));
+    toolkit::drainPosted();
+    testenv::clock().advance(100);
+    ASSERT_TRUE(switched->succeeded());
+    EXPECT_EQ(enginePlayer().uri, "/x/local.mkv");
 }
 
 // The switch is read once per process, so each value of it gets its own case list.

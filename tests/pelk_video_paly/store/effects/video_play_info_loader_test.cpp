@@ -12,6 +12,7 @@
 #include "tests/pelk_video_paly/store/effects/recording_play_info_host.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
+#include "tests/support/hostile_server.h"
 #include "tests/support/wait_for.h"
 #include "toolkit/prefs/preferences.h"
 
@@ -29,6 +30,21 @@ public:
     std::optional<testenv::CloudEnv> cloud{std::in_place};
     testenv::RecordingPlayInfoHost host;
     std::shared_ptr<pelk::VideoSwitchOption> option = std::make_shared<pelk::VideoSwitchOption>();
+    std::optional<testenv::HostileServer> hostile;
+
+    // The cloud API host becomes a server that answers every request with `body` after `head`.
+    void cloudAnswers(QByteArray head, testenv::HostileServer::Body body) {
+        hostile.emplace(QHostAddress(QHostAddress::LocalHost));
+        hostile->answer = [head, body](const testenv::HostileServer::Request&) {
+            testenv::HostileServer::Answer answer;
+            answer.head = head;
+            answer.body.clear();
+            answer.mode = body;
+            return answer;
+        };
+        ::setenv("PELK_DAILY_CLOUD_HOST", hostile->url("").c_str(), 1);
+        pelk::Config::setEnv("daily");
+    }
 
     void SetUp() override { cloud->installFixtures(); }
     // A fresh server: scripted answers a case left unused must not reach the next.
@@ -142,6 +158,26 @@ TEST_F(PlayInfoLoading, ErrorTable) {
              t.cloud->server.script("POST", kPlayPath, fake_cloud::HttpAnswer::wrongKinds(), 10);
          },
          -1, 0},
+        {"a reply dripped a byte a second", "drive_v1",
+         [](PlayInfoLoading& t) {
+             t.cloudAnswers(
+                 "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 9999\r\n\r\n",
+                 testenv::HostileServer::Body::drip);
+         },
+         40200, 0},
+        {"a reply without end", "drive_v1",
+         [](PlayInfoLoading& t) {
+             t.cloudAnswers("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n",
+                            testenv::HostileServer::Body::endless);
+         },
+         40200, 0},
+        {"a reply of 50 MB", "drive_v1",
+         [](PlayInfoLoading& t) {
+             t.cloudAnswers(
+                 "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 52428800\r\n\r\n",
+                 testenv::HostileServer::Body::endless);
+         },
+         40200, 0},
         {"still transcoding after the 60 s poll", "drive_v1",
          [](PlayInfoLoading& t) {
              auto body = t.playFixture("drive_v2");
@@ -175,6 +211,19 @@ TEST_F(PlayInfoLoading, EngineCookiesAreTheJarsForTheStreamPlusTheReplysPairs) {
     ASSERT_TRUE(result.info);
     EXPECT_EQ(video().playCookies, "cdn=tok; sess=abc");
     EXPECT_EQ(result.info->headers.at("cookie"), "cdn=tok; sess=abc");
+}
+
+TEST_F(PlayInfoLoading, EachSetCookieOfThePlayReplyIsReadOnItsOwnAndKeepsItsDomain) {
+    pelk::service().setCookies(cloud->server.baseUrl(), "sess=abc");
+    cloud->server.script("POST", kPlayPath,
+                         fake_cloud::HttpAnswer::json(playFixture("drive_v1"))
+                             .withHeader("Set-Cookie", "cdn=tok; Path=/")
+                             .withHeader("Set-Cookie", "evil=1; Domain=evil.example")
+                             .withHeader("Set-Cookie", "cdn2=two")
+                             .withHeader("Set-Cookie", "cdn=again"));
+    const auto result = load("drive_v1");
+    ASSERT_TRUE(result.info);
+    EXPECT_EQ(video().playCookies, "cdn2=two; cdn=again; sess=abc");
 }
 
 TEST_F(PlayInfoLoading, ReplyCookiesStayOutWhenTheRemoteSwitchIsOff) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QNetworkCookieJar>
+
+namespace pelk {
+
+// The request service's cookie jar, holding at most as many cookies as a browser
+// would: Qt's jar stores and looks up in time that grows with the square of what it
+// holds, so a shell or server that sets tens of thousands would stall the UI thread.
+// Cookies past a limit are dropped, with one log line per refused batch.
+class BoundedCookieJar : public QNetworkCookieJar {
+public:
+    static constexpr qsizetype kMaxPerHost = 180;
+    static constexpr qsizetype kMaxInAll = 3000;
+
+    bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override;
+};
+
+}  // namespace pelk
