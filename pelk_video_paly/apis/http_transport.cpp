@@ -98,10 +98,12 @@ public:
         m_file = std::make_unique<QSaveFile>(m_request.saveTo);
         return m_file->open(QIODevice::WriteOnly);
     }
-    // The most bytes this body may have.
+    // The most bytes this body may have: in memory no more than its JSON parse takes.
     std::int64_t limit() const {
         const auto asked = m_request.maxBodyBytes > 0 ? m_request.maxBodyBytes : INT64_MAX;
-        return m_file ? asked : std::min(asked, kMaxMemoryBytes);
+        const auto parsed =
+            m_request.maxJsonBytes > 0 ? static_cast<std::int64_t>(m_request.maxJsonBytes) : kMaxMemoryBytes;
+        return m_file ? asked : std::min(asked, parsed);
     }
     // False when the body has passed its limit or cannot be written.
     bool take(QNetworkReply& reply) {

@@ -23,10 +23,20 @@ public:
     std::vector<std::string> shown;
     void toast(const std::string& text, pelk::PlaybackToastKind) override { shown.push_back(text); }
     void follow() {
-        QObject::connect(&pelk::Toast::instance(), &pelk::Toast::changed, [this] {
-            if (const auto& current = pelk::Toast::instance().current()) shown.push_back(current->text);
+        // Bound to the log's own lifetime: the toast may still change while the
+        // environment winds down after the log is gone.
+        QObject::connect(&pelk::Toast::instance(), &pelk::Toast::changed, &m_context, [this] {
+            // A toast also changes when it starts to fade: log each one once.
+            const auto& current = pelk::Toast::instance().current();
+            if (!current || current->serial == m_lastSerial) return;
+            m_lastSerial = current->serial;
+            shown.push_back(current->text);
         });
     }
+
+private:
+    QObject m_context;
+    std::uint64_t m_lastSerial = 0;
 };
 
 // A cloud video playing on the simulated engine with the fake cloud behind it, a
