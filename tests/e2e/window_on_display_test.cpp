@@ -38,29 +38,39 @@ TEST(ShellAndPlayerOnX, TheWindowHasTheLaunchSizeCentredOrStaysHiddenForSimpleAu
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (DISPLAY)";
     const XWindowInfo root = xwininfo({"-root"});
     ASSERT_TRUE(root.found) << "xwininfo cannot read the root window";
+    // An audio window plays files of the cloud drive only: its cases open one of the
+    // stand-in cloud's audio files.
+    QProcess cloud;
+    const QString base = e2e::startCloud(cloud, {QString("--media=") + FAKE_CLOUD_MEDIA});
+    ASSERT_FALSE(base.isEmpty()) << "the stand-in cloud did not start";
+    auto environment = e2e::childEnvironment(e2e::Display::x11);
+    for (const char* key : {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST"})
+        environment.insert(key, base);
     struct Case {
         const char* name;
+        QString target;
         QStringList options;
         const char* showEvent;
         QSize size;
         bool viewable;
     };
+    const QStringList cloudAudio = {"--audio", "--env", "daily"};
     const std::vector<Case> cases = {
-        {"video", {"--size", "960x540"}, "ON_FLUTTER_WINDOW_VIDEO_SHOW", QSize(960, 540), true},
-        {"audio, normal mode",
-         {"--audio", "--size", "420x680"},
-         "ON_FLUTTER_WINDOW_AUDIO_SHOW",
-         QSize(420, 680),
+        {"video",
+         e2e::sampleClip(),
+         {"--size", "960x540"},
+         "ON_FLUTTER_WINDOW_VIDEO_SHOW",
+         QSize(960, 540),
          true},
-        {"audio, simple mode",
-         {"--audio", "--audio-mode", "simple", "--size", "400x300"},
-         "ON_FLUTTER_WINDOW_AUDIO_SHOW",
-         QSize(400, 300),
-         false},
+        {"audio, normal mode", "album_c", cloudAudio + QStringList{"--size", "420x680"},
+         "ON_FLUTTER_WINDOW_AUDIO_SHOW", QSize(420, 680), true},
+        {"audio, simple mode", "album_c",
+         cloudAudio + QStringList{"--audio-mode", "simple", "--size", "400x300"},
+         "ON_FLUTTER_WINDOW_AUDIO_SHOW", QSize(400, 300), false},
     };
     for (const auto& c : cases) {
         QProcess shell;
-        e2e::startShell(shell, e2e::sampleClip(), c.options, e2e::childEnvironment(e2e::Display::x11));
+        e2e::startShell(shell, c.target, c.options, environment);
         e2e::ShellLog log(shell);
         const bool settled = waitForEventThenRoundTrip(shell, log, c.showEvent);
         const XWindowInfo window = playerWindow();
@@ -73,6 +83,7 @@ TEST(ShellAndPlayerOnX, TheWindowHasTheLaunchSizeCentredOrStaysHiddenForSimpleAu
             EXPECT_EQ(text(window.geometry.center()), text(root.geometry.center())) << c.name;
         }
     }
+    e2e::stop(cloud);
 }
 
 }  // namespace
