@@ -28,6 +28,7 @@
 #include "pelk_video_paly/widgets/video_paly/video.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading_container.h"
+#include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
 #include "tests/support/test_env.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
@@ -58,6 +59,9 @@ protected:
                                           "--from=list", "--fid=" + fid, "--uid=u1"});
     }
     void TearDown() override {
+        // The window's own cloud requests (feature checks) end on real loopback time,
+        // slower on a loaded machine than the test's steps.
+        testenv::PlaybackBehaviourEnv::settleRequests();
         video.reset();
         testenv::clock().advance(pelk::Toast::kDefaultLifetimeMs + 3000);
         pelk::setPlaybackHooks(nullptr);
