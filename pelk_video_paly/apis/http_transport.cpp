@@ -141,7 +141,6 @@ toolkit::Task<Exchange> exchange(QNetworkAccessManager& manager, const RequestOp
 
     QPointer<QNetworkReply> reply = start(manager, request, url);
     BodySink sink(request);
-    toolkit::Completer<void> finished;
     bool headArrived = false;
     bool cancelled = false;
     bool timedOut = false;
@@ -189,17 +188,28 @@ toolkit::Task<Exchange> exchange(QNetworkAccessManager& manager, const RequestOp
             stop();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [&] {
-        idle.cancel();
-        overall.cancel();
-        finished.complete();
-    });
-    const auto listener = cancelToken.onCancel([&] {
-        cancelled = true;
-        stop();
-    });
-    co_await finished.future();
-    cancelToken.removeListener(listener);
+    // The reply's own connection holds the only completer: a reply destroyed before it
+    // finishes (its network access dropped at exit) fails the wait, so this frame
+    // unwinds instead of waiting forever.
+    auto whenFinished = [&] {
+        toolkit::Completer<void> finished;
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&idle, &overall, finished]() mutable {
+            idle.cancel();
+            overall.cancel();
+            finished.complete();
+        });
+        return finished.future();
+    }();
+    struct ListenerGuard {
+        CancelToken& token;
+        std::uint64_t id;
+        ~ListenerGuard() { token.removeListener(id); }
+    };
+    const ListenerGuard listener{cancelToken, cancelToken.onCancel([&] {
+                                     cancelled = true;
+                                     stop();
+                                 })};
+    co_await whenFinished;
     idle.cancel();
     overall.cancel();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(

@@ -26,6 +26,15 @@ using toolkit::Json;
 // range. What they did is read from the shell's log and from the saved user settings.
 namespace {
 
+// Under AddressSanitizer a late send brings the next one closer by tens of
+// milliseconds: there the spacing of sends says nothing of the steps' own timing,
+// which the ci build still checks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSendsFollowSteps = false;
+#else
+constexpr bool kSendsFollowSteps = true;
+#endif
+
 // A cloud file whose play record remembers 1:00: playback resumes there.
 constexpr const char* kFid = "keys_long";
 constexpr std::int64_t kResumeMs = 60000;
@@ -244,7 +253,7 @@ TEST_F(KeysOnX, AHeldRightStepsAtMostOncePerIntervalAndNotOnItsRelease) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(fastSeekOf(steps[i]), "1") << "step " << i << " was not a held-key step";
         // Sending follows each step within a millisecond or two.
-        if (i > 0) {
+        if (i > 0 && kSendsFollowSteps) {
             EXPECT_GT(sentAtMs(steps[i]) - sentAtMs(steps[i - 1]), kRepeatIntervalMs - 10)
                 << "steps " << i - 1 << " and " << i;
         }
