@@ -165,7 +165,10 @@ toolkit::Task<Exchange> exchange(QNetworkAccessManager& manager, const RequestOp
                                                  stop();
                                              });
     }
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+    // The handlers below reach into this frame: they go with it, though the reply may
+    // still have signals queued when it is handed to deleteLater.
+    QObject frameScope;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &frameScope, [&] {
         if (headArrived) return;
         headArrived = true;
         arm(request.receiveTimeoutMs);
@@ -181,7 +184,7 @@ toolkit::Task<Exchange> exchange(QNetworkAccessManager& manager, const RequestOp
             stop();
         }
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+    QObject::connect(reply, &QNetworkReply::readyRead, &frameScope, [&] {
         arm(request.receiveTimeoutMs);
         if (!sink.take(*reply)) {
             unwritable = !sink.tooLarge();
@@ -191,13 +194,14 @@ toolkit::Task<Exchange> exchange(QNetworkAccessManager& manager, const RequestOp
     // The reply's own connection holds the only completer: a reply destroyed before it
     // finishes (its network access dropped at exit) fails the wait, so this frame
     // unwinds instead of waiting forever.
+    QObject::connect(reply, &QNetworkReply::finished, &frameScope, [&] {
+        idle.cancel();
+        overall.cancel();
+    });
     auto whenFinished = [&] {
         toolkit::Completer<void> finished;
-        QObject::connect(reply, &QNetworkReply::finished, reply, [&idle, &overall, finished]() mutable {
-            idle.cancel();
-            overall.cancel();
-            finished.complete();
-        });
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+                         [finished]() mutable { finished.complete(); });
         return finished.future();
     }();
     struct ListenerGuard {
