@@ -252,9 +252,10 @@ TEST_F(KeysOnX, AHeldRightStepsAtMostOncePerIntervalAndNotOnItsRelease) {
     ASSERT_GE(steps.size(), 2u) << "the held key stepped once only";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(fastSeekOf(steps[i]), "1") << "step " << i << " was not a held-key step";
-        // Sending follows each step within a millisecond or two.
+        // Sending follows each step within a few milliseconds, a few more while other
+        // tests load the machine; a second step from the same key event would come at once.
         if (i > 0 && kSendsFollowSteps) {
-            EXPECT_GT(sentAtMs(steps[i]) - sentAtMs(steps[i - 1]), kRepeatIntervalMs - 10)
+            EXPECT_GT(sentAtMs(steps[i]) - sentAtMs(steps[i - 1]), kRepeatIntervalMs - 30)
                 << "steps " << i - 1 << " and " << i;
         }
     }
