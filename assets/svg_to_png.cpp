@@ -6,12 +6,24 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
+namespace {
+
+// A build tool's run is one line in the build's log: Qt's notice about a missing
+// XDG_RUNTIME_DIR (usual in containers and CI) would repeat it once per picture.
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: svg_to_png IN.svg OUT.png SCALE\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietMessages);
     QGuiApplication app(argc, argv);
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
     if (!renderer.isValid()) {
