@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+
+#include "tests/e2e/processes.h"
+
+using e2e::Json;
+
+namespace {
+
+bool isPlaySuccess(const Json& entry) {
+    return entry.value("kind", "") == "request" && entry.value("event", "") == "fact.event" &&
+           entry["data"].value("arg1", "") == "play_success";
+}
+
+// The login cookies and 40,000 more: about 350 KB of cookie text.
+std::string floodOfCookies() {
+    std::string text = "__pus=p1;__kp=k1;__uid=u1";
+    for (int i = 0; i < 40000; ++i) text += ";c" + std::to_string(i) + "=v";
+    return text;
+}
+
+// The stall lines the player wrote on stderr (PELK_UI_STALL_LOG_MS).
+std::vector<std::string> stallLines(const QByteArray& stderrText) {
+    std::vector<std::string> out;
+    for (const auto& line : stderrText.split('\n'))
+        if (line.contains("UI thread stalled")) out.push_back(line.toStdString());
+    return out;
+}
+
+// The shell hands the playing window 40,000 cookies, answers the cookie request of the
+// next switch with them too, and switches: a 1 ms timer on the player's UI thread is
+// never kept waiting more than 50 ms, and the switch plays.
+TEST(CookieFlood, FortyThousandShellCookiesKeepThePlayersUiThreadFree) {
+    QTemporaryDir media;
+    QProcess cloud;
+    const QString origin = e2e::startCloud(cloud, {"--media=" + media.path()});
+    ASSERT_FALSE(origin.isEmpty()) << "the stand-in cloud did not start";
+    const std::string cookies = floodOfCookies();
+    QTemporaryDir folder;
+    const QString replies = folder.filePath("replies.json");
+    {
+        QFile file(replies);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(Json{{"sys.cookies", {{"str", cookies}}}}.dump()));
+    }
+    auto environment = e2e::childEnvironment();
+    environment.insert("PELK_DAILY_CLOUD_HOST", origin);
+    environment.insert("PELK_DAILY_WEB_HOST", origin);
+    environment.insert("PELK_UI_STALL_LOG_MS", "50");
+    QProcess shell;
+    e2e::startShell(shell, "drive_v4", {"--env", "daily", "--replies", replies}, environment,
+                    QProcess::SeparateChannels);
+    e2e::ShellLog log(shell);
+    ASSERT_TRUE(log.waitFor(isPlaySuccess));
+    ASSERT_TRUE(log.waitFor([](const Json& e) { return e.value("event", "") == "player.onPrepared"; }));
+    // Start-up's own work is not what is measured.
+    shell.readAllStandardError();
+
+    const Json update{{"str", cookies}};
+    shell.write("flutter.updateCookies " + QByteArray::fromStdString(update.dump()) + "\n");
+    const Json change{{"type", "cloud"},        {"subType", "video"}, {"from", "shell"},
+                      {"source", "pelk_shell"}, {"fid", "drive_v1"},  {"t0", "1700000000000"},
+                      {"playAuto", "true"},     {"position", "0"}};
+    shell.write("window.videoChanged " + QByteArray::fromStdString(change.dump()) + "\n");
+    ASSERT_TRUE(log.waitFor(isPlaySuccess)) << "the switch did not play";
+    EXPECT_TRUE(log.waitFor([](const Json& e) { return e.value("event", "") == "player.onPrepared"; }));
+    const auto stalls = stallLines(shell.readAllStandardError());
+    EXPECT_TRUE(stalls.empty()) << stalls.size() << " stalls, the first: " << stalls.front();
+    e2e::stop(shell);
+    e2e::stop(cloud);
+}
+
+}  // namespace
