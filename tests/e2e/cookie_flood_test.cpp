@@ -31,8 +31,8 @@ std::vector<std::string> stallLines(const QByteArray& stderrText) {
     return out;
 }
 
-// The shell hands the playing window 40,000 cookies, answers the cookie request of the
-// next switch with them too, and switches: a 1 ms timer on the player's UI thread is
+// The shell answers the window's cookie requests with 40,000 cookies, hands the playing
+// window them again, and switches: a 1 ms timer on the player's UI thread is
 // never kept waiting more than 50 ms, and the switch plays.
 TEST(CookieFlood, FortyThousandShellCookiesKeepThePlayersUiThreadFree) {
     QTemporaryDir media;
@@ -52,7 +52,8 @@ TEST(CookieFlood, FortyThousandShellCookiesKeepThePlayersUiThreadFree) {
     environment.insert("PELK_DAILY_WEB_HOST", origin);
     environment.insert("PELK_UI_STALL_LOG_MS", "50");
     QProcess shell;
-    e2e::startShell(shell, "drive_v4", {"--env", "daily", "--replies", replies}, environment,
+    // The simulated engine: what is measured is the window's own work, not the engine's start.
+    e2e::startShell(shell, "drive_v4", {"--env", "daily", "--engine=sim", "--replies", replies}, environment,
                     QProcess::SeparateChannels);
     e2e::ShellLog log(shell);
     ASSERT_TRUE(log.waitFor(isPlaySuccess));
@@ -62,9 +63,9 @@ TEST(CookieFlood, FortyThousandShellCookiesKeepThePlayersUiThreadFree) {
 
     const Json update{{"str", cookies}};
     shell.write("flutter.updateCookies " + QByteArray::fromStdString(update.dump()) + "\n");
-    const Json change{{"type", "cloud"},        {"subType", "video"}, {"from", "shell"},
-                      {"source", "pelk_shell"}, {"fid", "drive_v1"},  {"t0", "1700000000000"},
-                      {"playAuto", "true"},     {"position", "0"}};
+    const Json change{{"playerId", "player-e2e"}, {"type", "cloud"},        {"subType", "video"},
+                      {"from", "shell"},          {"source", "pelk_shell"}, {"fid", "drive_v1"},
+                      {"t0", "1700000000000"},    {"playAuto", "true"},     {"position", "0"}};
     shell.write("window.videoChanged " + QByteArray::fromStdString(change.dump()) + "\n");
     ASSERT_TRUE(log.waitFor(isPlaySuccess)) << "the switch did not play";
     EXPECT_TRUE(log.waitFor([](const Json& e) { return e.value("event", "") == "player.onPrepared"; }));

@@ -178,9 +178,9 @@ public:
         QMetaObject::invokeMethod(
             this,
             [this] {
-                emit metaDataChanged();
+                Q_EMIT metaDataChanged();
                 setFinished(true);
-                emit finished();
+                Q_EMIT finished();
             },
             Qt::QueuedConnection);
     }
