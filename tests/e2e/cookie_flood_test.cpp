@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
 
 #include "tests/e2e/processes.h"
@@ -23,17 +24,31 @@ std::string floodOfCookies() {
     return text;
 }
 
-// The stall lines the player wrote on stderr (PELK_UI_STALL_LOG_MS).
-std::vector<std::string> stallLines(const QByteArray& stderrText) {
+// The longest wait the UI thread may have. An unoptimised (debug or sanitizer) player
+// spends that long on plain work with a text this size (its JSON frame alone, read on
+// the UI thread, takes tens of milliseconds there): it gets a wider bound, which a jar
+// that stores or looks up in quadratic time (seconds here) still overruns.
+#ifdef NDEBUG
+constexpr int kMaxStallMs = 50;
+#else
+constexpr int kMaxStallMs = 400;
+#endif
+
+// The stall lines the player wrote on stderr (PELK_UI_STALL_LOG_MS), longer than `overMs`.
+std::vector<std::string> stallLines(const QByteArray& stderrText, int overMs) {
+    static const QByteArray marker = "UI thread stalled ";
     std::vector<std::string> out;
-    for (const auto& line : stderrText.split('\n'))
-        if (line.contains("UI thread stalled")) out.push_back(line.toStdString());
+    for (const auto& line : stderrText.split('\n')) {
+        const auto at = line.indexOf(marker);
+        if (at >= 0 && line.mid(at + marker.size()).split(' ').value(0).toInt() > overMs)
+            out.push_back(line.toStdString());
+    }
     return out;
 }
 
 // The shell answers the window's cookie requests with 40,000 cookies, hands the playing
 // window them again, and switches: a 1 ms timer on the player's UI thread is
-// never kept waiting more than 50 ms, and the switch plays.
+// never kept waiting more than 50 ms (in an optimised build), and the switch plays.
 TEST(CookieFlood, FortyThousandShellCookiesKeepThePlayersUiThreadFree) {
     QTemporaryDir media;
     QProcess cloud;
@@ -50,7 +65,7 @@ TEST(CookieFlood, FortyThousandShellCookiesKeepThePlayersUiThreadFree) {
     auto environment = e2e::childEnvironment();
     environment.insert("PELK_DAILY_CLOUD_HOST", origin);
     environment.insert("PELK_DAILY_WEB_HOST", origin);
-    environment.insert("PELK_UI_STALL_LOG_MS", "50");
+    environment.insert("PELK_UI_STALL_LOG_MS", QString::number(std::min(kMaxStallMs, 50)));
     QProcess shell;
     // The simulated engine: what is measured is the window's own work, not the engine's start.
     e2e::startShell(shell, "drive_v4", {"--env", "daily", "--engine=sim", "--replies", replies}, environment,
@@ -69,7 +84,7 @@ TEST(CookieFlood, FortyThousandShellCookiesKeepThePlayersUiThreadFree) {
     shell.write("window.videoChanged " + QByteArray::fromStdString(change.dump()) + "\n");
     ASSERT_TRUE(log.waitFor(isPlaySuccess)) << "the switch did not play";
     EXPECT_TRUE(log.waitFor([](const Json& e) { return e.value("event", "") == "player.onPrepared"; }));
-    const auto stalls = stallLines(shell.readAllStandardError());
+    const auto stalls = stallLines(shell.readAllStandardError(), kMaxStallMs);
     EXPECT_TRUE(stalls.empty()) << stalls.size() << " stalls, the first: " << stalls.front();
     e2e::stop(shell);
     e2e::stop(cloud);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -130,6 +131,9 @@ TEST(HostileCloud, PlayInformationThatNeverArrivesWholeFailsInTimeAndInLittleMem
         const auto player = e2e::childNamed(window.shell, "pelk_player");
         const auto peak = e2e::peakMemoryKiB(player);
         ASSERT_TRUE(peak);
+        std::printf("%s: play information ended after %lld ms, peak %lld MiB (a normal play: %lld MiB)\n",
+                    h.name, static_cast<long long>(clock.elapsed()), static_cast<long long>(*peak / 1024),
+                    static_cast<long long>(*normalPeak / 1024));
         EXPECT_LT(*peak, *normalPeak + 100 * 1024)
             << "peak " << *peak / 1024 << " MiB against " << *normalPeak / 1024 << " MiB for a normal play";
         for (const auto& entry : window.log->entries()) EXPECT_FALSE(isFactEvent(entry, "play_success"));
