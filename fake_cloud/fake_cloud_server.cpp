@@ -2,11 +2,42 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <memory>
 #include <stdexcept>
 
 #include "toolkit/time/clock.h"
 
 namespace fake_cloud {
+
+namespace {
+
+// Writes an open-ended body the way `trickle` says, for as long as the connection lasts.
+void trickleBody(const QPointer<QTcpSocket>& socket, HttpAnswer::Trickle trickle) {
+    using Trickle = HttpAnswer::Trickle;
+    if (trickle == Trickle::stall) return;
+    if (trickle == Trickle::drip) {
+        toolkit::Timer::periodic(1000, socket.data(), [socket] {
+            if (socket) socket->write(" ");
+        });
+        return;
+    }
+    // Kept a few chunks ahead of the reader, not all at once: this process stays small.
+    constexpr qint64 kChunk = 256 * 1024;
+    constexpr qint64 kHuge = 50LL * 1024 * 1024;
+    auto written = std::make_shared<qint64>(0);
+    auto refill = [socket, trickle, written, chunk = QByteArray(kChunk, ' ')] {
+        while (socket && socket->state() == QAbstractSocket::ConnectedState &&
+               socket->bytesToWrite() < 4 * kChunk) {
+            if (trickle == Trickle::huge && *written >= kHuge) return socket->disconnectFromHost();
+            socket->write(chunk);
+            *written += kChunk;
+        }
+    };
+    QObject::connect(socket.data(), &QTcpSocket::bytesWritten, socket.data(), refill);
+    refill();
+}
+
+}  // namespace
 
 FakeCloudServer::FakeCloudServer() {
     QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { onConnection(); });
@@ -132,6 +163,10 @@ void FakeCloudServer::send(const QPointer<QTcpSocket>& socket, const HttpAnswer&
         if (answer.drop) {
             socket->abort();
             return;
+        }
+        if (answer.trickle != HttpAnswer::Trickle::none) {
+            socket->write(encodeOpenEndedHead(answer));
+            return trickleBody(socket, answer.trickle);
         }
         const QByteArray bytes = encodeAnswer(answer);
         if (!answer.cutBodyAt) {

@@ -130,4 +130,24 @@ QByteArray encodeAnswer(const HttpAnswer& answer) {
     return out;
 }
 
+QByteArray encodeOpenEndedHead(const HttpAnswer& answer) {
+    QByteArray out =
+        "HTTP/1.1 " + QByteArray::number(answer.status) + " " + reasonPhrase(answer.status) + "\r\n";
+    for (const auto& [name, value] : answer.headers)
+        out += QByteArray::fromStdString(name) + ": " + QByteArray::fromStdString(value) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    return out;
+}
+
+std::optional<HttpAnswer::Trickle> trickleNamed(const std::string& name) {
+    using Trickle = HttpAnswer::Trickle;
+    static const std::pair<const char*, Trickle> names[] = {{"drip", Trickle::drip},
+                                                            {"stall", Trickle::stall},
+                                                            {"endless", Trickle::endless},
+                                                            {"huge", Trickle::huge}};
+    for (const auto& [text, trickle] : names)
+        if (name == text) return trickle;
+    return std::nullopt;
+}
+
 }  // namespace fake_cloud

@@ -35,6 +35,11 @@ struct HttpAnswer {
     bool drop = false;         // close the connection without answering
     // Close the connection after this many bytes of the body, its full length announced.
     std::optional<qsizetype> cutBodyAt;
+    // A body that misbehaves instead of `body`, read up to the connection's close (no
+    // length announced): a byte a second, nothing after the head, bytes without end, or
+    // 50 MB and then the close.
+    enum class Trickle { none, drip, stall, endless, huge };
+    Trickle trickle = Trickle::none;
 
     static HttpAnswer json(const std::string& text, int status = 200);
     // A play reply while the file is transcoded: ask again after `tqGap` seconds (0: ready).
@@ -54,5 +59,11 @@ std::optional<HttpRequest> takeRequest(QByteArray& buffer);
 
 // The bytes of an HTTP/1.1 answer, with its length.
 QByteArray encodeAnswer(const HttpAnswer& answer);
+
+// The head of an answer whose body runs until the connection closes.
+QByteArray encodeOpenEndedHead(const HttpAnswer& answer);
+
+// The trickle named "drip", "stall", "endless" or "huge"; none for any other name.
+std::optional<HttpAnswer::Trickle> trickleNamed(const std::string& name);
 
 }  // namespace fake_cloud

@@ -13,14 +13,29 @@
 // point the test environment's addresses at it. `--port=N` asks for a fixed port,
 // `--fixtures=DIR` another folder of fixtures, `--media=DIR` the folder where the
 // fixture clips are generated when missing and served from, `--hold=METHOD:PATH`
-// (repeatable) a route whose requests are never answered.
+// (repeatable) a route whose requests are never answered, `--trickle=KIND:METHOD:PATH`
+// (repeatable) a route whose every answer is a JSON head and then a body that drips a
+// byte a second, stalls, never ends, or runs to 50 MB (KIND drip, stall, endless, huge).
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     quint16 port = 0;
     QString fixtures = QStringLiteral(FAKE_CLOUD_FIXTURES);
     QString media = QDir::temp().filePath("pelk-fake-cloud-media");
     std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::pair<std::pair<std::string, std::string>, fake_cloud::HttpAnswer::Trickle>> trickled;
     for (const auto& arg : app.arguments()) {
+        if (arg.startsWith("--trickle=")) {
+            const auto parts = arg.mid(10).split(':');
+            const auto kind =
+                parts.size() == 3 ? fake_cloud::trickleNamed(parts[0].toStdString()) : std::nullopt;
+            if (!kind || !parts[2].startsWith('/')) {
+                std::fprintf(stderr,
+                             "fake_cloud: --trickle wants drip|stall|endless|huge:METHOD:/path, not %s\n",
+                             qPrintable(arg.mid(10)));
+                return 2;
+            }
+            trickled.push_back({{parts[1].toUpper().toStdString(), parts[2].toStdString()}, *kind});
+        }
         if (arg.startsWith("--hold=")) {
             const auto route = arg.mid(7);
             const auto colon = route.indexOf(':');
@@ -47,6 +62,13 @@ int main(int argc, char** argv) {
     fake_cloud::FakeCloudServer server;
     fake_cloud::installCloudRoutes(server, fixtures, media);
     for (const auto& [method, path] : held) server.hold(method, path);
+    for (const auto& [route, kind] : trickled) {
+        server.route(route.first, route.second, [kind](const fake_cloud::HttpRequest&) {
+            auto answer = fake_cloud::HttpAnswer::json("");
+            answer.trickle = kind;
+            return answer;
+        });
+    }
     if (!server.listen(port)) {
         std::fprintf(stderr, "fake_cloud: cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -11,6 +11,7 @@
 
 #include "pelk_video_paly/bridge/bridge.h"
 #include "runner/native_plugins.h"
+#include "runner/ui_stall_log.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/channels/line_socket_link.h"
 #include "toolkit/core/app_font.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelk_player: cannot start: %s\n", e.what());
         return 1;
     }
+    runner::logUiStallsFromEnvironment();
     const int code = QApplication::exec();
     if (const auto failure = pelk::startupFailure()) {
         toolkit::drainPosted();

@@ -25,27 +25,21 @@ QString hostOf(const QNetworkCookie& cookie, const QString& fallback) {
 bool BoundedCookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) {
     const auto host = url.host().toLower();
     const auto held = allCookies();
-    QHash<QString, qsizetype> perHost;
-    QSet<QString> heldNames;  // host and name: replacing a cookie takes no new room
-    for (const auto& cookie : held) {
-        const auto owner = hostOf(cookie, host);
-        ++perHost[owner];
-        heldNames.insert(owner + '\n' + QString::fromLatin1(cookie.name()));
-    }
+    // Names per owning host: replacing a cookie takes no new room. Looked up without
+    // building a key per cookie, so that a shell's tens of thousands cost little.
+    QHash<QString, QSet<QByteArray>> names;
+    for (const auto& cookie : held) names[hostOf(cookie, host)].insert(cookie.name());
     qsizetype total = held.size();
     QList<QNetworkCookie> taken;
-    QSet<QString> takenNames;
     for (const auto& cookie : cookies) {
-        const auto owner = hostOf(cookie, host);
-        const auto key = owner + '\n' + QString::fromLatin1(cookie.name());
-        if (heldNames.contains(key) || takenNames.contains(key)) {
+        auto& owned = names[hostOf(cookie, host)];
+        if (owned.contains(cookie.name())) {
             taken.append(cookie);
             continue;
         }
-        if (perHost.value(owner) >= kMaxPerHost || total >= kMaxInAll) continue;
-        ++perHost[owner];
+        if (owned.size() >= kMaxPerHost || total >= kMaxInAll) continue;
+        owned.insert(cookie.name());
         ++total;
-        takenNames.insert(key);
         taken.append(cookie);
     }
     if (taken.size() < cookies.size()) {

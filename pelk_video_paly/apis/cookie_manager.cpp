@@ -12,15 +12,8 @@ toolkit::Task<void> CookieManager::onRequest(RequestOptions& request) {
         request.removeHeader("cookie");
         co_return;
     }
-    QList<QNetworkCookie> cookies;
-    if (const auto header = request.header("cookie")) {
-        for (const auto& part : QString::fromStdString(*header).split(';', Qt::SkipEmptyParts)) {
-            const auto parsed = QNetworkCookie::parseCookies(part.trimmed().toUtf8());
-            cookies.append(parsed);
-        }
-    }
-    cookies.append(m_jar.cookiesForUrl(url));
-    const auto text = cookieHeaderText(cookies);
+    const auto own = request.header("cookie");
+    const auto text = requestCookieHeader(own.value_or(""), m_jar.cookiesForUrl(url));
     if (text.empty()) {
         request.removeHeader("cookie");
     } else {

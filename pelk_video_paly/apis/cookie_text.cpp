@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/core/errors.h"
 
@@ -53,17 +54,56 @@ QList<QNetworkCookie> strToCookies(const std::string& text) {
     return out;
 }
 
-std::string cookieHeaderText(QList<QNetworkCookie> cookies) {
-    std::stable_sort(cookies.begin(), cookies.end(), [](const QNetworkCookie& a, const QNetworkCookie& b) {
-        if (a.path().isEmpty() != b.path().isEmpty()) return a.path().isEmpty();
-        return a.path().size() > b.path().size();
+std::string cookieHeaderText(const QList<QNetworkCookie>& cookies) {
+    // Each path's length read once: a comparison that copied both paths made a long
+    // list cost far more than its sort.
+    std::vector<std::pair<qsizetype, qsizetype>> order;  // (path length, -1 for none), position
+    order.reserve(static_cast<std::size_t>(cookies.size()));
+    for (qsizetype i = 0; i < cookies.size(); ++i) {
+        const auto length = cookies[i].path().size();
+        order.emplace_back(length == 0 ? -1 : length, i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        if ((a.first < 0) != (b.first < 0)) return a.first < 0;
+        return a.first > b.first;
     });
     std::string text;
-    for (const auto& cookie : cookies) {
+    for (const auto& [length, at] : order) {
         if (!text.empty()) text += "; ";
-        text += cookie.name().toStdString() + "=" + cookie.value().toStdString();
+        text += cookies[at].name().toStdString() + "=" + cookies[at].value().toStdString();
     }
     return text;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view spaces = " \t\r\n";
+    const auto start = text.find_first_not_of(spaces);
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(spaces) - start + 1);
+}
+
+}  // namespace
+
+std::string requestCookieHeader(std::string_view own, const QList<QNetworkCookie>& cookies) {
+    std::string text;
+    text.reserve(own.size());
+    while (!own.empty()) {
+        const auto end = own.find(';');
+        const auto part = own.substr(0, end);
+        own = end == std::string_view::npos ? std::string_view() : own.substr(end + 1);
+        const auto eq = part.find('=');
+        const auto name = trimmed(part.substr(0, eq));
+        if (name.empty()) continue;
+        if (!text.empty()) text += "; ";
+        text.append(name);
+        text += '=';
+        if (eq != std::string_view::npos) text.append(trimmed(part.substr(eq + 1)));
+    }
+    const auto jar = cookieHeaderText(cookies);
+    if (!text.empty() && !jar.empty()) text += "; ";
+    return text + jar;
 }
 
 QList<QNetworkCookie> parseSetCookies(const std::vector<std::string>& values) {

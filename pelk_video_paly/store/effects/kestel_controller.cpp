@@ -300,8 +300,10 @@ void KestelController::selectSubtitle(int track) {
     if (playerController) playerController->selectSubtitles(track);
 }
 
-void KestelController::addSubtitle(const std::string& subtitle) {
+bool KestelController::addSubtitle(const std::string& subtitle) {
+    if (!isLoadableSubtitle(subtitle)) return false;
     if (playerController) playerController->addSubtitles(subtitle);
+    return true;
 }
 
 std::string KestelController::getMetaData() const {

@@ -79,7 +79,9 @@ public:
     [[nodiscard]] toolkit::Task<void> setGlobalOption(std::string key, std::string value) override;
     [[nodiscard]] toolkit::Task<void> setSubtitleTimeOffset(std::int64_t offsetMs);
     void selectSubtitle(int track);
-    void addSubtitle(const std::string& subtitle);
+    // False when the subtitle was refused: only its own text or a file of the subtitle
+    // cache reaches the engine.
+    [[nodiscard]] bool addSubtitle(const std::string& subtitle);
     std::string getMetaData() const;
     [[nodiscard]] toolkit::Task<bool> getCurrentVideoFrame(std::string filePath);
     [[nodiscard]] toolkit::Task<void> pruneCacheOnPlay();

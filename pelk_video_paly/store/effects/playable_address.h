@@ -14,4 +14,11 @@ bool isPlayableAddress(const std::string& url, const MediaSource& source);
 // One log line for an address that was not opened (its secrets masked).
 void logRefusedAddress(const std::string& url);
 
+// Whether the engine may load the add-subtitle request `request` (its JSON text): the
+// subtitle's own text, or a file directly inside the player's subtitle cache, where
+// downloads land under safe names. Any other address (another local file, file://,
+// av://, lavfi://, edl://, memory://, a web address) is never handed to the engine,
+// which would open it as readily; a refusal is logged once.
+bool isLoadableSubtitle(const std::string& request);
+
 }  // namespace pelk

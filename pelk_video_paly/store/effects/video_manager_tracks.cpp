@@ -159,7 +159,8 @@ void VideoManager::handleAddSubtitle(SubtitleInfoPtr subtitle) {
         // The engine reads local files only: the file downloaded into the cache.
         request["subtitle_url"] = subtitle->filePath.value_or("");
     }
-    kestelController().addSubtitle(request.dump());
+    // A refused subtitle gets no engine answer: its load ends here.
+    if (!kestelController().addSubtitle(request.dump())) handleLoadSubtitleFaild();
 }
 
 void VideoManager::handleAddSubtitleResult(const std::optional<vell::EventData>& data) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QNetworkCookie>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -159,6 +161,79 @@ TEST_F(HostileServerTest, AddressesThatAreNotHttpAreNeverFetched) {
     other.answer = [&](const HostileServer::Request&) { return HostileServer::redirect(fileUrl); };
     EXPECT_TRUE(httpErrorOf(run(pelk::service().request(other.url("/r")))).formatCause);
     EXPECT_EQ(other.requests().size(), 1u);
+}
+
+// A reply made here instead of on the wire: a redirect to `location`.
+class CannedRedirect : public QNetworkReply {
+public:
+    CannedRedirect(const QNetworkRequest& request, const std::string& location, QObject* parent)
+        : QNetworkReply(parent) {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 302);
+        setRawHeader("Location", QByteArray::fromStdString(location));
+        setRawHeader("Content-Length", "0");
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Q_EMIT metaDataChanged();
+                setFinished(true);
+                Q_EMIT finished();
+            },
+            Qt::QueuedConnection);
+    }
+    void abort() override {}
+    qint64 bytesAvailable() const override { return 0; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+};
+
+// Plays an https host without TLS: every https request is answered here with a redirect
+// to `location`; plain http goes to the wire.
+class HttpsHostRedirecting : public QNetworkAccessManager {
+public:
+    std::string location;
+    std::vector<QNetworkRequest> httpsSeen;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
+        if (request.url().scheme() != "https") return QNetworkAccessManager::createRequest(op, request, data);
+        httpsSeen.push_back(request);
+        return new CannedRedirect(request, location, this);
+    }
+};
+
+TEST_F(HostileServerTest, AnHttpsAddressNeverRedirectsToPlainHttp) {
+    HttpsHostRedirecting access;
+    const auto plain = QUrl(QString::fromStdString(other.url("/x")));
+    // The same host over plain http, another host, and the scheme in capitals.
+    const std::string targets[] = {other.url("/x"), "http://localhost:" + std::to_string(plain.port()) + "/x",
+                                   "HTTP://127.0.0.2:" + std::to_string(plain.port()) + "/x"};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        access.location = target;
+        access.httpsSeen.clear();
+        pelk::RequestOptions request;
+        request.path = "https://127.0.0.2:" + std::to_string(plain.port()) + "/start";
+        request.headers = {{"cookie", "__pus=p1"}, {"Authorization", "Bearer secret"}};
+        const auto error = httpErrorOf(run(pelk::sendOnce(access, request, {})));
+        EXPECT_TRUE(error.formatCause);
+        ASSERT_EQ(access.httpsSeen.size(), 1u);
+        EXPECT_EQ(access.httpsSeen[0].rawHeader("cookie"), "__pus=p1");
+    }
+    // Nothing went out in the clear: not the cookie, not any request at all.
+    EXPECT_TRUE(other.requests().empty());
+    // A redirect between plain http addresses is followed.
+    other.answer = [&](const HostileServer::Request& seen) {
+        return seen.path == "/start" ? HostileServer::redirect(other.url("/x")) : HostileServer::Answer{};
+    };
+    pelk::RequestOptions request;
+    request.path = other.url("/start");
+    EXPECT_FALSE(run(pelk::sendOnce(access, request, {})));
+    EXPECT_EQ(other.requests().size(), 2u);
 }
 
 TEST_F(HostileServerTest, HeaderValuesWithLineBreaksFromOutsideAreLeftOut) {

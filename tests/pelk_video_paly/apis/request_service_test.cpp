@@ -98,6 +98,11 @@ TEST_F(RequestServiceTest, ShellCookieTextGoesToTheApiHostInOrderAfterTheCallers
     withOwn.options->headers = {{"cookie", "x=1; y=2"}};
     get("/c", withOwn);
     EXPECT_EQ(lastCookieHeader(), "x=1; y=2; sid=abc; uid=42");
+
+    // The caller's own text is read part by part: spaces trimmed, empty and nameless parts left out.
+    withOwn.options->headers = {{"cookie", " x = 1 ;; y=2;  ;flag; =v;"}};
+    get("/c", withOwn);
+    EXPECT_EQ(lastCookieHeader(), "x=1; y=2; flag=; sid=abc; uid=42");
 }
 
 TEST_F(RequestServiceTest, MalformedShellCookieTextStoresNothing) {

@@ -189,6 +189,12 @@ TEST_F(MpvEngineTest, ASubtitleThatCannotBeLoadedIsAnnouncedAsAFailure) {
              {"subtitle_url", (testmedia::clips().folder + "/missing.srt").toStdString()}}
             .dump(),
         Json{{"subtitle_id", "a"}, {"subtitle_url", "https://example.invalid/x.srt"}}.dump(),
+        // Generated or indirect sources name no file: mpv would make or follow them.
+        Json{{"subtitle_id", "a"}, {"subtitle_url", "av://lavfi:sine"}}.dump(),
+        Json{{"subtitle_id", "a"}, {"subtitle_url", "lavfi://sine"}}.dump(),
+        Json{{"subtitle_id", "a"}, {"subtitle_url", "edl://" + testmedia::clips().subtitles.toStdString()}}
+            .dump(),
+        Json{{"subtitle_id", "a"}, {"subtitle_url", "memory://1\n00:00:01,000 --> 00:00:02,000\nx\n"}}.dump(),
         "not json",
     };
     for (const auto& request : requests) {

@@ -226,6 +226,41 @@ TEST_F(AudioWindow, AFileThatCannotBeReadLoadsNothingAndIsLogged) {
     EXPECT_THROW(testenv::waitFor(std::move(withoutFid)), toolkit::TypeError);
 }
 
+// An audio reply names only web addresses for the engine: anything else creates no player.
+TEST_F(AudioWindow, AnAudioAddressThatIsNotAWebAddressNeverReachesTheEngine) {
+    const auto answerWith = [this](const std::string& url) {
+        cloud.server.route("GET", "/1/clouddrive/file/audioplay", [url](const fake_cloud::HttpRequest&) {
+            const Json data{{"fid", "album_c"},
+                            {"file_name", "x.m4a"},
+                            {"pdir_fid", "album_dir"},
+                            {"category", 2},
+                            {"file_type", 1},
+                            {"size", 48000},
+                            {"format_type", "audio/mp4"},
+                            {"duration", 300},
+                            {"file_source", "cloud"},
+                            {"last_play_info", {{"time", 0}}},
+                            {"audio_url", url},
+                            {"event_extra", {{"play_progress", 0}}}};
+            return fake_cloud::HttpAnswer::json(Json{{"status", 200}, {"code", 0}, {"data", data}}.dump());
+        });
+    };
+    const std::string refused[] = {"file:///etc/passwd", "/etc/passwd",       "av://lavfi:sine",
+                                   "lavfi://sine",       "edl:///etc/passwd", "memory://#EXTM3U"};
+    for (const auto& url : refused) {
+        SCOPED_TRACE(url);
+        answerWith(url);
+        auto created = testenv::runOnCloud(pelk::audioManager().createAudio(audioSource("album_c")));
+        ASSERT_TRUE(created->succeeded());
+        EXPECT_FALSE(*created->value);
+        EXPECT_TRUE(engine.callsOf("create").empty());
+    }
+    // The same reply with a web address plays.
+    answerWith(cloud.server.baseUrl() + "/media/album_c.m4a");
+    start("album_c");
+    EXPECT_EQ(player().uri, cloud.server.baseUrl() + "/media/album_c.m4a");
+}
+
 TEST(AudioResumeRule, ATimeTooCloseToTheEndStartsFromZero) {
     struct Case {
         std::int64_t duration;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <any>
 
+#include "pelk_video_paly/app_path.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/effects/crash_safe_url.h"
 #include "pelk_video_paly/store/effects/kestel_environment.h"
@@ -194,6 +197,57 @@ TEST_F(KestelControllerTest, OnlyWebAddressesAndTheShellsOwnFileReachTheEngine) 
     testenv::clock().advance(100);
     ASSERT_TRUE(switched->succeeded());
     EXPECT_EQ(enginePlayer().uri, "/x/local.mkv");
+}
+
+TEST_F(KestelControllerTest, OnlySubtitleTextOrAFileOfTheSubtitleCacheReachesTheEngine) {
+    QTemporaryDir cache;
+    pelk::appPath().cachePath = cache.path().toStdString();
+    const auto folder = (cache.path() + "/cache_sbutitle").toStdString();
+    QDir().mkpath(QString::fromStdString(folder));
+    createAndInit(playInfo("https://cdn.example/a.mp4"));
+    const auto addedSubtitles = [&] {
+        std::vector<Json> out;
+        for (const auto& call : engine.callsOf("setOption"))
+            if (call.arguments.value("key", "") == "rw.instance.add_subtitle")
+                out.push_back(Json::parse(call.arguments.value("value", "")));
+        return out;
+    };
+    const Json refused[] = {
+        {{"subtitle_id", "a"}, {"subtitle_url", "/etc/passwd"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", folder + "/../../secret.srt"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", folder}},
+        {{"subtitle_id", "a"}, {"subtitle_url", folder + "/inner/x.srt"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", "file://" + folder + "/x.srt"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", "av://lavfi:sine"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", "lavfi://sine"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", "edl://" + folder + "/x.srt"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", "memory://1\n00:00:01,000 --> 00:00:02,000\nx"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", "https://cdn.example/x.srt"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", "x.srt"}},
+        {{"subtitle_id", "a"}, {"subtitle_url", ""}},
+        {{"subtitle_id", "a"}, {"subtitle_url", 7}},
+        // A subtitle's text does not make any address beside it acceptable.
+        {{"subtitle_id", "a"}, {"subtitle_content", "hello"}, {"subtitle_url", "/etc/passwd"}},
+        {{"subtitle_id", "a"}},
+    };
+    for (const auto& request : refused) {
+        SCOPED_TRACE(request.dump());
+        EXPECT_FALSE(kestelController().addSubtitle(request.dump()));
+    }
+    EXPECT_FALSE(kestelController().addSubtitle("not json"));
+    EXPECT_TRUE(addedSubtitles().empty());
+
+    const Json loaded[] = {
+        {{"subtitle_id", "a"}, {"subtitle_url", folder + "/sub1_ep1.srt"}},
+        {{"subtitle_id", "b"}, {"subtitle_content", "1\n00:00:01,000 --> 00:00:02,000\nhello\n"}},
+    };
+    for (const auto& request : loaded) EXPECT_TRUE(kestelController().addSubtitle(request.dump()));
+    toolkit::drainPosted();
+    EXPECT_EQ(addedSubtitles(), std::vector<Json>(std::begin(loaded), std::end(loaded)));
+
+    // Without a known cache folder no file is one of its files.
+    pelk::appPath().cachePath.reset();
+    EXPECT_FALSE(kestelController().addSubtitle(loaded[0].dump()));
 }
 
 // The switch is read once per process, so each value of it gets its own case list.

@@ -112,6 +112,28 @@ TEST_F(VideoManagerTracks, AnExternalSubtitleIsAddedAndShownOnceTheEngineHasIt) 
               (std::vector<std::map<std::string, bool>>{{{"success", true}, {"type_ai", false}}}));
 }
 
+// A file outside the player's cache is never handed to the engine, whatever folder the
+// subtitle names as its own; the load still ends, as a failure.
+TEST_F(VideoManagerTracks, ASubtitleFileOutsideThePlayersCacheFailsWithoutReachingTheEngine) {
+    QTemporaryDir elsewhere;
+    QFile file(elsewhere.filePath("x.srt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1\n00:00:01,000 --> 00:00:02,000\nhello\n");
+    file.close();
+    auto subtitle = std::make_shared<pelk::SubtitleInfo>(pelk::SubtitleType::extenal);
+    subtitle->fid = "sub9";
+    subtitle->fileName = "x.srt";
+    subtitle->cacheDir = elsewhere.path().toStdString();
+    subtitle->filePath = file.fileName().toStdString();
+    videoManager().handleAddSubtitle(subtitle);
+    env.run(toolkit::delay(10));
+    EXPECT_TRUE(engineOption("rw.instance.add_subtitle").empty());
+    ASSERT_EQ(changeResults().size(), 1u);
+    EXPECT_EQ(changeResults()[0]["result"], "fail");
+    EXPECT_EQ(loadResults,
+              (std::vector<std::map<std::string, bool>>{{{"success", false}, {"type_ai", false}}}));
+}
+
 // The previous subtitle stays when the engine refuses the new one.
 TEST_F(VideoManagerTracks, ARejectedSubtitleFailsAndSelectsNothing) {
     videoManager().handleSelectSubtitle(cachedFile());
@@ -132,7 +154,7 @@ TEST_F(VideoManagerTracks, ARejectedSubtitleFailsAndSelectsNothing) {
 TEST_F(VideoManagerTracks, ASubtitleFileWithoutACacheFolderFailsAtOnce) {
     auto subtitle = cachedFile();
     pelk::appPath().cachePath.reset();
-    videoManager().handleSelectSubtitle(subtitle);
+    videoManager().handleAddSubtitle(subtitle);
     env.run(toolkit::delay(10));
     EXPECT_TRUE(engineOption("rw.instance.add_subtitle").empty());
     ASSERT_EQ(changeResults().size(), 1u);
