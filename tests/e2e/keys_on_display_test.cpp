@@ -252,10 +252,12 @@ TEST_F(KeysOnX, AHeldRightStepsAtMostOncePerIntervalAndNotOnItsRelease) {
     ASSERT_GE(steps.size(), 2u) << "the held key stepped once only";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(fastSeekOf(steps[i]), "1") << "step " << i << " was not a held-key step";
-        // Sending follows each step within a few milliseconds, a few more while other
-        // tests load the machine; a second step from the same key event would come at once.
+        // Sending follows each step after a wait of its own, which a loaded machine
+        // stretches by tens of milliseconds (seen: 119 ms between sends of steps 166 ms
+        // apart); a second step from the same key event would come at once. How many
+        // steps the hold made is bounded below.
         if (i > 0 && kSendsFollowSteps) {
-            EXPECT_GT(sentAtMs(steps[i]) - sentAtMs(steps[i - 1]), kRepeatIntervalMs - 30)
+            EXPECT_GT(sentAtMs(steps[i]) - sentAtMs(steps[i - 1]), kRepeatIntervalMs / 2)
                 << "steps " << i - 1 << " and " << i;
         }
     }
