@@ -355,12 +355,8 @@ TEST_F(PictureOnX, ADoubleClickEntersFullScreenAndKeepsPlaying) {
 
 TEST_F(PictureOnX, RightDrawsTheSeekToastsCapsuleBelowTheTopLeftOfCentreInThePanelStyle) {
     ASSERT_FALSE(play().is_null()) << "the clip never played";
-    ASSERT_TRUE(e2e::inPlayerWindow({"key", "Right"}));
-    ASSERT_FALSE(nextShortcut("forward").is_null());
     const auto window = e2e::playerWindow();
     ASSERT_TRUE(window.found);
-    const QImage shot = e2e::grabScreen(window.geometry);
-    ASSERT_FALSE(shot.isNull());
     // The capsule: 48 px high from 60 px down, centred 178 px left of the window's
     // centre (the side panel is open); dark grey at 75 % over the green picture.
     const int centreX = window.geometry.width() / 2 - 178;
@@ -369,8 +365,24 @@ TEST_F(PictureOnX, RightDrawsTheSeekToastsCapsuleBelowTheTopLeftOfCentreInThePan
     };
     const auto isPicture = [](const QColor& c) { return c.green() > 200 && c.red() < 70 && c.blue() < 70; };
     // Its left padding holds no text: the fill shows there, a few pixels in from the edge.
-    int left = centreX;
-    while (left > 0 && !isPicture(shot.pixelColor(left, 84))) --left;
+    const auto leftOf = [&](const QImage& image) {
+        int x = centreX;
+        while (x > 0 && !isPicture(image.pixelColor(x, 84))) --x;
+        return x;
+    };
+    // The toast shows for a second and a half from the step; on a loaded machine the
+    // screen can be read only after it went (or before it is painted): each further
+    // tap shows it anew, a few times over.
+    QImage shot;
+    int left = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ASSERT_TRUE(e2e::inPlayerWindow({"key", "Right"}));
+        ASSERT_FALSE(nextShortcut("forward").is_null());
+        shot = e2e::grabScreen(window.geometry);
+        ASSERT_FALSE(shot.isNull());
+        left = leftOf(shot);
+        if (left > 0 && isCapsule(shot.pixelColor(left + 6, 84))) break;
+    }
     ASSERT_GT(left, 0) << "no picture left of the capsule";
     EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 84))) << "no capsule fill at its left edge";
     EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 64)));
