@@ -252,13 +252,12 @@ TEST_F(KeysOnX, AHeldRightStepsAtMostOncePerIntervalAndNotOnItsRelease) {
     ASSERT_GE(steps.size(), 2u) << "the held key stepped once only";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(fastSeekOf(steps[i]), "1") << "step " << i << " was not a held-key step";
-        // Sending follows each step after a wait of its own, which a loaded machine
-        // stretches by tens of milliseconds (seen: 119 ms between sends of steps 166 ms
-        // apart); a second step from the same key event would come at once. How many
-        // steps the hold made is bounded below.
+        // A second step from the same key event would be sent in the same turn of the
+        // loop, a millisecond or two after the first. Consecutive steps themselves come
+        // closer than the interval on a loaded machine (seen: 119 ms, and 40 ms, with the
+        // X server's repeats 40 ms apart); how many steps the hold made is bounded below.
         if (i > 0 && kSendsFollowSteps) {
-            EXPECT_GT(sentAtMs(steps[i]) - sentAtMs(steps[i - 1]), kRepeatIntervalMs / 2)
-                << "steps " << i - 1 << " and " << i;
+            EXPECT_GT(sentAtMs(steps[i]) - sentAtMs(steps[i - 1]), 20) << "steps " << i - 1 << " and " << i;
         }
     }
     EXPECT_LE(static_cast<std::int64_t>(steps.size()), 1 + (heldUntil - heldFrom) / kRepeatIntervalMs);
