@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLocalSocket>
 #include <clocale>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "runner/native_plugins.h"
 #include "runner/ui_stall_log.h"
 #include "toolkit/async/event_loop.h"
+#include "toolkit/async/pending_waits.h"
 #include "toolkit/channels/line_socket_link.h"
 #include "toolkit/core/app_font.h"
 #include "toolkit/core/singletons.h"
@@ -60,11 +64,21 @@ void shutDown(std::unique_ptr<toolkit::LineSocketLink>& shell,
     toolkit::Singletons::dropAtExit();
     shell.reset();
     plugins.reset();
+    // A plug-in's teardown may leave a wait of its own behind.
+    toolkit::endPendingWaits();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Each engine core starts and ends decoder, demuxer and output threads of its own,
+    // and glibc gives threads that allocate at once heap arenas of their own, up to
+    // eight per core; what those arenas free is rarely given back, so one window grew with
+    // every file switch. A few shared arenas keep its memory level over a long session;
+    // set before any thread starts.
+    mallopt(M_ARENA_MAX, 4);
+#endif
     toolkit::shareGlContexts();
     QApplication app(argc, argv);
     // The playback engine reads numbers with the C library; Qt has just set the

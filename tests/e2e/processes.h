@@ -31,8 +31,9 @@ QString silentClip();
 // second: room to seek around in, and cheap to make.
 QString longClip();
 
-// A minute of a plain green square, a key frame every second: a picture whose colour
-// is known wherever something is drawn over it.
+// Two and a half minutes of a plain green square, a key frame every second: a picture
+// whose colour is known wherever something is drawn over it. As long as the long clip,
+// so that a cloud file resuming at 1:00 plays on instead of ending where it resumes.
 QString greenSquareClip();
 
 // Starts the stand-in cloud with `options` and waits for the port it prints first (a

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/async/completer.h"
 #include "toolkit/async/event_loop.h"
+#include "toolkit/async/pending_waits.h"
 #include "toolkit/async/task.h"
 #include "toolkit/core/errors.h"
 
@@ -157,6 +160,72 @@ TEST_F(SingletonsTest, AtExitAWaitOnAnotherInstanceResumesNoHandlerOfItsOwner) {
     Singletons::dropAtExit();
     EXPECT_TRUE(events().empty()) << events().front();
     EXPECT_EQ(toolkit::pendingPosted(), 0u);
+}
+
+// Waits that no instance answers: an engine start whose completer the starting
+// object keeps while the waiting frame keeps that object (a cycle), and an operation
+// of something that outlives the instances (a native plug-in). At exit each frame
+// still ends, through its `detach`, without a handler running and without a report;
+// none is left suspended for a leak check to find.
+struct FrameEnd {
+    std::string name;
+    ~FrameEnd() { events().push_back(name + " frame ended"); }
+};
+struct SelfHeldStart {
+    toolkit::Completer<void> started;
+};
+toolkit::Task<void> waitOnSelfHeld(std::shared_ptr<SelfHeldStart> start) {
+    FrameEnd end{"self-held"};
+    try {
+        co_await start->started.future();
+        events().push_back("self-held answered");
+    } catch (const std::exception&) {
+        events().push_back("self-held handled");
+    }
+}
+toolkit::Task<void> waitOnPlugin(toolkit::Completer<int>* plugin) {
+    FrameEnd end{"plug-in"};
+    try {
+        (void)co_await plugin->future();
+        events().push_back("plug-in answered");
+    } catch (const std::exception&) {
+        events().push_back("plug-in handled");
+    }
+}
+
+TEST_F(SingletonsTest, AtExitEveryWaitLeftOpenEndsWithoutResumingItsHandler) {
+    int reported = 0;
+    toolkit::setUncaughtErrorHandler([&reported](std::exception_ptr) { ++reported; });
+    toolkit::Completer<int> plugin;  // outlives the exit, as the runner's plug-ins do
+    toolkit::detach(waitOnSelfHeld(std::make_shared<SelfHeldStart>()));
+    toolkit::detach(waitOnPlugin(&plugin));
+    toolkit::drainPosted();
+    ASSERT_EQ(toolkit::pendingWaits(), 2u);
+
+    Singletons::dropAtExit();
+    toolkit::setUncaughtErrorHandler({});
+    std::sort(events().begin(), events().end());
+    EXPECT_EQ(events(), (std::vector<std::string>{"plug-in frame ended", "self-held frame ended"}));
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(toolkit::pendingWaits(), 0u);
+    EXPECT_EQ(toolkit::pendingPosted(), 0u);
+    EXPECT_FALSE(toolkit::isEnding());
+}
+
+// A wait that ends in time is no longer listed; one that ends on its own at exit
+// (its answer handed over before the end) is answered, not failed.
+TEST_F(SingletonsTest, OnlyWaitsStillSuspendedAreEndedAtExit) {
+    toolkit::Completer<int> early;
+    toolkit::Completer<int> handedOver;
+    toolkit::detach(waitOnPlugin(&early));
+    toolkit::detach(waitOnPlugin(&handedOver));
+    early.complete(1);
+    toolkit::drainPosted();
+    EXPECT_EQ(toolkit::pendingWaits(), 1u);
+    handedOver.complete(2);
+    Singletons::dropAtExit();
+    EXPECT_EQ(std::count(events().begin(), events().end(), "plug-in answered"), 2);
+    EXPECT_EQ(toolkit::pendingWaits(), 0u);
 }
 
 }  // namespace

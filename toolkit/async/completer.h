@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/async/event_loop.h"
+#include "toolkit/async/pending_waits.h"
 #include "toolkit/core/errors.h"
 
 namespace toolkit {
@@ -20,17 +21,34 @@ template <class T>
 using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 template <class T>
-struct CompleterState {
+struct CompleterState final : PendingWait {
     std::optional<Stored<T>> value;
     std::exception_ptr error;
     bool done = false;
     std::vector<std::coroutine_handle<>> waiters;
 
+    CompleterState() = default;
+    ~CompleterState() override {
+        if (!waiters.empty()) removePendingWait(this);
+    }
+
+    void addWaiter(std::coroutine_handle<> h) {
+        if (waiters.empty()) addPendingWait(this);
+        waiters.push_back(h);
+    }
+
     void settle() {
         done = true;
+        if (!waiters.empty()) removePendingWait(this);
         auto ready = std::move(waiters);
         waiters.clear();
         for (auto h : ready) post([h] { h.resume(); });
+    }
+
+    void endAsOwnerGone() override {
+        if (done) return;
+        error = std::make_exception_ptr(OwnerGone());
+        settle();
     }
 };
 
@@ -43,7 +61,7 @@ class CompleterAwaiter {
 public:
     explicit CompleterAwaiter(CompleterState<T>* state) : m_state(state) {}
     bool await_ready() const noexcept { return m_state->done; }
-    void await_suspend(std::coroutine_handle<> h) { m_state->waiters.push_back(h); }
+    void await_suspend(std::coroutine_handle<> h) { m_state->addWaiter(h); }
     void await_resume() const noexcept {}
 
 private:

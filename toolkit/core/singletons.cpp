@@ -1,6 +1,7 @@
 #include "toolkit/core/singletons.h"
 
 #include "toolkit/async/event_loop.h"
+#include "toolkit/async/pending_waits.h"
 
 namespace toolkit {
 namespace {
@@ -35,6 +36,8 @@ void Singletons::dropAtExit() {
     setEnding(true);
     resetAll();
     drainPosted();
+    // What is still suspended waits on something no instance will answer any more.
+    endPendingWaits();
     setEnding(false);
 }
 

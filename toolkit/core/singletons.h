@@ -20,7 +20,9 @@ public:
     // handed over (an answer that came, a posted step) runs while every instance it
     // belongs to still lives; then every instance goes, failing its pending waits with
     // OwnerGone, and the waiters unwind (no handler of theirs runs), so that no task is
-    // left suspended at exit and none resumes into an owner already gone.
+    // left suspended at exit and none resumes into an owner already gone. Last, every
+    // wait still open (its completer held by something that outlives the instances, or
+    // by the waiting frame itself) fails the same way: see endPendingWaits.
     static void dropAtExit();
 };
 
