@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <QSocketNotifier>
 #include <QUrl>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "plugins/sim_engine/sim_engine.h"
 #include "toolkit/async/task.h"
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
@@ -20,12 +23,45 @@
 // through the player controller in a real window and reports, as JSON lines on
 // stdout, when the first frame came and when the first frame after a seek came, and on
 // quit the longest the UI thread stalled (a 1 ms probe timer) up to the first frame and
-// after it. The
-// driving script times the lines it reads and sends commands on stdin, one a line:
+// after it, and how many frames the video view painted since the last play. The driving
+// script times the lines it reads and sends commands on stdin, one a line:
 //   pause | play | seek <seconds> | quit
-// Usage: engine_side_by_side --clip=PATH [--engine=mpv|sim]
+// Usage: engine_side_by_side --clip=PATH [--engine=mpv|sim] [--video=auto|gl|raster]
+//        [--overlay=1]
+// --video chooses how frames reach the window (toolkit::GlVideoPolicy: OpenGL on a
+// graphics processor, OpenGL always, or images); --overlay lays a stand-in for the video
+// window's layers over the picture: a translucent control bar and a toast.
 
 namespace {
+
+// A translucent fill, as the video window's control bar and toasts are over the picture.
+class StandInLayer : public QWidget {
+public:
+    StandInLayer(QColor fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+    }
+
+private:
+    QColor m_fill;
+};
+
+// Counts the paints of the video views: the frames that reached the window.
+class PaintCounter : public QObject {
+public:
+    int painted = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint &&
+            (object->inherits("vell::TextureView") || object->inherits("vell::GlTextureView")))
+            ++painted;
+        return false;
+    }
+};
 
 void report(const std::string& event) {
     std::printf("{\"event\":\"%s\"}\n", event.c_str());
@@ -34,7 +70,7 @@ void report(const std::string& event) {
 
 class SideBySide {
 public:
-    SideBySide(const QString& clip) {
+    SideBySide(const QString& clip, bool overlay) {
         vell::VideoSource source;
         source.url = QUrl::fromLocalFile(clip).toString().toStdString();
         source.type = vell::DataSourceType::file;
@@ -44,7 +80,13 @@ public:
             m_player.get(),
             std::make_shared<const vell::ZentaPlayerConfig>(
                 std::vector<vell::ZentaPlayerWidgetConfig>{{"widgetIdPlayerWidget", nullptr, {}}}));
-        m_view->resize(1280, 720);
+        // At the top left, where the driving script watches the screen for the picture.
+        m_view->setGeometry(0, 0, 1280, 720);
+        if (overlay) {
+            (new StandInLayer(QColor(20, 20, 20, 150), m_view.get()))->setGeometry(0, 720 - 64, 1280, 64);
+            (new StandInLayer(QColor(0, 0, 0, 180), m_view.get()))->setGeometry(540, 80, 200, 40);
+        }
+        qApp->installEventFilter(&m_paints);
         m_view->show();
         m_commands = std::make_unique<QSocketNotifier>(0, QSocketNotifier::Read);
         QObject::connect(m_commands.get(), &QSocketNotifier::activated, [this] { readCommand(); });
@@ -80,14 +122,21 @@ private:
         if (!std::getline(std::cin, line) || line == "quit") {
             m_commands->setEnabled(false);
             m_probe.stop();
-            std::printf("{\"event\":\"ui_stalls\",\"longest_ms\":%.2f,\"p99_ms\":%.2f}\n", m_probe.gapMs(1.0),
-                        m_probe.gapMs(0.99));
+            std::printf(
+                "{\"event\":\"ui_stalls\",\"longest_ms\":%.2f,\"p99_ms\":%.2f,\"painted\":%d,\"seconds\":%."
+                "3f}\n",
+                m_probe.gapMs(1.0), m_probe.gapMs(0.99), m_paints.painted,
+                m_sincePlay.isValid() ? static_cast<double>(m_sincePlay.nsecsElapsed()) / 1e9 : 0.0);
             std::fflush(stdout);
             QApplication::quit();
             return;
         }
         if (line == "pause") m_player->pause();
-        if (line == "play") m_player->play();
+        if (line == "play") {
+            m_paints.painted = 0;
+            m_sincePlay.start();
+            m_player->play();
+        }
         if (line.rfind("seek ", 0) == 0) {
             m_seeking = true;
             m_player->seekTo(std::stoi(line.substr(5)));
@@ -96,6 +145,8 @@ private:
 
     // From before the window is shown to the quit command.
     bench::UiStallProbe m_probe;
+    PaintCounter m_paints;
+    QElapsedTimer m_sincePlay;
     std::unique_ptr<vell::ZentaPlayerController> m_player;
     std::unique_ptr<vell::ZentaPlayer> m_view;
     std::unique_ptr<QSocketNotifier> m_commands;
@@ -110,6 +161,11 @@ int main(int argc, char** argv) {
     bench::BenchApp app(argc, argv);
     const QString clip = app.option("clip");
     const QString engineName = app.option("engine", "mpv");
+    const QString video = app.option("video", "auto");
+    if (video == "gl")
+        toolkit::setGlVideoPolicy(toolkit::GlVideoPolicy::always);
+    else if (video == "raster")
+        toolkit::setGlVideoPolicy(toolkit::GlVideoPolicy::never);
     if (clip.isEmpty()) {
         std::fprintf(stderr, "engine_side_by_side: --clip=PATH is required\n");
         return 2;
@@ -126,7 +182,7 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     {
-        SideBySide run(clip);
+        SideBySide run(clip, app.option("overlay") == "1");
         rc = app.exec();
     }
     return rc;

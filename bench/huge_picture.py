@@ -22,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from side_by_side import LineReader, ensure_display, make_clip, peak_rss_mib  # noqa: E402
+from bench_common import LineReader, ensure_display, make_clip, peak_rss_mib, stop  # noqa: E402
 
 SIDE = 16000
 MAX_STALL_MS = 50.0
@@ -70,9 +70,7 @@ def run_ours(binary, clip, seconds):
         return {"first_frame_ms": (first - started) * 1000, "peak_rss_mib": rss,
                 "start_ui_stall_ms": start_stall, "longest_ui_stall_ms": stalls["longest_ms"]}
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        stop(proc)
 
 
 def main():

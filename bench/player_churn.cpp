@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bench/bench_app.h"
 #include "bench/ui_stall_probe.h"
 #include "plugins/mpv_engine/mpv_engine.h"
+#include "toolkit/async/event_loop.h"
 #include "toolkit/async/task.h"
 #include "toolkit/time/clock.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
@@ -94,7 +96,10 @@ int main(int argc, char** argv) {
     plugins::MpvEngine engine;
     int rc = 0;
     {
-        Churn churn(clip, players);
+        // Once the event loop runs: what the application sets up as it enters the loop
+        // (its accessibility bridge waits for the session bus) is none of the players'.
+        std::optional<Churn> churn;
+        toolkit::post([&] { churn.emplace(clip, players); });
         rc = app.exec();
     }
     return rc;

@@ -21,17 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from side_by_side import BARE_MPV, LineReader, ensure_display, make_clip  # noqa: E402
-
-
-def stop(proc):
-    if proc.poll() is None:
-        proc.terminate()
-        try:
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+from bench_common import BARE_MPV, LineReader, ensure_display, make_clip, stop  # noqa: E402
 
 
 def time_mpv(clip):

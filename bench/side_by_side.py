@@ -1,23 +1,26 @@
 #!/usr/bin/env python3
 """Times a bare mpv against our engine through the player controller, side by side.
 
-Both play the same generated 1080p clip in a real window (under Xvfb when there is no
-display): load -> first frame, seek (while paused) -> first frame after it, CPU while
-playing for a while, and peak RSS. Each side runs several times, alternating; the
-medians and the ratios ours / mpv are printed, and the whole result as JSON.
+Both play the same generated 1080p clip in a 1280 x 720 window on a virtual X server
+of their own (an empty screen, a session bus), ours also with a stand-in for the video
+window's layers over the picture (a translucent control bar and a toast). Each run,
+for each player: process start -> window mapped, -> first pixels of the picture on
+screen, load -> first frame, seek (while paused) -> first frame after it, CPU and
+frames presented a second while playing, and peak RSS. Players alternate within each
+run; the medians and the ratios to bare mpv are printed, and the whole result as JSON.
 
-    bench/side_by_side.py --build build/ci [--engine mpv|sim] [--runs 5] [--cpu-seconds 20] [--peers]
+    bench/side_by_side.py --build build/bench [--engine mpv|sim] [--runs 5] [--cpu-seconds 20]
+                          [--video auto|gl|raster] [--peers]
 
-With --peers, the desktop players celluloid and haruna (bench/install_peers.sh installs
-them) play the same clip in the same runs, their windows sized to the same video area:
-first pixels on screen from process start, CPU while playing and peak RSS, with their
-ratios to bare mpv.
+--video chooses how our frames reach the window (auto: OpenGL where it runs on a
+graphics processor, images otherwise). With --peers, the desktop players celluloid and
+haruna (bench/install_peers.sh installs them) play the same clip in the same runs,
+their windows sized to the same video area.
 """
 
 import argparse
 import json
 import os
-import selectors
 import shutil
 import socket
 import statistics
@@ -26,159 +29,127 @@ import sys
 import tempfile
 import time
 
-CLIP_SECONDS = 60
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_common import (BARE_MPV, LineReader, ScreenWatch, cpu_seconds, ensure_display,  # noqa: E402
+                          make_clip, peak_rss_mib, stop, window_of)
+
 SEEK_TO = 30
 SETTLE_SECONDS = 1.0
-TIMEOUT_SECONDS = 60.0
+VIDEO_AREA = (1280, 720)
 
 
-def make_clip(folder):
-    clip = os.path.join(folder, "clip1080.mp4")
-    if not os.path.exists(clip):
-        # Encoding a minute of 1080p takes a while: say so, or the script looks stuck.
-        print(f"{os.path.basename(sys.argv[0])}: making the {CLIP_SECONDS} s 1080p test clip {clip} with ffmpeg "
-              "(about 2 minutes, once)", file=sys.stderr, flush=True)
-        subprocess.run(
-            ["ffmpeg", "-v", "error", "-y",
-             "-f", "lavfi", "-i", f"testsrc2=size=1920x1080:rate=30:duration={CLIP_SECONDS}",
-             "-f", "lavfi", "-i", f"sine=frequency=440:duration={CLIP_SECONDS}",
-             "-c:v", "libx264", "-preset", "veryfast", "-g", "60", "-pix_fmt", "yuv420p",
-             "-c:a", "aac", "-shortest", "-f", "mp4", clip + ".part"],
-            check=True)
-        # Under its name only once whole: an interrupted run leaves no short clip behind.
-        os.replace(clip + ".part", clip)
-    return clip
+def playing(proc, send, cpu_window):
+    """CPU while playing from now on for a while."""
+    send("play")
+    time.sleep(SETTLE_SECONDS)
+    cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
+    time.sleep(cpu_window)
+    return (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    # utime and stime, fields 14 and 15 of the whole line.
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def peak_rss_mib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024
-    return float("nan")
-
-
-class LineReader:
-    """Waits for a line of a child's output that contains a marker."""
-
-    def __init__(self, stream):
-        self.stream = stream
-        self.selector = selectors.DefaultSelector()
-        self.selector.register(stream, selectors.EVENT_READ)
-        self.buffer = b""
-        # The line the last wait ended on.
-        self.matched = b""
-
-    def wait_for_line(self, marker, started):
-        """The line itself."""
-        self.wait_for(marker, started)
-        return self.matched
-
-    def wait_for(self, marker, started):
-        deadline = started + TIMEOUT_SECONDS
-        while True:
-            while b"\n" in self.buffer:
-                line, self.buffer = self.buffer.split(b"\n", 1)
-                if marker in line:
-                    self.matched = line
-                    return time.monotonic()
-            remaining = deadline - time.monotonic()
-            if remaining <= 0 or not self.selector.select(remaining):
-                raise RuntimeError(f"timed out waiting for {marker!r}")
-            chunk = os.read(self.stream.fileno(), 65536)
-            if not chunk:
-                raise RuntimeError(f"the player ended before {marker!r}")
-            self.buffer += chunk
-
-
-def measure(proc, reader, first_marker, seek_marker, send, started, cpu_window):
+def measure(proc, reader, watch, first_marker, seek_marker, send, started, cpu_window):
+    """What every player of ours and bare mpv give: start-up, seek, CPU, memory."""
+    _, mapped = window_of(proc.pid, started)
     first = reader.wait_for(first_marker, started)
+    first_pixels = watch.first_pixels_ms()
     time.sleep(SETTLE_SECONDS)
     send("pause")
     time.sleep(SETTLE_SECONDS)
     seek_sent = time.monotonic()
     send("seek")
     seek_frame = reader.wait_for(seek_marker, seek_sent)
-    send("play")
-    cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
-    time.sleep(cpu_window)
-    cpu = (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
     return {
+        "window_shown_ms": (mapped - started) * 1000,
+        "first_pixels_ms": first_pixels,
         "load_to_first_frame_ms": (first - started) * 1000,
         "seek_to_frame_ms": (seek_frame - seek_sent) * 1000,
-        "cpu_percent": cpu,
+        "cpu_percent": playing(proc, send, cpu_window),
         "peak_rss_mib": peak_rss_mib(proc.pid),
     }
 
 
-# The bare side: the same window size, no sound device, no hardware decoding, and the
-# log line that marks a first frame.
-BARE_MPV = ["mpv", "--no-config", "--vo=gpu", "--gpu-sw=yes", "--hwdec=no", "--ao=null",
-            "--keep-open=yes", "--geometry=1280x720", "--msg-level=all=warn,cplayer=v"]
+class MpvIpc:
+    """Commands to a bare mpv and its answers, over its JSON socket."""
 
+    def __init__(self, path):
+        self.path = path
+        self.sock = None
+        self.buffer = b""
+        self.next_id = 1
 
-def ensure_display(script, argv):
-    """Runs the script again under a virtual X server when there is no display."""
-    if os.environ.get("DISPLAY"):
-        return
-    if not shutil.which("xvfb-run"):
-        sys.exit(f"{os.path.basename(script)}: no DISPLAY and no xvfb-run")
-    os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable,
-                           os.path.abspath(script)] + argv[1:])
+    def send(self, command):
+        # The socket is there once the first frame is; nothing is sent before.
+        if self.sock is None:
+            self.sock = socket.socket(socket.AF_UNIX)
+            self.sock.connect(self.path)
+        request_id = self.next_id
+        self.next_id += 1
+        self.sock.sendall((json.dumps({"command": command, "request_id": request_id}) + "\n").encode())
+        return request_id
+
+    def get(self, name):
+        request_id = self.send(["get_property", name])
+        while True:
+            while b"\n" not in self.buffer:
+                self.buffer += self.sock.recv(65536)
+            line, self.buffer = self.buffer.split(b"\n", 1)
+            reply = json.loads(line)
+            if reply.get("request_id") == request_id:
+                return reply.get("data")
+
+    def close(self):
+        if self.sock is not None:
+            self.sock.close()
 
 
 def run_mpv(clip, folder, cpu_window):
     sock_path = os.path.join(folder, "mpv.sock")
     if os.path.exists(sock_path):
         os.unlink(sock_path)
-    args = BARE_MPV + [f"--input-ipc-server={sock_path}", clip]
+    watch = ScreenWatch()
     started = time.monotonic()
-    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    proc = subprocess.Popen(BARE_MPV + [f"--input-ipc-server={sock_path}", clip],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     reader = LineReader(proc.stdout)
-    ipc = socket.socket(socket.AF_UNIX)
+    ipc = MpvIpc(sock_path)
     commands = {
         "pause": ["set_property", "pause", True],
         "play": ["set_property", "pause", False],
         "seek": ["seek", SEEK_TO, "absolute"],
         "quit": ["quit"],
     }
-
-    connected = []
+    counted = {}
 
     def send(name):
-        # The socket is there once the first frame is; nothing is sent before.
-        if not connected:
-            ipc.connect(sock_path)
-            connected.append(True)
-        ipc.sendall((json.dumps({"command": commands[name]}) + "\n").encode())
+        if name == "play":
+            counted["frames"], counted["drops"] = ipc.get("estimated-frame-number"), ipc.get("frame-drop-count")
+            counted["at"] = time.monotonic()
+        ipc.send(commands[name])
 
     try:
         # mpv logs "playback restart complete" once the first frame after a load or a
         # seek is on screen.
         marker = b"playback restart complete"
-        result = measure(proc, reader, marker, marker, send, started, cpu_window)
+        result = measure(proc, reader, watch, marker, marker, send, started, cpu_window)
+        shown = (ipc.get("estimated-frame-number") - counted["frames"]) - (ipc.get("frame-drop-count") -
+                                                                            counted["drops"])
+        result["frames_per_second"] = shown / (time.monotonic() - counted["at"])
         send("quit")
         proc.wait(timeout=10)
         return result
     finally:
         ipc.close()
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        watch.close()
+        stop(proc)
 
 
-def run_ours(binary, engine, clip, cpu_window):
+def run_ours(binary, engine, video, overlay, clip, cpu_window):
     # As the bare side: no sound device, no hardware decoding.
     env = dict(os.environ, PELK_MPV_HEADLESS="1")
+    watch = ScreenWatch()
     started = time.monotonic()
-    proc = subprocess.Popen([binary, f"--clip={clip}", f"--engine={engine}"], env=env,
+    proc = subprocess.Popen([binary, f"--clip={clip}", f"--engine={engine}", f"--video={video}",
+                             f"--overlay={1 if overlay else 0}"], env=env,
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     reader = LineReader(proc.stdout)
     commands = {"pause": "pause", "play": "play", "seek": f"seek {SEEK_TO}", "quit": "quit"}
@@ -188,82 +159,40 @@ def run_ours(binary, engine, clip, cpu_window):
         proc.stdin.flush()
 
     try:
-        result = measure(proc, reader, b'"first_frame"', b'"seek_frame"', send, started, cpu_window)
+        result = measure(proc, reader, watch, b'"first_frame"', b'"seek_frame"', send, started, cpu_window)
         send("quit")
+        stalls = json.loads(reader.wait_for_line(b'"ui_stalls"', time.monotonic()))
+        result["frames_per_second"] = stalls["painted"] / stalls["seconds"]
+        result["longest_ui_stall_ms"] = stalls["longest_ms"]
         proc.wait(timeout=10)
         return result
     finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
+        watch.close()
+        stop(proc)
 
 
 # The desktop players measured beside ours with --peers: how each opens a file.
 PEERS = {"celluloid": ["celluloid"], "haruna": ["haruna"]}
-VIDEO_AREA = (1280, 720)
-
-
-def window_of(pid, started):
-    """The id of the process's first visible window, once it is mapped."""
-    while time.monotonic() - started < TIMEOUT_SECONDS:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.02)
-    raise RuntimeError(f"no window of process {pid}")
-
-
-def window_shows_picture(window):
-    """Whether the middle of the window holds more than one colour (the test clip does)."""
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                              capture_output=True, text=True).stdout
-    values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
-    x, y = int(values["X"]) + int(values["WIDTH"]) // 4, int(values["Y"]) + int(values["HEIGHT"]) // 2
-    grab = subprocess.run(["ffmpeg", "-v", "error", "-f", "x11grab", "-video_size", "256x2",
-                           "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", "-f", "rawvideo",
-                           "-pix_fmt", "rgb24", "-"], capture_output=True).stdout
-    return len({grab[i:i + 3] for i in range(0, len(grab), 3)}) > 4
 
 
 def run_peer(name, clip, cpu_window):
-    env = dict(os.environ)
+    watch = ScreenWatch()
     started = time.monotonic()
-    proc = subprocess.Popen(PEERS[name] + [clip], env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    proc = subprocess.Popen(PEERS[name] + [clip], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = window_of(proc.pid, started)
+        window, mapped = window_of(proc.pid, started)
+        subprocess.run(["xdotool", "windowmove", window, "0", "0"], check=False)
         subprocess.run(["xdotool", "windowsize", window, str(VIDEO_AREA[0]), str(VIDEO_AREA[1])], check=False)
-        while not window_shows_picture(window):
-            if time.monotonic() - started > TIMEOUT_SECONDS:
-                raise RuntimeError(f"{name} showed no picture")
-        first = time.monotonic()
+        first_pixels = watch.first_pixels_ms()
         time.sleep(SETTLE_SECONDS)
         cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
         time.sleep(cpu_window)
         cpu = (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
-        return {"first_pixels_ms": (first - started) * 1000, "cpu_percent": cpu,
-                "peak_rss_mib": peak_rss_mib(proc.pid)}
+        return {"window_shown_ms": (mapped - started) * 1000, "first_pixels_ms": first_pixels,
+                "cpu_percent": cpu, "peak_rss_mib": peak_rss_mib(proc.pid)}
     finally:
-        proc.terminate()
-        try:
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-
-
-def print_peers(mpv, peers):
-    """Each peer's medians beside bare mpv's, with the ratios peer / mpv."""
-    base = {"first_pixels_ms": mpv["load_to_first_frame_ms"], "cpu_percent": mpv["cpu_percent"],
-            "peak_rss_mib": mpv["peak_rss_mib"]}
-    print(f"{'median':28} {'mpv':>10}" + "".join(f" {n:>10} {'/mpv':>6}" for n in peers))
-    for key in base:
-        row = f"{key:28} {base[key]:10.1f}"
-        for runs in peers.values():
-            value = summarise(runs)[key]
-            row += f" {value:10.1f} {value / base[key]:6.2f}"
-        print(row)
+        watch.close()
+        stop(proc)
 
 
 def summarise(runs):
@@ -271,48 +200,66 @@ def summarise(runs):
     return {k: statistics.median(r[k] for r in runs) for k in keys}
 
 
+def print_table(medians):
+    """One column a player, the ratio to bare mpv beside each value."""
+    names = list(medians)
+    keys = [k for k in medians["mpv"]] + sorted({k for m in medians.values() for k in m} - set(medians["mpv"]))
+    print(f"{'median':24}" + "".join(f" {n:>12} {'/mpv':>5}" for n in names))
+    for key in keys:
+        row = f"{key:24}"
+        for name in names:
+            value = medians[name].get(key)
+            base = medians["mpv"].get(key)
+            if value is None:
+                row += f" {'-':>12} {'':>5}"
+            else:
+                ratio = f"{value / base:5.2f}" if base else ""
+                row += f" {value:12.1f} {ratio:>5}"
+        print(row)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default="build/ci")
+    parser.add_argument("--build", default="build/bench")
     parser.add_argument("--engine", default="mpv")
+    parser.add_argument("--video", default="auto", choices=["auto", "gl", "raster"])
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpu-seconds", type=float, default=20)
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "pelk_side_by_side"))
     parser.add_argument("--peers", action="store_true", help="also celluloid and haruna")
     args = parser.parse_args()
-    if args.peers:
-        missing = [p for p in list(PEERS) + ["xdotool"] if not shutil.which(PEERS.get(p, [p])[0])]
-        if missing:
-            sys.exit(f"side_by_side: {', '.join(missing)} missing: run bench/install_peers.sh")
+    needed = ["mpv", "ffmpeg", "xdotool"] + (list(PEERS) if args.peers else [])
+    missing = [p for p in needed if not shutil.which(p)]
+    if missing:
+        sys.exit(f"side_by_side: {', '.join(missing)} missing: run scripts/install-deps.sh"
+                 f"{' and bench/install_peers.sh' if args.peers else ''}")
 
     ensure_display(__file__, sys.argv)
 
     os.makedirs(args.work, exist_ok=True)
     clip = make_clip(args.work)
     binary = os.path.join(args.build, "bench", "engine_side_by_side")
-    mpv_runs, our_runs = [], []
-    peer_runs = {name: [] for name in PEERS} if args.peers else {}
+    runs = {"mpv": [], "ours": [], "ours+overlay": []}
+    if args.peers:
+        runs.update({name: [] for name in PEERS})
     for i in range(args.runs):
-        mpv_runs.append(run_mpv(clip, args.work, args.cpu_seconds))
-        our_runs.append(run_ours(binary, args.engine, clip, args.cpu_seconds))
-        print(f"run {i + 1}: mpv {json.dumps(mpv_runs[-1])}\n       ours {json.dumps(our_runs[-1])}",
-              file=sys.stderr)
-        for name, runs in peer_runs.items():
-            runs.append(run_peer(name, clip, args.cpu_seconds))
-            print(f"       {name} {json.dumps(runs[-1])}", file=sys.stderr)
+        for name, results in runs.items():
+            if name == "mpv":
+                results.append(run_mpv(clip, args.work, args.cpu_seconds))
+            elif name.startswith("ours"):
+                results.append(run_ours(binary, args.engine, args.video, name == "ours+overlay", clip,
+                                        args.cpu_seconds))
+            else:
+                results.append(run_peer(name, clip, args.cpu_seconds))
+            print(f"run {i + 1} {name}: {json.dumps(results[-1])}", file=sys.stderr, flush=True)
 
-    mpv, ours = summarise(mpv_runs), summarise(our_runs)
-    print(f"{'median':28} {'mpv':>10} {'ours':>10} {'ours/mpv':>9}")
-    for key in mpv:
-        ratio = ours[key] / mpv[key] if mpv[key] else float("nan")
-        print(f"{key:28} {mpv[key]:10.1f} {ours[key]:10.1f} {ratio:9.2f}")
-    if peer_runs:
-        print_peers(mpv, peer_runs)
-    print(json.dumps({"engine": args.engine, "runs": args.runs, "cpu_seconds": args.cpu_seconds,
-                      "mpv": {"median": mpv, "runs": mpv_runs},
-                      "ours": {"median": ours, "runs": our_runs},
-                      "peers": {name: {"median": summarise(runs), "runs": runs}
-                                for name, runs in peer_runs.items()}}))
+    medians = {name: summarise(results) for name, results in runs.items()}
+    print("load average at the end (1, 5, 15 min): " + ", ".join(f"{v:.2f}" for v in os.getloadavg()))
+    print_table(medians)
+    print(json.dumps({"engine": args.engine, "video": args.video, "runs": args.runs,
+                      "cpu_seconds": args.cpu_seconds, "load_average": os.getloadavg(),
+                      "players": {name: {"median": medians[name], "runs": results}
+                                  for name, results in runs.items()}}))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,6 @@
 
 #include <QOpenGLExtraFunctions>
 
-#include "toolkit/texture/shared_gl.h"
-
 namespace plugins::mpv {
 
 namespace {
@@ -31,9 +29,10 @@ void waitHere(void* fence) {
 }  // namespace
 
 std::unique_ptr<QOffscreenSurface> GlTarget::createSurface() {
-    if (!toolkit::sharedGlAvailable()) return nullptr;
+    auto* shared = QOpenGLContext::globalShareContext();
+    if (!shared) return nullptr;
     auto surface = std::make_unique<QOffscreenSurface>();
-    surface->setFormat(QOpenGLContext::globalShareContext()->format());
+    surface->setFormat(shared->format());
     surface->create();
     if (!surface->isValid()) return nullptr;
     return surface;

@@ -40,6 +40,8 @@ std::string playableTarget(const std::string& uri) {
 MpvEngine::MpvEngine() : m_channel(engine_channel::kMethodChannel, toolkit::ChannelSide::platform) {
     // mpv refuses to start under a locale whose numbers are not written the C way.
     std::setlocale(LC_NUMERIC, "C");
+    // Whether frames go through OpenGL is known by the time the first player is asked for.
+    toolkit::probeGl();
     m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return handle(std::move(call)); });
 }
 
@@ -134,7 +136,7 @@ toolkit::Task<Json> MpvEngine::create(Json args) {
     if (const auto opt = args.find("option"); opt != args.end() && opt->is_object())
         for (const auto& [k, v] : opt->items())
             if (v.is_string()) setup.options[k] = v.get<std::string>();
-    setup.gl = toolkit::sharedGlAvailable();
+    setup.gl = toolkit::glVideo();
     const auto alive = m_alive;
     mpv_handle* core = co_await m_maker->make(qEnvironmentVariable(kHeadlessVariable) == "1");
     if (!*alive) {

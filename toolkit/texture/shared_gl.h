@@ -8,12 +8,38 @@ namespace toolkit {
 void shareGlContexts();
 
 // Whether an OpenGL context can be made current here: a windowing platform with
-// OpenGL (never the offscreen platform). UI thread.
+// OpenGL (never the offscreen platform). UI thread; the first call makes a context.
 bool glAvailable();
 
 // Whether a producer can render in a context of its own that views can read from: a
 // windowing platform with OpenGL, and shared contexts asked for in time. The offscreen
-// platform never counts, so that frames there stay software images. UI thread.
+// platform never counts, so that frames there stay software images. UI thread; the
+// first call makes a context.
 bool sharedGlAvailable();
+
+// Whether video goes to the screen through OpenGL (producers render in shared
+// contexts, views draw through them) or as images the producers render in software
+// and views paint. OpenGL only pays where a graphics processor runs it: where OpenGL
+// is itself a software rasterizer, each of its passes (the producer's render, the
+// view's copy, the window's composition of GL and widget layers) is processor work,
+// and the whole costs about three times what painting a ready image into the window
+// does. Where no OpenGL context can be shared, always images.
+enum class GlVideoPolicy {
+    // OpenGL when shared contexts work and run on a graphics processor.
+    automatic,
+    // OpenGL whenever shared contexts work, a software rasterizer too.
+    always,
+    never,
+};
+void setGlVideoPolicy(GlVideoPolicy policy);
+
+// Starts finding out, off the UI thread, what OpenGL runs on here: making the first
+// context can take longer than many frames. At once on platforms without OpenGL.
+// UI thread; later calls do nothing.
+void probeGl();
+
+// Whether video goes through OpenGL here (see GlVideoPolicy). UI thread; waits for a
+// probe still running (one starts when none did).
+bool glVideo();
 
 }  // namespace toolkit

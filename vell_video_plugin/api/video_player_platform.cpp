@@ -6,6 +6,7 @@
 #include "toolkit/core/errors.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/texture/shared_gl.h"
 #include "vell_video_plugin/api/gl_texture_view.h"
 #include "vell_video_plugin/api/texture_view.h"
 
@@ -73,8 +74,8 @@ bool VideoPlayerPlatform::isDesktop() {
 }
 
 QWidget* VideoPlayerPlatform::buildView(std::int64_t textureId, QWidget* parent) const {
-    // Drawing through OpenGL spares a copy per frame wherever a context can be made.
-    if (GlTextureView::isSupported()) return new GlTextureView(textureId, parent);
+    // Through OpenGL where the engine's frames are drawn with it (see toolkit::glVideo).
+    if (toolkit::glVideo()) return new GlTextureView(textureId, parent);
     return new TextureView(textureId, parent);
 }
 

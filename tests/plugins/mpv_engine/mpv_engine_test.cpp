@@ -14,6 +14,7 @@
 #include "plugins/engine_channel.h"
 #include "tests/plugins/mpv_engine/engine_fixture.h"
 #include "tests/plugins/mpv_engine/test_media.h"
+#include "tests/support/gl_video_policy.h"
 #include "tests/support/hostile_server.h"
 #include "tests/support/probe.h"
 #include "tests/support/wait_for.h"
@@ -362,6 +363,7 @@ void expectPictureInSquare(const QImage& drawn) {
 TEST_F(MpvEngineTest, OnARealDisplayAGlViewShowsThePictureOfAFileWithoutSoundToItsEnd) {
     if (!toolkit::sharedGlAvailable())
         GTEST_SKIP() << "needs a display with OpenGL (xvfb-run with QT_QPA_PLATFORM=xcb)";
+    const testenv::GlVideoPolicyScope gl(toolkit::GlVideoPolicy::always);
     auto& textures = toolkit::TextureRegistry::instance();
     const auto player = load(testmedia::clips().silentClip);
     ASSERT_NE(textures.glSource(player), nullptr) << "frames should come from OpenGL here";

@@ -7,16 +7,19 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
 
 #include "tests/plugins/mpv_engine/engine_fixture.h"
 #include "tests/plugins/mpv_engine/test_media.h"
+#include "tests/support/gl_video_policy.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/texture/shared_gl.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/api/gl_texture_view.h"
+#include "vell_video_plugin/api/texture_view.h"
 
 using toolkit::Json;
 
@@ -31,8 +34,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Over whatever the window shows below, as the window's own layers paint.
         QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(rect(), m_fill);
     }
     void mousePressEvent(QMouseEvent*) override { ++presses; }
@@ -71,11 +74,40 @@ QColor blended(QColor over, QColor under) {
            << actual.name().toStdString() << " where " << expected.name().toStdString() << " was expected";
 }
 
+// The two ways frames reach the window: the view kind each builds, and the picture
+// alone as that view drew it.
+struct VideoPath {
+    const char* name;
+    toolkit::GlVideoPolicy policy;
+    std::function<QWidget*(std::int64_t texture, QWidget* parent)> makeView;
+    std::function<QImage(QWidget& view)> picture;
+};
+
+std::ostream& operator<<(std::ostream& out, const VideoPath& path) {
+    return out << path.name;
+}
+
+const VideoPath kVideoPaths[] = {
+    {"OpenGl", toolkit::GlVideoPolicy::always,
+     [](std::int64_t texture, QWidget* parent) { return new vell::GlTextureView(texture, parent); },
+     [](QWidget& view) { return static_cast<vell::GlTextureView&>(view).grabFramebuffer(); }},
+    {"Images", toolkit::GlVideoPolicy::never,
+     [](std::int64_t texture, QWidget* parent) { return new vell::TextureView(texture, parent); },
+     [](QWidget& view) { return view.grab().toImage(); }},
+};
+
+class MpvOverlayOnVideo : public ::testing::TestWithParam<VideoPath> {};
+
 }  // namespace
 
-TEST(MpvOverlayOnGlView, LayersOverThePlayingPictureBlendWithItAndTakeThePointerOnlyWhereDrawn) {
+INSTANTIATE_TEST_SUITE_P(EachPath, MpvOverlayOnVideo, ::testing::ValuesIn(kVideoPaths),
+                         [](const auto& each) { return std::string(each.param.name); });
+
+TEST_P(MpvOverlayOnVideo, LayersOverThePlayingPictureBlendWithItAndTakeThePointerOnlyWhereDrawn) {
     if (!toolkit::sharedGlAvailable())
         GTEST_SKIP() << "needs a display with OpenGL (xvfb-run with QT_QPA_PLATFORM=xcb)";
+    const auto& path = GetParam();
+    const testenv::GlVideoPolicyScope policy(path.policy);
     enginetest::EngineFixture f(enginetest::mpvHarness());
     auto& textures = toolkit::TextureRegistry::instance();
     const auto player = f.create(testmedia::clips().silentClip);
@@ -84,7 +116,7 @@ TEST(MpvOverlayOnGlView, LayersOverThePlayingPictureBlendWithItAndTakeThePointer
     // A window of the picture's shape: the video fills it, the layers lie on top.
     QWidget window;
     window.resize(320, 180);
-    auto* video = new vell::GlTextureView(player, &window);
+    auto* video = path.makeView(player, &window);
     video->setGeometry(window.rect());
     PressCounter videoPresses;
     video->installEventFilter(&videoPresses);
@@ -115,7 +147,7 @@ TEST(MpvOverlayOnGlView, LayersOverThePlayingPictureBlendWithItAndTakeThePointer
         auto next = screenNow();
         return std::exchange(screen, std::move(next)) == screen;
     });
-    const auto picture = video->grabFramebuffer();
+    const auto picture = path.picture(*video);
     ASSERT_EQ(screen.size(), QSize(320, 180));
 
     struct Spot {

@@ -2,10 +2,12 @@
 
 #include <QImage>
 
+#include "tests/support/gl_video_policy.h"
 #include "tests/vell_video_plugin/screenshots/clearing_gl_source.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/texture/texture_registry.h"
 #include "vell_video_plugin/api/gl_texture_view.h"
+#include "vell_video_plugin/api/texture_view.h"
 #include "vell_video_plugin/api/video_player_platform.h"
 
 using toolkit::TextureRegistry;
@@ -36,9 +38,24 @@ protected:
 
 }  // namespace
 
-TEST_F(GlTextureViewScreenshot, TheEngineBuildsGlViewsOnARealDisplay) {
-    std::unique_ptr<QWidget> view(vell::VideoPlayerPlatform::instance().buildView(id));
-    EXPECT_NE(dynamic_cast<GlTextureView*>(view.get()), nullptr);
+// Xvfb's OpenGL is Mesa's rasterizer on the processor: by itself the player paints
+// images there, and draws through OpenGL only when told to.
+TEST_F(GlTextureViewScreenshot, ThePlayerBuildsTheViewOfTheVideoPathChosen) {
+    const struct {
+        toolkit::GlVideoPolicy policy;
+        bool gl;
+    } cases[] = {
+        {toolkit::GlVideoPolicy::automatic, false},
+        {toolkit::GlVideoPolicy::always, true},
+        {toolkit::GlVideoPolicy::never, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        const testenv::GlVideoPolicyScope policy(c.policy);
+        std::unique_ptr<QWidget> view(vell::VideoPlayerPlatform::instance().buildView(id));
+        EXPECT_EQ(dynamic_cast<GlTextureView*>(view.get()) != nullptr, c.gl);
+        EXPECT_EQ(dynamic_cast<vell::TextureView*>(view.get()) != nullptr, !c.gl);
+    }
 }
 
 TEST_F(GlTextureViewScreenshot, AGlSourceDrawsIntoTheWholeViewInDevicePixels) {

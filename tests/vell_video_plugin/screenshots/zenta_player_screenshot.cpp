@@ -5,6 +5,7 @@
 #include <QOpenGLFunctions>
 
 #include "plugins/sim_engine/sim_engine.h"
+#include "tests/support/gl_video_policy.h"
 #include "tests/vell_video_plugin/screenshots/clearing_gl_source.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/texture/texture_registry.h"
@@ -54,6 +55,8 @@ protected:
         ASSERT_TRUE(player->controller() && player->controller()->value().isFirstFrame);
     }
 
+    // The window's OpenGL path, which Xvfb's software rasterizer would not take by itself.
+    testenv::GlVideoPolicyScope gl{toolkit::GlVideoPolicy::always};
     std::unique_ptr<toolkit::FakeClock> clock;
     std::unique_ptr<plugins::SimEngine> engine;
     std::unique_ptr<ZentaPlayerController> player;
