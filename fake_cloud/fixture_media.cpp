@@ -20,11 +20,19 @@ const std::vector<FixtureClip>& fixtureClips() {
         {"album_e.m4a", 0, 0, 3},
         {"dub_super.mkv", 640, 360, 10, true},
         {"dub_high.mkv", 320, 180, 10, true},
+        {"drive_long.mp4", 320, 180, 61},
     };
     return clips;
 }
 
 namespace {
+
+// The colour of frame N, as ffmpeg's expressions compute it (see spriteFrameColour).
+constexpr const char* kSheetRed = "mod(N*67,256)";
+constexpr const char* kSheetGreen = "mod(N*131+40,256)";
+constexpr const char* kSheetBlue = "mod(N*29+80,256)";
+constexpr int kSheetColumns = 5;
+constexpr int kSheetRows = 7;
 
 bool makeClip(const QDir& dir, const FixtureClip& clip) {
     // Written under a name of this process, then renamed: a concurrent run never sees
@@ -89,7 +97,51 @@ bool makeClip(const QDir& dir, const FixtureClip& clip) {
     return QFile::exists(target);
 }
 
+// The preview sprite sheets of "drive_long": one 160 × 90 frame per second of its 61,
+// five to a row, 35 to a sheet, each frame a colour of its own with its number, so a
+// grab of a preview tells which frame it shows.
+bool makeSpriteSheets(const QDir& dir) {
+    const QString pattern =
+        dir.filePath(QString("drive_long_sprite_%d.%1.part.png").arg(QCoreApplication::applicationPid()));
+    const QStringList args = {"-hide_banner",
+                              "-loglevel",
+                              "error",
+                              "-y",
+                              "-f",
+                              "lavfi",
+                              "-i",
+                              "color=c=black:s=160x90:r=1:d=61",
+                              "-vf",
+                              QString("geq=r='%1':g='%2':b='%3',tile=%4x%5")
+                                  .arg(kSheetRed, kSheetGreen, kSheetBlue)
+                                  .arg(kSheetColumns)
+                                  .arg(kSheetRows),
+                              "-frames:v",
+                              "2",
+                              "-start_number",
+                              "1",
+                              pattern};
+    if (QProcess::execute("ffmpeg", args) != 0) return false;
+    bool ok = true;
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        const QString part = QString(pattern).replace("%d", QString::number(sheet));
+        const QString target = dir.filePath(QString("drive_long_sprite_%1.png").arg(sheet));
+        if (!QFile::rename(part, target)) QFile::remove(part);
+        ok = QFile::exists(target) && ok;
+    }
+    return ok;
+}
+
+bool spriteSheetsMissing(const QDir& dir) {
+    return !QFile::exists(dir.filePath("drive_long_sprite_1.png")) ||
+           !QFile::exists(dir.filePath("drive_long_sprite_2.png"));
+}
+
 }  // namespace
+
+QColor spriteFrameColour(int frame) {
+    return {(frame * 67) % 256, (frame * 131 + 40) % 256, (frame * 29 + 80) % 256};
+}
 
 std::vector<FixtureClip> missingFixtureClips(const QString& mediaDir) {
     const QDir dir(mediaDir);
@@ -105,6 +157,7 @@ bool ensureFixtureMedia(const QString& mediaDir) {
     if (!dir.mkpath(".")) return false;
     bool ok = true;
     for (const auto& clip : missingFixtureClips(mediaDir)) ok = makeClip(dir, clip) && ok;
+    if (spriteSheetsMissing(dir)) ok = makeSpriteSheets(dir) && ok;
     return ok;
 }
 

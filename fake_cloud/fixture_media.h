@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct FixtureClip {
 };
 
 const std::vector<FixtureClip>& fixtureClips();
+
+// The colour of frame `frame` (0 for the first second) of the "drive_long" preview
+// sprite sheets.
+QColor spriteFrameColour(int frame);
 
 // The fixture clips not yet in the folder.
 std::vector<FixtureClip> missingFixtureClips(const QString& mediaDir);

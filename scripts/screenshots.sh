@@ -108,8 +108,10 @@ for row in "${states[@]}"; do
 done
 
 echo "screenshots: in-process states" >&2
-PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" --gtest_filter='VideoWindowScreenshots.*' >&2
-for state in buffering_spinner play_address_message resume_toast_normal; do
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" \
+  --gtest_filter='VideoWindowScreenshots.*:ToolbarScreenshots.*' >&2
+for state in buffering_spinner play_address_message resume_toast_normal control_bar hover_time_label \
+  hover_thumbnail sectioned_bar_card; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
 ls "$out"

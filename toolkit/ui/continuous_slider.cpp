@@ -97,7 +97,10 @@ void ContinuousSlider::paintEvent(QPaintEvent*) {
         painter.fillRect(band(0, at), look.active);
         painter.restore();
     }
-    const QPointF centre = horizontal ? QPointF(at, across / 2) : QPointF(across / 2, length - at);
+    // The thumb stays whole inside the slider at either end; the played part does not move.
+    const qreal thumbAt =
+        std::clamp(at, look.thumbRadius, std::max(look.thumbRadius, length - look.thumbRadius));
+    const QPointF centre = horizontal ? QPointF(thumbAt, across / 2) : QPointF(across / 2, length - thumbAt);
     if (m_pressed && look.overlayRadius > 0) {
         painter.setBrush(look.overlay);
         painter.drawEllipse(centre, look.overlayRadius, look.overlayRadius);

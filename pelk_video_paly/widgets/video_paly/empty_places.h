@@ -49,13 +49,6 @@ public:
     using EmptyPlace::EmptyPlace;
 };
 
-// The control bar.
-class Toolbar : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
 // The subtitle text over the video; it never takes the pointer.
 class SubtitleRender : public EmptyPlace {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include "pelk_video_paly/widgets/video_paly/empty_places.h"
 #include "pelk_video_paly/widgets/video_paly/player_content.h"
 #include "pelk_video_paly/widgets/video_paly/side_panel_container.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/toolbar.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading_container.h"
 #include "toolkit/core/singletons.h"
@@ -165,10 +166,11 @@ void Video::relayout() {
     const QRect content = videoArea.adjusted(0, 0, -1, 0);
     m_playerContent->setGeometry(content);
     m_cover->placeIn(content);
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_toolbar, m_autoPlayAlert,
-                                                          m_dovrToast, m_centerControl}) {
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_autoPlayAlert, m_dovrToast,
+                                                          m_centerControl}) {
         layer->setGeometry(content);
     }
+    m_toolbar->placeIn(content);
     if (panelWidth > 0) {
         m_sidePanel->setGeometry(videoArea.right() + 1, SidePanelContainer::kTopMargin, panelWidth,
                                  std::max(0, height() - SidePanelContainer::kTopMargin));
