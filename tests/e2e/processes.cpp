@@ -55,8 +55,9 @@ QString longClip() {
 }
 
 QString greenSquareClip() {
-    return generatedClip("green square.mp4", {"-f", "lavfi", "-i",
-                                              "color=c=0x00ff00:size=240x240:rate=5:duration=60", "-g", "5"});
+    return generatedClip(
+        "green square.mp4",
+        {"-f", "lavfi", "-i", "color=c=0x00ff00:size=240x240:rate=5:duration=150", "-g", "5"});
 }
 
 QString startCloud(QProcess& cloud, const QStringList& options) {

@@ -31,8 +31,9 @@ QString silentClip();
 // second: room to seek around in, and cheap to make.
 QString longClip();
 
-// A minute of a plain green square, a key frame every second: a picture whose colour
-// is known wherever something is drawn over it.
+// Two and a half minutes of a plain green square, a key frame every second: a picture
+// whose colour is known wherever something is drawn over it, as long as the long clip,
+// so that a file resumed at 1:00 still plays.
 QString greenSquareClip();
 
 // Starts the stand-in cloud with `options` and waits for the port it prints first (a
