@@ -49,7 +49,7 @@ trap 'stop_children; rm -rf "$work"' EXIT
 
 # state | fake_cloud options | pelk_shell target and options | xdotool steps | log line (regex)
 states=(
-  "loading|--hold=POST:/1/clouddrive/file/v2/play|drive_v4 --script @WORK@/switch.txt|sleep 1|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
+  "loading|--hold=POST:/1/clouddrive/file/v2/play|drive_v4 --script @WORK@/switch.txt|sleep 1|\"kind\":\"reply\",\"id\":\"shell-1\",\"data\":null"
   "transcoding||drive_transcoding|sleep 2|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
   "error_21005||drive_notvideo|sleep 2|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
   "panel_style||drive_v4|sleep 0.5|\"event\":\"player.onStart\""
@@ -77,8 +77,10 @@ grab_window() {
   ffmpeg -v error -y -f x11grab -video_size "${w}x${h}" -i "${DISPLAY}+${x},${y}" -frames:v 1 "$file"
 }
 
-# The switch whose play request the held route never answers.
-echo 'window.videoChanged {"type":"cloud","subType":"video","from":"list","fid":"drive_v3"}' >"$work/switch.txt"
+# The switch whose play request the held route never answers. The window refuses a
+# change without its start time "t0" and a text "playerId"; the state waits for the
+# request's answer, so a refusal fails it.
+echo 'window.videoChanged {"type":"cloud","subType":"video","from":"list","fid":"drive_v3","t0":"1700000000000","playerId":"player-switch"}' >"$work/switch.txt"
 
 for row in "${states[@]}"; do
   IFS='|' read -r state cloud_options target steps pattern <<<"$row"

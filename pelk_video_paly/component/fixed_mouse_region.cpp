@@ -6,20 +6,11 @@
 
 namespace pelk {
 
-FixedMouseRegion::FixedMouseRegion(QWidget* parent) : QWidget(parent), m_hover(new toolkit::HoverArea(this)) {
+FixedMouseRegion::FixedMouseRegion(QWidget* parent)
+    : SingleChildHost(parent), m_hover(new toolkit::HoverArea(this)) {
     m_hover->onMove([this](QPointF at) {
         if (m_onHover) m_onHover(at);
     });
-}
-
-void FixedMouseRegion::setChild(QWidget* child) {
-    if (child == m_child) return;
-    delete m_child;
-    m_child = child;
-    if (!child) return;
-    child->setParent(this);
-    child->setGeometry(rect());
-    child->show();
 }
 
 void FixedMouseRegion::setMouseCursor(Qt::CursorShape shape) {
@@ -30,11 +21,6 @@ void FixedMouseRegion::setMouseCursor(Qt::CursorShape shape) {
     m_warpTimer = toolkit::Timer::singleShot(kWarpDelayMs, this, [] {
         if (toolkit::platformProfile().cursorWarp) warpCursorInPlace();
     });
-}
-
-void FixedMouseRegion::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (m_child) m_child->setGeometry(rect());
 }
 
 }  // namespace pelk

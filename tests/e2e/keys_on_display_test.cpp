@@ -330,15 +330,38 @@ class PictureOnX : public KeysOnX {
 protected:
     QString clip() override { return e2e::greenSquareClip(); }
 
-    // A point of the picture, in the window: left of the side panel, clear of the title.
     // The clicks come after the half second in which a click that focused the window
-    // leaves a playing video alone.
+    // leaves a playing video alone: each run of xdotool here focuses the window first.
+    static constexpr std::int64_t kFocusWaitMs = 700;
+
+    // A point of the picture, in the window: left of the side panel, clear of the title.
     static QStringList clickAt(int clicks) {
-        return {"sleep",   "0.7", "mousemove", "--window", "%1",
-                "300",     "400", "click",     "--repeat", QString::number(clicks),
-                "--delay", "80",  "1"};
+        return {"sleep",     QString::number(kFocusWaitMs / 1000.0),
+                "mousemove", "--window",
+                "%1",        "300",
+                "400",       "click",
+                "--repeat",  QString::number(clicks),
+                "--delay",   "80",
+                "1"};
     }
 };
+
+// The click's release comes after the 0.7 s wait that follows the window's focus, so
+// the pause may come no sooner than that and the double-click interval after the start.
+TEST_F(PictureOnX, AClickPausesOnlyOnceTheDoubleClickTimeIsOver) {
+    ASSERT_FALSE(play().is_null()) << "the clip never played";
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const std::int64_t before = nowMs();
+    ASSERT_TRUE(e2e::inPlayerWindow(clickAt(1)));
+    const Json paused = next([](const Json& e) { return isRequest(e, "player.onPause"); });
+    ASSERT_FALSE(paused.is_null()) << "the click did not pause";
+    EXPECT_GE(sentAtMs(paused), before + kFocusWaitMs + interval)
+        << "paused before the double-click time was over";
+    const auto types = shortcuts({"play", "pause"});
+    ASSERT_EQ(types.size(), 1u);
+    EXPECT_EQ(shortcutType(types[0]), "pause");
+    EXPECT_TRUE(shortcuts({"fullscreen"}).empty());
+}
 
 TEST_F(PictureOnX, ADoubleClickEntersFullScreenAndKeepsPlaying) {
     ASSERT_FALSE(play().is_null()) << "the clip never played";

@@ -10,12 +10,15 @@
 #include "high_available/upload_data.h"
 #include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/biz/common/toast_overlay.h"
+#include "pelk_video_paly/bridge/bridge.h"
+#include "pelk_video_paly/bridge/inbound_handlers.h"
 #include "pelk_video_paly/component/fixed_mouse_region.h"
 #include "pelk_video_paly/component/loading.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
+#include "pelk_video_paly/store/effects/video_manager_behaviour.h"
 #include "pelk_video_paly/store/effects/video_playback_hooks.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/store/window_actions.h"
@@ -30,6 +33,7 @@
 #include "pelk_video_paly/widgets/video_paly/video_loading_container.h"
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
+#include "tests/pelk_video_paly/support/inbound_request.h"
 #include "tests/support/test_env.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/core/event_data.h"
@@ -65,6 +69,7 @@ protected:
         video.reset();
         testenv::clock().advance(pelk::Toast::kDefaultLifetimeMs + 3000);
         pelk::setPlaybackHooks(nullptr);
+        pelk::setVideoManagerReactions(nullptr);
     }
 
     void open() {
@@ -257,12 +262,51 @@ TEST_F(VideoScreen, TheCoverShowsTheLoadTheTranscodingAndTheErrors) {
     }
 }
 
+// The shell switches the playing window to another file whose play request the cloud
+// holds: the cover turns the spinner with "视频加载中" until the answer comes.
+TEST_F(VideoScreen, AHeldSwitchShowsTheLoadingCoverWithItsSpinner) {
+    // The manager's own reactions to the bus, the change request among them.
+    pelk::setVideoManagerReactions(std::make_shared<pelk::VideoManagerBehaviour>());
+    pelk::bridge().setInboundHandlers(pelk::inboundHandlers());
+    openAndPlay();
+    env.cloud.server.hold("POST", "/1/clouddrive/file/v2/play");
+    Json change = testenv::VideoManagerEnv::cloudArgs("drive_v1");
+    change["t0"] = "1700000000000";
+    testenv::expectAnswered(testenv::inboundRequest(env.shell, "window.videoChanged", change), false);
+    env.runUntil([&] { return video->cover()->status() == pelk::VideoLoadingStatus::loading; });
+    ASSERT_EQ(video->cover()->status(), pelk::VideoLoadingStatus::loading);
+    // What the old player still says while it goes leaves the cover as it is.
+    testenv::PlaybackBehaviourEnv::settleRequests();
+    env.settleEngine();
+    testenv::clock().advance(2000);
+    auto* cover = video->cover();
+    ASSERT_TRUE(cover->spinner());
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_TRUE(cover->spinner()->isVisible());
+    EXPECT_EQ(cover->spinner()->ring()->text(), "视频加载中");
+    EXPECT_TRUE(cover->spinner()->isLoading()) << "the ring shows";
+    EXPECT_TRUE(cover->spinner()->ring()->isTurning());
+    // The ring in the middle of the picture.
+    const auto* ring = cover->spinner()->ring();
+    const QPoint ringCentre = ring->mapTo(video.get(), ring->ringRect().center());
+    EXPECT_LE((ringCentre - video->playerContent()->geometry().center()).manhattanLength(), 2);
+    env.cloud.server.release("POST", "/1/clouddrive/file/v2/play");
+    env.runUntil([&] { return video->cover()->status() == pelk::VideoLoadingStatus::success; });
+    EXPECT_EQ(video->cover()->spinner(), nullptr);
+    // What the new video asks of the cloud in its first seconds gets its answers.
+    for (int step = 0; step < 10; ++step) {
+        testenv::clock().advance(500);
+        testenv::PlaybackBehaviourEnv::settleRequests();
+    }
+}
+
 TEST_F(VideoScreen, AFileThatIsNoVideoGetsItsMessage) {
     fid = "drive_notvideo";
     SetUp();
     open();
     env.runUntil([&] { return !video->cover()->errorText().isEmpty(); });
     EXPECT_EQ(video->cover()->errorText(), "非视频文件，无法播放");
+    EXPECT_EQ(video->cover()->spinner(), nullptr);
 }
 
 TEST_F(VideoScreen, BufferingShowsTheSpinnerAfterASecondAndAnErrorAtOnce) {
