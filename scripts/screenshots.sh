@@ -55,6 +55,7 @@ states=(
   "panel_style||drive_v4|sleep 0.5|\"event\":\"player.onStart\""
   "seek_toast||drive_v4|key Right sleep 0.3|\"event\":\"player.onStart\""
   "toast_mute||drive_v4|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
+  "auto_play_alert_window||drive_v1|sleep 0.8|\"event\":\"player.onStart\""
 )
 
 wait_for_line() {
@@ -108,8 +109,8 @@ for row in "${states[@]}"; do
 done
 
 echo "screenshots: in-process states" >&2
-PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" --gtest_filter='VideoWindowScreenshots.*' >&2
-for state in buffering_spinner play_address_message resume_toast_normal; do
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" --gtest_filter='VideoWindowScreenshots.*:EpisodeScreenshots.*' >&2
+for state in buffering_spinner play_address_message resume_toast_normal auto_play_alert next_episode_card; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
 ls "$out"
