@@ -97,7 +97,8 @@ std::optional<HttpRequest> takeRequest(QByteArray& buffer) {
     request.method = requestLine[0].toStdString();
     const QUrl target(QString::fromLatin1(requestLine[1]));
     request.path = target.path().toStdString();
-    request.query = QUrlQuery(target);
+    // Form-decoded, as the real servers read it: a bare "+" is a space.
+    request.query = QUrlQuery(target.query(QUrl::FullyEncoded).replace('+', "%20"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const auto line = lines[i].trimmed();
         const auto colon = line.indexOf(':');

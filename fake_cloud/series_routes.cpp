@@ -37,16 +37,33 @@ QJsonObject findTab(const QJsonArray& tabs, const QString& tabId) {
     return {};
 }
 
+// As the server sends a tree: the children of a tab off the selected path that says
+// "has_sub_tabs" are left out, to be asked for when the user points at the tab.
+QJsonArray sentTabs(const QJsonArray& tabs) {
+    QJsonArray out;
+    for (const auto& value : tabs) {
+        QJsonObject tab = value.toObject();
+        if (tab.value("has_sub_tabs").toBool() && !tab.value("selected").toBool()) {
+            tab.remove("sub_tabs");
+        } else if (tab.contains("sub_tabs")) {
+            tab.insert("sub_tabs", sentTabs(tab.value("sub_tabs").toArray()));
+        }
+        out.append(tab);
+    }
+    return out;
+}
+
 HttpAnswer tabList(const QString& dir, const HttpRequest& request) {
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QJsonObject series = seriesFixture(dir, body.value("series_id").toString());
     if (body.contains("tab")) {
         const auto tab =
             findTab(series.value("tabs").toArray(), body.value("tab").toObject().value("tab_id").toString());
-        return success({{"tabs", tab.value("sub_tabs").toArray()}});
+        return success({{"tabs", sentTabs(tab.value("sub_tabs").toArray())}});
     }
     if (series.isEmpty()) return success({{"tabs", QJsonArray()}});
-    return success({{"series_info", series.value("series_info")}, {"tabs", series.value("tabs")}});
+    return success(
+        {{"series_info", series.value("series_info")}, {"tabs", sentTabs(series.value("tabs").toArray())}});
 }
 
 HttpAnswer page(const QString& dir, const HttpRequest& request) {

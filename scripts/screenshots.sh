@@ -55,6 +55,7 @@ states=(
   "panel_style||drive_v4|sleep 0.5|\"event\":\"player.onStart\""
   "seek_toast||drive_v4|key Right sleep 0.3|\"event\":\"player.onStart\""
   "toast_mute||drive_v4|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
+  "auto_play_alert_window||drive_v1|sleep 0.8|\"event\":\"player.onStart\""
 )
 
 wait_for_line() {
@@ -111,9 +112,9 @@ done
 
 echo "screenshots: in-process states" >&2
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" \
-  --gtest_filter='VideoWindowScreenshots.*:ToolbarScreenshots.*' >&2
+  --gtest_filter='VideoWindowScreenshots.*:ToolbarScreenshots.*:EpisodeScreenshots.*' >&2
 for state in buffering_spinner play_address_message resume_toast_normal control_bar hover_time_label \
-  hover_thumbnail sectioned_bar_card; do
+  hover_thumbnail sectioned_bar_card auto_play_alert next_episode_card; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
 ls "$out"

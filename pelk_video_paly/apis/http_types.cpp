@@ -1,6 +1,5 @@
 #include "pelk_video_paly/apis/http_types.h"
 
-#include <QUrlQuery>
 #include <algorithm>
 #include <cctype>
 
@@ -34,10 +33,16 @@ QUrl RequestOptions::uri() const {
     const auto relative = QUrl(QString::fromStdString(path));
     QUrl url = relative.isRelative() ? QUrl(QString::fromStdString(baseUrl + path)) : relative;
     if (!query.empty()) {
-        QUrlQuery items(url);
-        for (const auto& [key, value] : query)
-            items.addQueryItem(QString::fromStdString(key), QString::fromStdString(value));
-        url.setQuery(items);
+        // Every reserved character goes out percent-encoded, "+" too: a server that
+        // form-decodes the query reads a bare "+" as a space, and "&", "=" or "#" in a
+        // value (a file name as the cursor) would cut it.
+        QByteArray text = url.query(QUrl::FullyEncoded).toUtf8();
+        for (const auto& [key, value] : query) {
+            if (!text.isEmpty()) text += '&';
+            text += QUrl::toPercentEncoding(QString::fromStdString(key)) + '=' +
+                    QUrl::toPercentEncoding(QString::fromStdString(value));
+        }
+        url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
     }
     return url;
 }

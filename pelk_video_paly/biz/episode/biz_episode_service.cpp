@@ -49,29 +49,43 @@ toolkit::Task<BizEpisodeService::Page> BizEpisodeService::fetch(CloudFileSceneIn
 }
 
 toolkit::Task<void> BizEpisodeService::initEpisode(CloudFileSceneInfo scene) {
-    // Whoever still waits on an earlier load goes on with what that load found.
+    // Whoever still waits on an earlier load goes on; that load writes nothing more.
     if (m_initDone) m_initDone->complete();
     auto done = std::make_shared<toolkit::Completer<void>>();
     m_initDone = done;
     m_scene = scene;
     m_list.clear();
+    const std::uint64_t generation = ++m_generation;
+    const std::weak_ptr<int> alive = m_alive;
+    const auto current = [&] { return !alive.expired() && generation == m_generation; };
     const Page after = co_await fetch(scene, true);
-    if (after.ok) {
+    if (current() && after.ok) {
         if (after.cur) m_list.push_back(*after.cur);
         m_list.insert(m_list.end(), after.list.begin(), after.list.end());
         const Page before = co_await fetch(scene, false);
-        if (before.ok) m_list.insert(m_list.begin(), before.list.begin(), before.list.end());
+        if (current() && before.ok) addPage(before.list, false);
     }
     done->complete();
 }
 
 toolkit::Task<void> BizEpisodeService::loadMoreData(bool after) {
+    const std::weak_ptr<int> alive = m_alive;
     if (auto done = initDone()) co_await std::move(*done);
-    if (!m_scene) co_return;
+    if (alive.expired() || !m_scene) co_return;
+    const std::uint64_t generation = m_generation;
     const CloudFileSceneInfo scene = *m_scene;
     const Page page = co_await fetch(scene, after);
-    if (!page.ok) co_return;
-    m_list.insert(after ? m_list.end() : m_list.begin(), page.list.begin(), page.list.end());
+    // A page of a folder the list no longer shows is dropped.
+    if (alive.expired() || generation != m_generation || !page.ok) co_return;
+    addPage(page.list, after);
+}
+
+void BizEpisodeService::addPage(std::vector<CloudEpisodeFileInfo> page, bool after) {
+    // Two loads of the same edge can bring the same page: a file is listed once.
+    std::erase_if(page, [&](const CloudEpisodeFileInfo& entry) {
+        return std::find(m_list.begin(), m_list.end(), entry) != m_list.end();
+    });
+    m_list.insert(after ? m_list.end() : m_list.begin(), page.begin(), page.end());
 }
 
 toolkit::Task<std::optional<CloudEpisodeFileInfo>> BizEpisodeService::findNextVideo(std::string fid) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,8 @@ public:
     explicit BizEpisodeService(int pageSize = 25) : m_pageSize(pageSize) {}
 
     // Starts the list over for the scene's folder: the page before the current file,
-    // the file itself and the page after it.
+    // the file itself and the page after it. A newer start supersedes it: it then
+    // writes nothing more.
     [[nodiscard]] toolkit::Task<void> initEpisode(CloudFileSceneInfo scene);
     // One more page after (true) or before (false) the list.
     [[nodiscard]] toolkit::Task<void> loadMoreData(bool after);
@@ -41,11 +43,17 @@ private:
         std::vector<CloudEpisodeFileInfo> list;
     };
     [[nodiscard]] toolkit::Task<Page> fetch(CloudFileSceneInfo scene, bool after);
+    // Adds the entries the list does not hold yet at its end or its front.
+    void addPage(std::vector<CloudEpisodeFileInfo> page, bool after);
 
     int m_pageSize;
     std::vector<CloudEpisodeFileInfo> m_list;
     std::optional<CloudFileSceneInfo> m_scene;
     std::shared_ptr<toolkit::Completer<void>> m_initDone;
+    // Moves on with every start: a start writes only while it holds the current one.
+    std::uint64_t m_generation = 0;
+    // Expires with the service, so that an answer arriving later touches nothing.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace pelk

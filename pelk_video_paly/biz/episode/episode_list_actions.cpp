@@ -14,4 +14,11 @@ EpisodeListState EpisodeUpdateListAction::reduce(const EpisodeListState& state,
     return next;
 }
 
+EpisodeListState EpisodeEnableAutoPlayAction::reduce(const EpisodeListState& state,
+                                                     const EpisodeEnableAutoPlayAction&) {
+    auto next = state;
+    next.enableAutoPlay = true;
+    return next;
+}
+
 }  // namespace pelk

@@ -15,4 +15,9 @@ struct EpisodeUpdateListAction {
     static EpisodeListState reduce(const EpisodeListState& state, const EpisodeUpdateListAction& action);
 };
 
+// Allows the automatic play of the next episode again.
+struct EpisodeEnableAutoPlayAction {
+    static EpisodeListState reduce(const EpisodeListState& state, const EpisodeEnableAutoPlayAction& action);
+};
+
 }  // namespace pelk

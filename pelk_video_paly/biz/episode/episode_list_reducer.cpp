@@ -6,8 +6,9 @@
 namespace pelk {
 
 EpisodeListState episodeListReducer(const EpisodeListState& state, const toolkit::ActionRef& action) {
-    static const auto reducer = toolkit::SliceReducer<EpisodeListState>().on<EpisodeUpdateListAction>(
-        &EpisodeUpdateListAction::reduce);
+    static const auto reducer = toolkit::SliceReducer<EpisodeListState>()
+                                    .on<EpisodeUpdateListAction>(&EpisodeUpdateListAction::reduce)
+                                    .on<EpisodeEnableAutoPlayAction>(&EpisodeEnableAutoPlayAction::reduce);
     return reducer(state, action);
 }
 

@@ -9,6 +9,7 @@
 #include "pelk_video_paly/biz/document/doc_thunks.h"
 #include "pelk_video_paly/biz/episode/episode_list_actions.h"
 #include "pelk_video_paly/biz/note/note_actions.h"
+#include "pelk_video_paly/biz/series/store/control_series_panel.h"
 #include "pelk_video_paly/biz/subtitle/video_subtitle_reset.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/electron_channel.h"
@@ -137,9 +138,9 @@ void VideoManager::checkNotifyPlayerEvent(const vell::VideoStateEvent& event) {
     bridge4app().onPlayerEvent(event.eventId, std::move(params));
 }
 
-toolkit::Task<void> VideoManager::switchVideo(std::string fid, std::optional<std::string> fileName,
-                                              VideoFromType from, bool isAutoPlay,
-                                              std::optional<MediaSource> newVideoSrc) {
+toolkit::Task<SwitchOutcome> VideoManager::switchVideo(std::string fid, std::optional<std::string> fileName,
+                                                       VideoFromType from, bool isAutoPlay,
+                                                       std::optional<MediaSource> newVideoSrc) {
     const auto generation = ++m_switchGeneration;
     bool noPlayer = false;
     std::string failure;
@@ -147,10 +148,10 @@ toolkit::Task<void> VideoManager::switchVideo(std::string fid, std::optional<std
         if (from != VideoFromType::main) bridge4app().baseParams({{"video_entry_type", "switchInFlutter"}});
         if (isPrepared()) co_await videoManagerReactions().reportPlayProgress(*this);
         co_await destroy();
-        if (generation != m_switchGeneration) co_return;
-        co_await switchVideoInPlace(generation, fid, fileName.value_or(""), from, isAutoPlay,
-                                    std::move(newVideoSrc));
-        co_return;
+        if (generation != m_switchGeneration) co_return SwitchOutcome::superseded;
+        const SwitchOutcome outcome = co_await switchVideoInPlace(generation, fid, fileName.value_or(""),
+                                                                  from, isAutoPlay, std::move(newVideoSrc));
+        co_return outcome;
     } catch (const std::exception& e) {
         failure = e.what();
         noPlayer = !kestelController().playerController;
@@ -158,20 +159,22 @@ toolkit::Task<void> VideoManager::switchVideo(std::string fid, std::optional<std
     qCWarning(lcPlayback, "switch failed: %s", toolkit::redact(failure).c_str());
     toolkit::detach(
         DovrConsole::error("SWITCH ERROR:" + failure + " " + fileName.value_or(fid), true, "Loading"));
-    if (!noPlayer) co_return;
-    auto& source = mediaSource();
-    source.fid = fid;
-    source.fileName = fileName.value_or("");
-    toolkit::detach(recreatePlayer());
+    if (noPlayer) {
+        auto& source = mediaSource();
+        source.fid = fid;
+        source.fileName = fileName.value_or("");
+        toolkit::detach(recreatePlayer());
+    }
+    co_return SwitchOutcome::failed;
 }
 
-toolkit::Task<bool> VideoManager::switchVideoInPlace(std::uint64_t generation, std::string fid,
-                                                     std::string fileName, VideoFromType from,
-                                                     bool isAutoPlay,
-                                                     std::optional<MediaSource> newVideoSrc) {
+toolkit::Task<SwitchOutcome> VideoManager::switchVideoInPlace(std::uint64_t generation, std::string fid,
+                                                              std::string fileName, VideoFromType from,
+                                                              bool isAutoPlay,
+                                                              std::optional<MediaSource> newVideoSrc) {
     co_await resetVideoPlayerInfo(fid);
     // A newer switch took over while this one waited.
-    if (generation != m_switchGeneration) co_return false;
+    if (generation != m_switchGeneration) co_return SwitchOutcome::superseded;
     cancelPlayInfoOperation();
     store().dispatch(UpdateVideoLoadingStatusAction{.code = std::nullopt,
                                                     .data = std::nullopt,
@@ -204,17 +207,18 @@ toolkit::Task<bool> VideoManager::switchVideoInPlace(std::uint64_t generation, s
     next.fileName = fileName;
     m_mediaSource = std::move(next);
     co_await updateBusinessType(*this, kestelController(), mediaSource().from);
-    if (generation != m_switchGeneration) co_return false;
+    if (generation != m_switchGeneration) co_return SwitchOutcome::superseded;
     if (rebuilt && !previousSeriesId.empty()) mediaSource().seriesId = previousSeriesId;
     notifyObserver([&](VideoManagerEventObserver& o) { o.onWillPlayVideo(mediaSource(), from); });
 
     const PlayInfoResult result = co_await loadPlayInfo();
-    if (result.cancelled || !result.info) co_return false;
+    if (result.cancelled) co_return SwitchOutcome::superseded;
+    if (!result.info) co_return SwitchOutcome::failed;
     m_playInfoOperation.reset();
     if (!m_playerCreated) co_await initVELLPlayer(result.info);
     co_await playNewVideo(*result.info);
     resetPlayingStatus();
-    co_return true;
+    co_return SwitchOutcome::switched;
 }
 
 toolkit::Task<void> VideoManager::playNewVideo(PlayInfo playInfo) {
@@ -381,12 +385,9 @@ toolkit::Task<void> VideoManager::resetFileFeatureStates() {
     store().dispatch(CourseResetAction{});
     co_await store().dispatch(cleanAISummary());
     store().dispatch(NoteResetAction{});
-    if (windowState().style == WindowStyle::panel) {
-        co_await store().dispatch(updateWindowState(
-            seriesEnable()
-                ? UpdateWindowStateAction{.style = WindowStyle::panel, .panelState = PanelState::series}
-                : UpdateWindowStateAction{.style = WindowStyle::normal}));
-    }
+    // An open side panel follows the new video: its series, or closed without one.
+    if (windowState().style == WindowStyle::panel)
+        co_await store().dispatch(controlSeriesPanel(seriesEnable()));
 }
 
 void VideoManager::showEmptyEpisodeList(std::string fid) {

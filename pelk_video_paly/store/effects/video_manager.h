@@ -16,6 +16,7 @@
 #include "pelk_video_paly/model/subtitle_data/subtitle_info.h"
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 #include "pelk_video_paly/store/effects/play_info_host.h"
+#include "pelk_video_paly/store/effects/switch_outcome.h"
 #include "pelk_video_paly/store/effects/video_manager_event_observer.h"
 #include "pelk_video_paly/store/effects/video_user_inherit_options.h"
 #include "pelk_video_paly/store/effects/video_user_setting_manager.h"
@@ -51,11 +52,12 @@ public:
     [[nodiscard]] toolkit::Task<void> recreatePlayer();
     // Plays another video in the same window. `newVideoSrc` is the shell's complete
     // record when it asked for the change; otherwise one is built from the current.
-    // Never fails: a failed switch is logged.
-    [[nodiscard]] toolkit::Task<void> switchVideo(std::string fid, std::optional<std::string> fileName = {},
-                                                  VideoFromType from = VideoFromType::main,
-                                                  bool isAutoPlay = false,
-                                                  std::optional<MediaSource> newVideoSrc = {});
+    // Never throws: a failed switch is logged and told by the outcome.
+    [[nodiscard]] toolkit::Task<SwitchOutcome> switchVideo(std::string fid,
+                                                           std::optional<std::string> fileName = {},
+                                                           VideoFromType from = VideoFromType::main,
+                                                           bool isAutoPlay = false,
+                                                           std::optional<MediaSource> newVideoSrc = {});
     // The engine player goes; the player controller stays for the next source.
     [[nodiscard]] toolkit::Task<void> destroy();
 
@@ -178,10 +180,10 @@ private:
     // Starts a load of the current source that a newer one can cancel.
     [[nodiscard]] toolkit::Task<PlayInfoResult> loadPlayInfo();
     [[nodiscard]] toolkit::Task<void> initVELLPlayer(std::optional<PlayInfo> playInfo);
-    [[nodiscard]] toolkit::Task<bool> switchVideoInPlace(std::uint64_t generation, std::string fid,
-                                                         std::string fileName, VideoFromType from,
-                                                         bool isAutoPlay,
-                                                         std::optional<MediaSource> newVideoSrc);
+    [[nodiscard]] toolkit::Task<SwitchOutcome> switchVideoInPlace(std::uint64_t generation, std::string fid,
+                                                                  std::string fileName, VideoFromType from,
+                                                                  bool isAutoPlay,
+                                                                  std::optional<MediaSource> newVideoSrc);
     [[nodiscard]] toolkit::Task<void> playNewVideo(PlayInfo playInfo);
     void resetPlayingStatus();
     void checkNotifyPlayerEvent(const vell::VideoStateEvent& event);

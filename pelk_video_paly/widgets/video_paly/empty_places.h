@@ -56,11 +56,4 @@ public:
     using EmptyPlace::EmptyPlace;
 };
 
-// The next episode's auto-play alert.
-class EpisodeAutoPlayAlert : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
 }  // namespace pelk

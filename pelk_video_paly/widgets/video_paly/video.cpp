@@ -4,6 +4,7 @@
 
 #include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/biz/common/toast_overlay.h"
+#include "pelk_video_paly/biz/episode/widgets/episode_auto_play_alert.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/tosk_report.h"
 #include "pelk_video_paly/startup.h"
@@ -139,9 +140,8 @@ void Video::build(const VM& vm) {
     const bool pip = vm.style == WindowStyle::pip;
     m_playerContent->setInteractive(!pip);
     m_playerContent->setHoverOff(vm.hoverOff);
-    for (QWidget* normalOnly :
-         std::initializer_list<QWidget*>{m_cover, m_subtitle, m_spinner, m_toolbar, m_autoPlayAlert,
-                                         m_dovrToast, m_centerControl, m_header}) {
+    for (QWidget* normalOnly : std::initializer_list<QWidget*>{m_cover, m_subtitle, m_spinner, m_toolbar,
+                                                               m_dovrToast, m_centerControl, m_header}) {
         normalOnly->setVisible(!pip);
     }
     m_pipControl->setVisible(pip);
@@ -155,6 +155,8 @@ void Video::relayout() {
     const VM& vm = m_vm.viewModel();
     const QRect whole = rect();
     if (vm.style == WindowStyle::pip) {
+        // No alert over the picture-in-picture controls.
+        m_autoPlayAlert->placeIn(QRect());
         m_playerContent->setGeometry(whole);
         m_pipControl->setGeometry(whole);
         m_pipControl->raise();
@@ -166,8 +168,9 @@ void Video::relayout() {
     const QRect content = videoArea.adjusted(0, 0, -1, 0);
     m_playerContent->setGeometry(content);
     m_cover->placeIn(content);
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_autoPlayAlert, m_dovrToast,
-                                                          m_centerControl}) {
+    // The alert is the size of its panel: the video around it keeps its clicks.
+    m_autoPlayAlert->placeIn(content);
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_dovrToast, m_centerControl}) {
         layer->setGeometry(content);
     }
     m_toolbar->placeIn(content);

@@ -58,6 +58,7 @@ public:
     // The buffering spinner.
     VideoLoading* spinner() const { return m_spinner; }
     DovrToastWidget* dovrToastWidget() const { return m_dovrToast; }
+    EpisodeAutoPlayAlert* autoPlayAlert() const { return m_autoPlayAlert; }
     SidePanelContainer* sidePanel() const { return m_sidePanel; }
     Header* header() const { return m_header; }
     Toolbar* toolbar() const { return m_toolbar; }

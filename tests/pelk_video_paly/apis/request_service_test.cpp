@@ -72,6 +72,20 @@ TEST_F(RequestServiceTest, EveryRequestCarriesTheCommonQueryKeysReplacingTheCall
     EXPECT_EQ(seen, expected);
 }
 
+// The server reads the query form-decoded, a bare "+" as a space: every reserved
+// character of a value must go out percent-encoded.
+TEST_F(RequestServiceTest, QueryValuesReachAFormDecodingServerUnchanged) {
+    cloud.server.route("GET", "/q", [](const auto&) { return HttpAnswer::json("{}"); });
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"cur_value", "a&b+c#d.mp4"}, {"space", "e f"}, {"odd", "第一集=1%;/?"}, {"plus", "+"}};
+    RequestArgs args;
+    args.query = values;
+    ASSERT_EQ(get("/q", args).statusCode, 200);
+    const auto& seen = cloud.server.requests().back();
+    EXPECT_EQ(seen.path, "/q");
+    for (const auto& [key, value] : values) EXPECT_EQ(seen.queryValue(key), value) << key;
+}
+
 TEST_F(RequestServiceTest, TheAccessManagerHooksSeeEveryRequestAndTheUserAgentComesFromTheLaunch) {
     int finished = 0;
     pelk::installNetworkAccessHook([&finished](QNetworkAccessManager& manager) {

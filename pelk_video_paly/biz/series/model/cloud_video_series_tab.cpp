@@ -1,5 +1,6 @@
 #include "pelk_video_paly/biz/series/model/cloud_video_series_tab.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,34 @@ SeriesTabPtr CloudVideoSeriesTab::fromJson(const toolkit::Json& json) {
         }
     }
     return root;
+}
+
+std::string CloudVideoSeriesTab::uniqueKey() const {
+    if (!tabId.empty()) return tabId + "-" + name;
+    return (level ? std::to_string(*level) : std::string()) + ":" + name;
+}
+
+std::vector<std::shared_ptr<const CloudVideoSeriesTab>> CloudVideoSeriesTab::parentTabChain() const {
+    // The tab itself is not necessarily owned by a shared pointer the chain could name:
+    // an aliasing pointer that owns nothing stands for it.
+    std::vector<std::shared_ptr<const CloudVideoSeriesTab>> chain{
+        std::shared_ptr<const CloudVideoSeriesTab>(std::shared_ptr<const CloudVideoSeriesTab>(), this)};
+    for (auto parent = parentTab.lock(); parent; parent = parent->parentTab.lock()) {
+        // A cycle can only come from a tree built wrongly; it must not hang the window.
+        if (std::find(chain.begin(), chain.end(), parent) != chain.end()) break;
+        chain.push_back(parent);
+    }
+    return chain;
+}
+
+std::string CloudVideoSeriesTab::tabPath() const {
+    const auto chain = parentTabChain();
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin()) path += "/";
+        path += (*it)->name;
+    }
+    return path;
 }
 
 }  // namespace pelk

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pelk_video_paly/biz/series/model/cloud_video_tab_series_video.h"
+#include "toolkit/async/value_notifier.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -46,9 +47,19 @@ struct CloudVideoSeriesTab {
     // sent back when its children are requested.
     toolkit::Json json;
     bool isLoading = false;  // a request for the children is running
+    // What the tab's row shows of a running request for the children.
+    toolkit::ValueNotifier<bool> isLoadingValue{false};
 
     // Reads the tab and, however deep, its children.
     static SeriesTabPtr fromJson(const toolkit::Json& json);
+
+    // Tells tabs apart across levels: "<tabId>-<name>", or "<level>:<name>" for a tab
+    // without an id.
+    std::string uniqueKey() const;
+    // The tab itself, then its parent and grandparent, as far as they exist.
+    std::vector<std::shared_ptr<const CloudVideoSeriesTab>> parentTabChain() const;
+    // The names from the level-1 ancestor down to this tab, joined with "/".
+    std::string tabPath() const;
 };
 
 }  // namespace pelk

@@ -4,6 +4,7 @@
 
 #include "pelk_video_paly/biz/series/model/series_cms.h"
 #include "pelk_video_paly/utils/tools.h"
+#include "toolkit/time/clock.h"
 
 namespace pelk {
 
@@ -22,6 +23,35 @@ SeriesInfo SeriesInfo::fromJson(const toolkit::Json& json) {
     info.count = info.fileNum;
     info.seriesCoverUrl = ToolsExt::getString(json, "series_cover_url");
     return info;
+}
+
+SeriesInfo SeriesInfo::root() {
+    SeriesInfo info;
+    info.seriesName = "文件";
+    info.videoUpdatedAt = toolkit::Clock::nowMs();
+    return info;
+}
+
+SeriesInfo SeriesInfo::fromFileInfo(const FileInfo& folder) {
+    SeriesInfo info;
+    info.seriesName = folder.fileName.value_or("");
+    info.videoUpdatedAt = folder.updatedAt.value_or(0);
+    return info;
+}
+
+toolkit::Json SeriesInfo::toJson() const {
+    return {{"series_id", seriesId},
+            {"series_name", seriesName},
+            {"source", source},
+            {"file_num", fileNum},
+            {"play_progress", playProgress},
+            {"update_progress", updateProgress},
+            {"video_updated_at", videoUpdatedAt},
+            {"series_name_hl", seriesNameHl},
+            {"dir_fid", dirFid},
+            {"title", title},
+            {"count", count},
+            {"series_cover_url", seriesCoverUrl}};
 }
 
 bool SeriesInfo::isBackupSrc() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pelk_video_paly/model/file_info.h"
 #include "toolkit/json/json.h"
 
 namespace pelk {
@@ -23,6 +24,11 @@ struct SeriesInfo {
     std::string seriesCoverUrl;
 
     static SeriesInfo fromJson(const toolkit::Json& json);
+    // The drive's root folder as the header of a folder list: "文件", updated now.
+    static SeriesInfo root();
+    // An ordinary folder as the header of its list.
+    static SeriesInfo fromFileInfo(const FileInfo& folder);
+    toolkit::Json toJson() const;
 
     // A backup of the user's devices or chats rather than a series of named episodes.
     bool isBackupSrc() const;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pelk_video_paly/biz/series/service/series_api.h"
-
 namespace pelk {
 namespace {
 
@@ -90,59 +88,81 @@ std::string DataService::cursorValue(const CloudVideoTabSeriesVideo& entry) cons
 }
 
 void DataService::resetData() {
+    ++m_stateGeneration;
     m_tabs.clear();
     m_series.reset();
     m_rootTab.reset();
 }
 
-void DataService::completeStartUps() {
+void DataService::endStartUp(const std::shared_ptr<toolkit::Completer<void>>& signal) {
+    // A newer start-up is still on its way: whoever waits for this one waits for the
+    // state that one brings.
+    if (signal != m_initCompleter) return;
     auto running = std::move(m_runningStartUps);
     m_runningStartUps.clear();
-    for (const auto& signal : running) signal->complete();
+    for (const auto& pending : running) pending->complete();
+}
+
+SeriesPageQuery DataService::pageQuery(const char* direction, const SeriesTabPtr& tab) const {
+    SeriesPageQuery query;
+    query.direction = direction;
+    if (tab && isBackupSrc()) {
+        query.maxlShotAt = tab->maxlShotAt;
+        query.minlShotAt = tab->minlShotAt;
+    }
+    if (tab) query.fids = tab->fids;
+    query.seriesId = m_series ? m_series->seriesId : std::string();
+    query.sortRule = sortRule();
+    return query;
 }
 
 toolkit::Task<void> DataService::initData(std::string seriesId, std::string curFid, std::string fileName,
                                           std::int64_t lShotAt) {
     const std::weak_ptr<int> alive = m_alive;
-    m_initCompleter = std::make_shared<toolkit::Completer<void>>();
-    m_runningStartUps.push_back(m_initCompleter);
+    const auto signal = std::make_shared<toolkit::Completer<void>>();
+    m_initCompleter = signal;
+    m_runningStartUps.push_back(signal);
+    const std::uint64_t generation = ++m_stateGeneration;
+    const auto current = [&] { return !alive.expired() && generation == m_stateGeneration; };
     const CacheKey key(seriesId, curFid);
     if (const auto cached = sharedCache().get(key)) applyAnswers(*cached);
 
     auto tabResp = co_await requestSeriesTabList(curFid, seriesId, true);
     if (alive.expired()) co_return;
-    if (!tabResp || tabResp->isFail()) {
-        completeStartUps();
+    if (!current() || !tabResp || tabResp->isFail()) {
+        endStartUp(signal);
         co_return;
     }
     m_tabs = tabResp->tabs;
     m_series = tabResp->seriesInfo;
 
-    const auto pageQuery = [&](const char* direction) {
-        SeriesPageQuery query;
-        query.direction = direction;
-        const auto tab = selectTab();
-        if (tab && isBackupSrc()) {
-            query.maxlShotAt = tab->maxlShotAt;
-            query.minlShotAt = tab->minlShotAt;
-        }
-        if (tab) query.fids = tab->fids;
+    const auto aroundCurrent = [&](const char* direction) {
+        SeriesPageQuery query = pageQuery(direction, selectTab());
         query.seriesId = seriesId;
-        query.sortRule = sortRule();
         query.curFid = curFid;
         query.curValue = isBackupSrc() ? std::to_string(lShotAt) : fileName;
         return query;
     };
     // One after the other, the later page first: it holds the current entry.
-    auto afterResp = co_await requestSeriesTabVideoList(pageQuery("after"));
+    SeriesPageQuery afterQuery = aroundCurrent("after");
+    auto afterResp = co_await requestSeriesTabVideoList(std::move(afterQuery));
     if (alive.expired()) co_return;
-    auto beforeResp = co_await requestSeriesTabVideoList(pageQuery("before"));
+    if (!current()) {
+        endStartUp(signal);
+        co_return;
+    }
+    SeriesPageQuery beforeQuery = aroundCurrent("before");
+    auto beforeResp = co_await requestSeriesTabVideoList(std::move(beforeQuery));
     if (alive.expired()) co_return;
+    if (!current()) {
+        endStartUp(signal);
+        co_return;
+    }
 
     const CacheValue answers(tabResp, afterResp, beforeResp);
     applyAnswers(answers);
     if (succeeded(afterResp) && succeeded(beforeResp)) sharedCache().set(key, answers);
-    completeStartUps();
+    endStartUp(signal);
 }
 
 void DataService::applyAnswers(const CacheValue& answers) {
@@ -167,15 +187,7 @@ void DataService::applyAnswers(const CacheValue& answers) {
 toolkit::Task<std::vector<SeriesVideoPtr>> DataService::fetchVideoList(bool before, SeriesTabPtr tab,
                                                                        SeriesVideoPtr cursor) {
     const std::weak_ptr<int> alive = m_alive;
-    SeriesPageQuery query;
-    query.direction = before ? "before" : "after";
-    if (tab && isBackupSrc()) {
-        query.maxlShotAt = tab->maxlShotAt;
-        query.minlShotAt = tab->minlShotAt;
-    }
-    if (tab) query.fids = tab->fids;
-    query.seriesId = m_series ? m_series->seriesId : std::string();
-    query.sortRule = sortRule();
+    SeriesPageQuery query = pageQuery(before ? "before" : "after", tab);
     if (cursor) {
         query.curFid = cursor->fid();
         query.curValue = cursorValue(*cursor);
@@ -185,11 +197,46 @@ toolkit::Task<std::vector<SeriesVideoPtr>> DataService::fetchVideoList(bool befo
     std::vector<SeriesVideoPtr> page = answer->list;
     if (before) std::reverse(page.begin(), page.end());
     const SeriesTabPtr target = tab ? tab : selectTab();
-    if (target && !page.empty()) {
-        auto& videos = target->videos;
-        videos.insert(before ? videos.begin() : videos.end(), page.begin(), page.end());
-    }
+    if (!target) co_return page;
+    auto& videos = target->videos;
+    // Two loads of the same edge can bring the same page: a file is listed once.
+    std::erase_if(page, [&](const SeriesVideoPtr& entry) {
+        return !entry || findEntry(videos, entry->fid()) != videos.end();
+    });
+    videos.insert(before ? videos.begin() : videos.end(), page.begin(), page.end());
     co_return page;
+}
+
+toolkit::Task<void> DataService::switchToTab(SeriesTabPtr tab) {
+    if (!tab) co_return;
+    const std::weak_ptr<int> alive = m_alive;
+    const auto chain = tab->parentTabChain();
+    for (const auto& candidate : allTabs()) {
+        candidate->selected = std::any_of(chain.begin(), chain.end(),
+                                          [&](const auto& link) { return link.get() == candidate.get(); });
+    }
+    if (!tab->videos.empty()) co_return;
+    SeriesPageQuery firstPage = pageQuery("after", tab);
+    const auto answer = co_await requestSeriesTabVideoList(std::move(firstPage));
+    if (alive.expired() || !succeeded(answer)) co_return;
+    std::vector<SeriesVideoPtr> first;
+    if (answer->cur) first.push_back(answer->cur);
+    first.insert(first.end(), answer->list.begin(), answer->list.end());
+    tab->videos = std::move(first);
+}
+
+toolkit::Task<void> DataService::fetchSubTabs(std::string curFid, SeriesTabPtr tab) {
+    if (!tab) co_return;
+    const std::weak_ptr<int> alive = m_alive;
+    const std::string seriesId = m_series ? m_series->seriesId : std::string();
+    std::optional<toolkit::Json> record = tab->json;
+    const auto answer = co_await requestSeriesTabList(std::move(curFid), seriesId, false, std::move(record));
+    if (alive.expired() || !answer || answer->isFail()) co_return;
+    for (const auto& child : answer->tabs) {
+        child->parentTab = tab;
+        child->selected = false;
+    }
+    tab->subTabs = answer->tabs;
 }
 
 toolkit::Task<SeriesVideoPtr> DataService::findNextVideo(std::string fid) {

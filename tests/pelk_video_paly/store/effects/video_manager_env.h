@@ -44,6 +44,11 @@ public:
     // Runs a task of the manager to its end, answering the shell on the way, then lets
     // the engine start what it was asked to.
     void run(toolkit::Task<void> task);
+    // The same for a task with a result, which is dropped.
+    template <class T>
+    void run(toolkit::Task<T> task) {
+        run([](toolkit::Task<T> inner) -> toolkit::Task<void> { co_await std::move(inner); }(std::move(task)));
+    }
     // Answers the shell and moves the cloud and the clock on until `done` holds (work
     // that nothing hands over as a task, such as a view's start).
     void runUntil(const std::function<bool()>& done);

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <memory>
+
+#include "pelk_video_paly/biz/common/toast.h"
+#include "pelk_video_paly/biz/episode/widgets/episode_auto_play_alert.h"
+#include "pelk_video_paly/biz/episode/widgets/play_next_icon.h"
+#include "pelk_video_paly/component/popover.h"
+#include "pelk_video_paly/electron_channel.h"
+#include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/effects/video_manager.h"
+#include "pelk_video_paly/store/window_actions.h"
+#include "pelk_video_paly/utils/window_service.h"
+#include "pelk_video_paly/widgets/page_background.h"
+#include "pelk_video_paly/widgets/video_paly/video.h"
+#include "tests/pelk_video_paly/support/window_env.h"
+#include "tests/support/test_env.h"
+#include "toolkit/async/event_loop.h"
+
+// The next-episode views drawn on the offscreen platform and checked by their pixels;
+// with PELK_SCREENSHOT_DIR set each picture is also left there for review
+// (scripts/screenshots.sh does so).
+namespace {
+
+using toolkit::Json;
+
+const Json kNext = {{"fid", "drive_v2"},
+                    {"file_name", "第二集 山路，一段很长很长的名字用来看两行怎样折断.mp4"},
+                    {"size", 10485760},
+                    {"duration", 754}};
+
+QImage save(const QImage& image, const char* state) {
+    const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
+    }
+    return image;
+}
+
+bool isWhite(const QColor& c) {
+    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+int whiteIn(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += isWhite(image.pixelColor(x, y));
+    return n;
+}
+
+class EpisodeScreenshots : public ::testing::Test {
+protected:
+    testenv::WindowEnv window;
+};
+
+TEST_F(EpisodeScreenshots, AutoPlayAlertOverTheVideo) {
+    pelk::electronChannel().initArgs({"--env=daily", "--playerId=p1", "--type=cloud", "--subType=video",
+                                      "--from=list", "--fid=drive_v1", "--uid=u1"});
+    auto video = std::make_unique<pelk::Video>();
+    video->resize(1200, 678);
+    video->show();
+    window.answerUserInfo();
+    toolkit::drainPosted();
+    pelk::store().dispatch(pelk::UpdateWindowStateAction{.style = pelk::WindowStyle::normal});
+    pelk::windowService().windowSize = QSize(1200, 678);
+    auto* alert = video->autoPlayAlert();
+    alert->onNextPlayVideoChange(kNext);
+    alert->onDidUpdateProgress(597000, 600000);
+    ASSERT_TRUE(alert->isShown());
+    const QImage image = save(video->grab().toImage(), "auto_play_alert");
+
+    // 177 px from the left, 92 px above the bottom, 397 × 137.
+    EXPECT_EQ(alert->geometry(), QRect(177, 678 - 92 - 137, 397, 137));
+    // The frosted fill inside the panel, the black page outside it.
+    const QColor inside = image.pixelColor(alert->x() + 200, alert->y() + 80);
+    EXPECT_NEAR(inside.red(), 0x1F * 0.95, 4);
+    EXPECT_EQ(image.pixelColor(alert->x() - 5, alert->y() + 80), QColor(Qt::black));
+    // White text: the countdown and the two labels.
+    EXPECT_GT(whiteIn(image, QRect(alert->x() + 12, alert->y() + 95, 200, 30)), 20);
+    EXPECT_GT(whiteIn(image, alert->playButton()->geometry().translated(alert->pos())), 10);
+    video.reset();
+    testenv::clock().advance(pelk::Toast::kDefaultLifetimeMs + 3000);
+    window.shell.answerAll();
+}
+
+TEST_F(EpisodeScreenshots, NextEpisodeCardOnHover) {
+    auto host = std::make_unique<QWidget>();
+    pelk::fillPageBackground(host.get(), Qt::black);
+    host->resize(900, 360);
+    pelk::videoManager().nextFile = kNext;
+    auto* icon = new pelk::PlayNextIcon(host.get());
+    icon->move(20, 300);
+    host->show();
+    QTest::mouseMove(host->windowHandle(), QPoint(5, 5));
+    QTest::mouseMove(host->windowHandle(), QPoint(40, 315));
+    ASSERT_TRUE(icon->popover()->isOpen());
+    const QImage image = save(host->grab().toImage(), "next_episode_card");
+    const QRect card = icon->popover()->content()->geometry();
+    EXPECT_EQ(card.height(), 125);
+    // The empty thumbnail area stays the page's colour under the frosted fill; the
+    // name and "下个视频" are white.
+    EXPECT_GT(whiteIn(image, QRect(card.left() + 16 + 99 + 10, card.top() + 16, 200, 40)), 20);
+    EXPECT_GT(whiteIn(image, QRect(card.left() + 16, card.bottom() - 30, 80, 24)), 10);
+    EXPECT_EQ(whiteIn(image, QRect(card.left() + 16, card.top() + 16, 99, 62)), 0);
+    // The white icon.
+    EXPECT_GT(whiteIn(image, icon->geometry().adjusted(12, 0, 0, 0)), 10);
+    pelk::videoManager().nextFile.reset();
+}
+
+}  // namespace
