@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "pelk_video_paly/biz/ai/ai_summary_tab.h"
-#include "pelk_video_paly/biz/courseware/course_actions.h"
+#include "pelk_video_paly/biz/courseware/course_thunks.h"
 #include "pelk_video_paly/biz/document/doc_thunks.h"
 #include "pelk_video_paly/biz/episode/episode_list_actions.h"
 #include "pelk_video_paly/biz/note/note_actions.h"
@@ -378,7 +378,7 @@ toolkit::Task<void> VideoManager::resetSubtitleState() {
 
 toolkit::Task<void> VideoManager::resetFileFeatureStates() {
     co_await resetVideoDocState();
-    store().dispatch(CourseResetAction{});
+    resetVideoCourseState();
     co_await store().dispatch(cleanAISummary());
     store().dispatch(NoteResetAction{});
     if (windowState().style == WindowStyle::panel) {
