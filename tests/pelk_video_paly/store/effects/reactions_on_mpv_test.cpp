@@ -287,6 +287,8 @@ TEST_F(ReactionsOnMpv, AnInsertedCoursewareFrameIsTheClipsPictureUploaded) {
     EXPECT_EQ(QDir(cache.path()).entryList(QDir::Files), QStringList()) << "nothing beside the folder";
     pelk::resetVideoCourseState();
     pelk::setCoursewareFlows(nullptr);
+    // The insert's toast goes with its hiding timer.
+    testenv::clock().advance(5000);
 }
 
 }  // namespace
