@@ -96,6 +96,29 @@ TEST_F(CourseOpenTabTest, AWindowOpenedOnACoursewareShowsItsTab) {
     EXPECT_EQ(env.stats("fact.click", "tabbar_switch").at(0)["to"], "ppt");
 }
 
+TEST_F(CourseOpenTabTest, TheAIButtonShowsATabTheCheckDidNotOffer) {
+    struct Case {
+        const char* name;
+        std::optional<CourseSupport> support;
+        bool forced;
+    };
+    CourseSupport hidden = support();
+    hidden.entrySupport = false;
+    const Case cases[] = {
+        {"no record", std::nullopt, true}, {"not offered", hidden, true}, {"offered", support(), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetVideoCourseState();
+        store().dispatch(CourseUpdateAction{.support = c.support});
+        const auto before = env.stats("fact.exposure", "tabbar_ai_ppt").size();
+        env.dispatch(forceOpenCourseEntry());
+        env.dispatch(forceOpenCourseEntry());
+        EXPECT_EQ(slice().forceShowEntry, c.forced);
+        EXPECT_EQ(env.stats("fact.exposure", "tabbar_ai_ppt").size() - before, c.forced ? 1u : 0u)
+            << "once, however often the button is pressed";
+    }
+}
+
 class CourseGenerationTest : public testenv::CoursewareTest {
 protected:
     CourseGenerationTest() { store().dispatch(CourseUpdateAction{.support = support()}); }
@@ -244,7 +267,8 @@ TEST_F(CourseGenerationTest, TheServicesRefusalsEndInTheirPanelStates) {
 }
 
 TEST_F(CourseGenerationTest, RetryAsksAgainForTheTaskOrSubmitsWithoutOne) {
-    service->pollsToFinish = 5;
+    // No poll between the two: the task stays generating.
+    service->gapMs = 0;
     env.dispatch(retryCourse());
     ASSERT_EQ(env.aiRequests(kSubmit).size(), 1u) << "no task yet";
     env.dispatch(retryCourse());
