@@ -4,6 +4,8 @@
 
 #include "pelk_video_paly/biz/common/show_strong_toast.h"
 #include "pelk_video_paly/biz/courseware/course_service.h"
+#include "pelk_video_paly/store/effects/video_manager.h"
+#include "pelk_video_paly/store/window_actions.h"
 #include "tests/pelk_video_paly/biz/courseware/course_env.h"
 
 namespace pelk {
@@ -109,6 +111,24 @@ TEST_F(CourseDeleteTest, ACoursewareGoneFromTheServerEndsOnTheErrorView) {
     EXPECT_EQ(ids().size(), 3u);
     EXPECT_TRUE(env.aiRequests(kUpdate).empty());
     EXPECT_FALSE(slice().isEditing);
+}
+
+TEST_F(CourseDeleteTest, AnEditHeldAcrossASwitchLeavesTheNewVideoAlone) {
+    env.cloud.server.hold("POST", kUpdate);
+    env.cloud.server.script("POST", kUpdate, HttpAnswer::json(R"({"code":1,"msg":"x"})", 400));
+    auto outcome = probe::observe(store().dispatch(deleteCoursewareNode(pageAt(0))));
+    testenv::detail::settleOnRealEvents([&] { return !env.cloud.server.requestsTo(kUpdate).empty(); }, 5000);
+    store().dispatch(UpdateWindowStateAction{.style = WindowStyle::normal});
+    store().dispatch(UpdateFileInfoAction{.fid = "v2"});
+    testenv::waitFor(videoManager().resetFileFeatureStates());
+    const auto cleaned = slice();
+    env.cloud.server.release("POST", kUpdate);
+    testenv::continueOnCloud(outcome);
+    EXPECT_EQ(slice(), cleaned);
+    EXPECT_FALSE(slice().data);
+    EXPECT_FALSE(isCoursePollingArmed());
+    EXPECT_FALSE(toast() && toast()->text == "课件节点删除失败，请稍后再重试")
+        << "a failure of the old video";
 }
 
 TEST_F(CourseDeleteTest, CopyingAPageWithoutAPictureOnlyCounts) {
