@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "fake_cloud/course_routes.h"
+
 namespace fake_cloud {
 namespace {
 
@@ -57,6 +59,7 @@ HttpAnswer docCheck(const QString& dir, const HttpRequest& request) {
 std::shared_ptr<AISummaryTasks> installAIRoutes(FakeCloudServer& server, const QString& fixturesDir) {
     auto summary = std::make_shared<AISummaryTasks>(fixturesDir);
     installAISummaryRoutes(server, summary);
+    installCoursewareRoutes(server, fixturesDir);
     server.route("GET", "/ai/check",
                  [fixturesDir, summary](const HttpRequest& r) { return check(fixturesDir, *summary, r); });
     server.route("GET", "/ai/doc/check",

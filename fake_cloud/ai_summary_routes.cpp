@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "fake_cloud/ai_service_json.h"
 #include "toolkit/json/json_parse.h"
 
 namespace fake_cloud {
@@ -13,27 +14,9 @@ constexpr int kTranscript = 101;
 constexpr int kAbstract = 102;
 constexpr int kMindMap = 103;
 constexpr int kChapters = 104;
-constexpr int kRunning = 1;
-constexpr int kFinished = 2;
-constexpr int kFailed = 3;
-
-HttpAnswer aiReply(const Json& data) {
-    return HttpAnswer::json(Json{{"code", 0}, {"msg", "ok"}, {"data", data}}.dump());
-}
-
-HttpAnswer aiRefusal(int code, const std::string& msg, int status = 400) {
-    return HttpAnswer::json(Json{{"code", code}, {"msg", msg}}.dump(), status);
-}
-
-Json bodyOf(const HttpRequest& request) {
-    auto body = toolkit::tryParseJson(std::string_view(request.body.constData(), request.body.size()));
-    return body && body->is_object() ? *body : Json::object();
-}
-
-std::string textAt(const Json& map, const char* key) {
-    const auto it = map.find(key);
-    return it != map.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+constexpr int kSummaryRunning = 1;
+constexpr int kSummaryFinished = 2;
+constexpr int kSummaryFailed = 3;
 
 int intAt(const Json& map, const char* key) {
     const auto it = map.find(key);
@@ -50,10 +33,6 @@ std::vector<std::string> splitIds(const std::string& text) {
         from = comma + 1;
     }
     return out;
-}
-
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.front() != '.';
 }
 
 Json chapters(std::int64_t durationMs) {
@@ -78,7 +57,7 @@ Json chapters(std::int64_t durationMs) {
 
 std::vector<AISummaryTasks::SummaryTask>* AISummaryTasks::tasksOf(const std::string& fid) {
     if (const auto it = m_videos.find(fid); it != m_videos.end()) return &it->second;
-    if (!isPlainName(fid)) return nullptr;
+    if (!isPlainFixtureName(fid)) return nullptr;
     // A video the check fixture lists tasks for.
     QFile file(m_fixturesDir + "/ai_check/" + QString::fromStdString(fid) + ".json");
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
@@ -92,26 +71,26 @@ std::vector<AISummaryTasks::SummaryTask>* AISummaryTasks::tasksOf(const std::str
     auto& tasks = m_videos[fid];
     for (const auto& t : *list) {
         SummaryTask task{
-            .id = textAt(t, "task_id"), .type = intAt(t, "task_type"), .status = intAt(t, "status")};
-        if (task.status == kRunning) start(task);
+            .id = aiTextAt(t, "task_id"), .type = intAt(t, "task_type"), .status = intAt(t, "status")};
+        if (task.status == kSummaryRunning) start(task);
         tasks.push_back(task);
     }
     return &tasks;
 }
 
 void AISummaryTasks::start(SummaryTask& task) const {
-    task.status = kRunning;
+    task.status = kSummaryRunning;
     task.pollsLeft = pollsToFinish;
     task.tqGap = gapMs;
 }
 
 Json AISummaryTasks::plain(const SummaryTask& task) const {
-    const bool running = task.status == kRunning;
+    const bool running = task.status == kSummaryRunning;
     return {{"task_id", task.id},
             {"task_type", task.type},
             {"status", task.status},
-            {"msg", task.status == kFailed ? "生成失败" : ""},
-            {"error_code", task.status == kFailed ? 500 : 0},
+            {"msg", task.status == kSummaryFailed ? "生成失败" : ""},
+            {"error_code", task.status == kSummaryFailed ? 500 : 0},
             {"tq_gap", running ? task.tqGap : 0},
             {"predict_complete_time", running ? task.pollsLeft * task.tqGap / 1000 : 0}};
 }
@@ -119,7 +98,7 @@ Json AISummaryTasks::plain(const SummaryTask& task) const {
 Json AISummaryTasks::withContent(const SummaryTask& task, const std::string& fid,
                                  const std::string& host) const {
     Json object = plain(task);
-    if (task.status != kFinished) return object;
+    if (task.status != kSummaryFinished) return object;
     switch (task.type) {
         case kTranscript:
             object["transcription_detail"] = transcriptionDetail(transcript);
@@ -144,8 +123,8 @@ Json AISummaryTasks::withContent(const SummaryTask& task, const std::string& fid
 }
 
 HttpAnswer AISummaryTasks::submit(const HttpRequest& request) {
-    const std::string fid = textAt(bodyOf(request), "video_fid");
-    if (!isPlainName(fid)) return aiRefusal(400, "参数错误");
+    const std::string fid = aiTextAt(aiBodyOf(request), "video_fid");
+    if (!isPlainFixtureName(fid)) return aiRefusal(400, "参数错误");
     auto& tasks = m_videos[fid];
     tasks.clear();
     for (const int type : {kTranscript, kAbstract, kChapters, kMindMap}) {
@@ -167,8 +146,8 @@ HttpAnswer AISummaryTasks::result(const HttpRequest& request) {
     for (const auto& id : splitIds(request.queryValue("task_ids").value_or(""))) {
         for (auto& task : *tasks) {
             if (task.id != id) continue;
-            if (task.status == kRunning && --task.pollsLeft <= 0)
-                task.status = failingTypes.contains(task.type) ? kFailed : kFinished;
+            if (task.status == kSummaryRunning && --task.pollsLeft <= 0)
+                task.status = failingTypes.contains(task.type) ? kSummaryFailed : kSummaryFinished;
             list.push_back(withContent(task, fid, host));
         }
     }
@@ -176,22 +155,22 @@ HttpAnswer AISummaryTasks::result(const HttpRequest& request) {
 }
 
 HttpAnswer AISummaryTasks::retry(const HttpRequest& request) {
-    const Json body = bodyOf(request);
-    auto* tasks = tasksOf(textAt(body, "video_fid"));
+    const Json body = aiBodyOf(request);
+    auto* tasks = tasksOf(aiTextAt(body, "video_fid"));
     if (!tasks) return aiRefusal(404, "任务不存在");
-    for (const auto& id : splitIds(textAt(body, "task_ids")))
+    for (const auto& id : splitIds(aiTextAt(body, "task_ids")))
         for (auto& task : *tasks)
             if (task.id == id) start(task);
     return aiReply(Json::object());
 }
 
 HttpAnswer AISummaryTasks::exportDoc(const HttpRequest& request) {
-    const Json body = bodyOf(request);
-    if (textAt(body, "task_id").empty() || textAt(body, "file_name").empty())
+    const Json body = aiBodyOf(request);
+    if (aiTextAt(body, "task_id").empty() || aiTextAt(body, "file_name").empty())
         return aiRefusal(400, "参数错误");
     ++m_exports;
     return aiReply(
-        {{"fid", "export_" + std::to_string(m_exports)}, {"pdir_fid", "dir_" + textAt(body, "video_fid")}});
+        {{"fid", "export_" + std::to_string(m_exports)}, {"pdir_fid", "dir_" + aiTextAt(body, "video_fid")}});
 }
 
 HttpAnswer AISummaryTasks::mindMap(const HttpRequest& request) const {

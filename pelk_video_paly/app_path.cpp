@@ -33,6 +33,11 @@ std::string engineDefaultCacheElsewhere() {
 AppPath::AppPath()
     : directoryExists([](const std::string& dir) { return QDir(QString::fromStdString(dir)).exists(); }) {}
 
+std::optional<std::string> AppPath::capturePath() const {
+    if (!cachePath || cachePath->empty()) return std::nullopt;
+    return joined({*cachePath, "course"});
+}
+
 AppPath& AppPath::instance() {
     return toolkit::Singleton<AppPath>::instance();
 }

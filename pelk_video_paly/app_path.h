@@ -23,6 +23,10 @@ public:
     std::optional<std::string> kestelDefCachePath;
     std::optional<std::string> kestelCachePath;
 
+    // "course" under the cache: where frame captures are written for upload. Nothing
+    // while the cache is unknown.
+    std::optional<std::string> capturePath() const;
+
     // Whether a directory exists; tests stand in for the disks.
     std::function<bool(const std::string& dir)> directoryExists;
 

@@ -4,7 +4,7 @@
 #include <clocale>
 
 #include "plugins/engine_channel.h"
-#include "plugins/mpv_engine/frame_capture.h"
+#include "plugins/frame_capture.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/texture/shared_gl.h"
@@ -187,12 +187,10 @@ void MpvEngine::release(std::int64_t textureId) {
 toolkit::Task<Json> MpvEngine::captureFrame(Json args) {
     const auto player = require(args);
     const auto path = QString::fromStdString(argument<std::string>(args, "filePath"));
-    const auto cacheDir = m_globalOptions.find(mpv::kCacheDirKey);
-    const auto target = mpv::captureTarget(
-        cacheDir == m_globalOptions.end() ? QString() : QString::fromStdString(cacheDir->second), path);
+    const auto target = plugins::captureTarget(plugins::captureRoots(m_globalOptions), path);
     if (!target) co_return false;
     const QImage frame = co_await player->captureFrame();
-    co_return mpv::writeJpeg(frame, *target);
+    co_return plugins::writeJpeg(frame, *target);
 }
 
 std::int64_t MpvEngine::positionMs(std::int64_t textureId) const {

@@ -29,7 +29,6 @@ std::optional<PropertyWrite> propertyForOption(const std::string& key, const std
 inline constexpr const char* kCurrentAudioKey = "ro.instance.current_audio";
 inline constexpr const char* kIsHdrKey = "ro.metadata.is_hdr";
 inline constexpr const char* kAddSubtitleKey = "rw.instance.add_subtitle";
-inline constexpr const char* kCacheDirKey = "rw.global.cache_dir";
 
 // "Name: value" lines for mpv's HTTP header list from the create call's header map.
 // Entries that could split a line or smuggle a second header are dropped, and so is

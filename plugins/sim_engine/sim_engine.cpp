@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "plugins/engine_channel.h"
+#include "plugins/frame_capture.h"
 #include "toolkit/channels/event_channel.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/json/json_parse.h"
@@ -167,7 +168,8 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
         return it == p.options.end() ? std::string() : it->second;
     }
     if (m == "getMetaData") return p.media.metaData;
-    if (m == "getCurrentVideoFrame") return !engine_channel::argument<std::string>(a, "filePath").empty();
+    if (m == "getCurrentVideoFrame")
+        return captureFrame(p, engine_channel::argument<std::string>(a, "filePath"));
     if (m == "releaseExtendChannel") {
         p.extendReleased = true;
         return nullptr;
@@ -231,6 +233,17 @@ void SimEngine::sendInitialized(Player& p) {
                              {"height", p.media.height},
                              {"needFristFrameCallback", false}});
     p.videoSink.success(Json{{"event", "onHDRStatus"}, {"status", 0}});
+}
+
+// A small picture of the playing frame's colour, at the media's shape, under the rule
+// the real engine keeps: only inside a capture folder the app named.
+bool SimEngine::captureFrame(const Player& p, const std::string& path) const {
+    const auto target = captureTarget(captureRoots(m_globalOptions), QString::fromStdString(path));
+    if (!target) return false;
+    QImage frame(QSize(p.media.width, p.media.height).scaled(160, 160, Qt::KeepAspectRatio),
+                 QImage::Format_RGB32);
+    frame.fill(frameColourAt(positionOf(p)));
+    return writeJpeg(frame, *target);
 }
 
 std::int64_t SimEngine::positionOf(const Player& p) const {

@@ -114,6 +114,7 @@ private:
     void finish(Player& p);
     void dispose(Player& p);
     std::int64_t positionOf(const Player& p) const;
+    bool captureFrame(const Player& p, const std::string& path) const;
     // Leaves the frame of the current position in the player's texture, once per position.
     void publishFrame(Player& p);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace pelk {
 // Replaces the fields it carries; the loading statistic's bookkeeping is not among them.
 struct CourseUpdateAction {
     std::optional<CourseSupport> support;
+    // Also the object the slice already holds, changed in place: the update announces it.
+    std::optional<std::shared_ptr<CourseData>> data;
     std::optional<CoursePanelState> panelState;
     std::optional<bool> forceShowEntry;
     std::optional<bool> isRegenerating;

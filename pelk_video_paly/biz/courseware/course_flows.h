@@ -20,5 +20,7 @@ public:
 CoursewareFlows& coursewareFlows();
 // nullptr goes back to doing nothing.
 void setCoursewareFlows(std::shared_ptr<CoursewareFlows> flows);
+// Puts the courseware tab's own flows in place (at start-up).
+void installCoursewareFlows();
 
 }  // namespace pelk

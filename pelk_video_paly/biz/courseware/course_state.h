@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "pelk_video_paly/biz/courseware/course_data.h"
 #include "pelk_video_paly/biz/courseware/course_panel_state.h"
 #include "pelk_video_paly/biz/courseware/course_support.h"
 
@@ -14,6 +16,11 @@ struct CourseState {
     CoursePanelState panelState = CoursePanelState::init;
     // The support check's answer; none until it has decided.
     std::optional<CourseSupport> support;
+    // The current courseware and its task. The flows change it in place and dispatch it
+    // again; each such update bumps `dataRevision`, so a comparison of slices sees the
+    // change without walking the pages.
+    std::shared_ptr<CourseData> data;
+    std::uint64_t dataRevision = 0;
     // Show the tab even when the support check does not offer it.
     bool forceShowEntry = false;
     bool isRegenerating = false;
@@ -28,6 +35,11 @@ struct CourseState {
 
     // The check offers the courseware tab.
     bool supportEntry() const { return support && support->entrySupport; }
+    bool hasData() const { return data != nullptr; }
+    bool hasTask() const { return (support && support->task) || (data && data->task); }
+    // The task of `data`, else the check's.
+    std::string taskId() const;
+    std::string taskMsg() const;
 
     bool operator==(const CourseState&) const = default;
 };

@@ -14,4 +14,12 @@ CourseTask CourseTask::fromJson(const toolkit::Json& json) {
     return task;
 }
 
+CourseTask CourseTask::fromReply(const toolkit::Json& body) {
+    const auto& data = ToolsExt::at(body, "data");
+    if (ToolsExt::getInt(body, "code") != 0 || data.is_null()) return {};
+    CourseTask task = fromJson(data);
+    task.aiFinish = ToolsExt::getBool(data, "ai_finish");
+    return task;
+}
+
 }  // namespace pelk

@@ -19,8 +19,11 @@ struct CourseTask {
     bool aiFinish = false;
     std::int64_t tqGap = -1;  // ms the server asks to wait before asking again
 
-    // From the task object, read leniently.
+    // From the task object, read leniently ("ai_finish" is not among its keys).
     static CourseTask fromJson(const toolkit::Json& json);
+    // From a whole reply {code, msg, data}: the task in "data" when the code is 0, else a
+    // task with neither id nor status.
+    static CourseTask fromReply(const toolkit::Json& body);
 
     bool operator==(const CourseTask&) const = default;
 };

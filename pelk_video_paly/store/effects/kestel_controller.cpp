@@ -1,5 +1,6 @@
 #include "pelk_video_paly/store/effects/kestel_controller.h"
 
+#include <QDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "pelk_video_paly/app_path.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/effects/crash_safe_url.h"
@@ -71,6 +73,15 @@ toolkit::Task<void> KestelController::kestelInitialization() {
     co_await vell::VideoPlayerPlatform::instance().init(kestelEnvironment().kestelPath());
     co_await kestelEnvironment().initAppPath();
     co_await initKestelCachePath();
+    co_await initCaptureDir();
+}
+
+// Frame captures go to a folder of the app's own, which the engine is told to accept
+// whether or not the video cache is on.
+toolkit::Task<void> KestelController::initCaptureDir() {
+    const auto path = appPath().capturePath();
+    if (!path || !QDir().mkpath(QString::fromStdString(*path))) co_return;
+    co_await setGlobalOption("rw.global.capture_dir", *path);
 }
 
 toolkit::Task<void> KestelController::initKestelCachePath() {

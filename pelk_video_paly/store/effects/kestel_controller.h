@@ -86,6 +86,7 @@ public:
     [[nodiscard]] toolkit::Task<bool> getCurrentVideoFrame(std::string filePath);
     [[nodiscard]] toolkit::Task<void> pruneCacheOnPlay();
     [[nodiscard]] toolkit::Task<void> initKestelCachePath();
+    [[nodiscard]] toolkit::Task<void> initCaptureDir();
 
 private:
     [[nodiscard]] toolkit::Task<void> kestelInitialization();

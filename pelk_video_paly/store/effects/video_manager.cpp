@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "pelk_video_paly/biz/ai/ai_summary_tab.h"
-#include "pelk_video_paly/biz/courseware/course_actions.h"
+#include "pelk_video_paly/biz/courseware/course_thunks.h"
 #include "pelk_video_paly/biz/document/doc_thunks.h"
 #include "pelk_video_paly/biz/episode/episode_list_actions.h"
 #include "pelk_video_paly/biz/note/note_actions.h"
@@ -382,7 +382,7 @@ toolkit::Task<void> VideoManager::resetSubtitleState() {
 
 toolkit::Task<void> VideoManager::resetFileFeatureStates() {
     co_await resetVideoDocState();
-    store().dispatch(CourseResetAction{});
+    resetVideoCourseState();
     co_await store().dispatch(cleanAISummary());
     store().dispatch(NoteResetAction{});
     // An open side panel follows the new video: its series, or closed without one.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
@@ -17,6 +18,28 @@ class FixedConnectivity : public toolkit::ConnectivityBackend {
 public:
     toolkit::ConnectivityResult result = toolkit::ConnectivityResult::wifi;
     toolkit::Task<toolkit::ConnectivityResult> checkConnectivity() override { co_return result; }
+};
+
+// Counts the pauses the video manager announces, and how many requests for the main
+// window the shell had received at the first one: a purchase page or a folder opened
+// after the pause leaves the video still.
+class PauseWatch : public pelk::VideoManagerEventObserver {
+public:
+    explicit PauseWatch(FakeShell& shell) : m_shell(shell) { pelk::videoManager().addObserver(this); }
+    ~PauseWatch() override { pelk::videoManager().removeObserver(this); }
+    PauseWatch(const PauseWatch&) = delete;
+    PauseWatch& operator=(const PauseWatch&) = delete;
+
+    void onPlayStateChange(bool playing) override {
+        if (playing) return;
+        if (pauses++ == 0) mainWindowRequestsAtFirstPause = m_shell.requests("sys.evokeMainWindow").size();
+    }
+
+    int pauses = 0;
+    std::size_t mainWindowRequestsAtFirstPause = 0;
+
+private:
+    FakeShell& m_shell;
 };
 
 // A feature check's surroundings: the fake cloud (also standing in for the AI

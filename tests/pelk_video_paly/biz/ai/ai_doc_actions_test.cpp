@@ -156,8 +156,13 @@ TEST_F(SubmitDocTest, RefusalsLeadToThePurchasePageTheAllowancePageOrTheErrorPag
         const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
         const auto statsBefore = env.stats("fact.others", "ai_summary_generation_result").size();
         env.cloud.server.script("POST", kSubmit, c.reply);
+        testenv::PauseWatch pauses(env.shell);
         env.dispatch(SubmitDocAction{});
         EXPECT_EQ(slice().pageStatus, c.status);
+        EXPECT_EQ(pauses.pauses, c.pay ? 1 : 0) << "only the purchase page pauses the video";
+        if (c.pay) {
+            EXPECT_EQ(pauses.mainWindowRequestsAtFirstPause, paysBefore);
+        }
         const auto pays = env.shell.requests("sys.evokeMainWindow");
         ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
         if (c.pay) {
@@ -284,9 +289,13 @@ TEST_F(ExportDocTest, ASuccessfulExportOffersToShowTheFileInItsFolder) {
     EXPECT_TRUE(results[0].contains("time_consuming"));
     EXPECT_EQ(env.stats("fact.exposure", "ai_summary_export_toast").size(), 1u);
 
+    testenv::PauseWatch pauses(env.shell);
+    EXPECT_EQ(pauses.pauses, 0) << "the export itself leaves the video playing";
     Toast::tapButton();
     env.shell.answerAll();
     EXPECT_EQ(env.stats("fact.click", "ai_summary_export_toast").at(0)["export_format"], "pdf");
+    EXPECT_EQ(pauses.pauses, 1);
+    EXPECT_EQ(pauses.mainWindowRequestsAtFirstPause, 0u) << "the video pauses before the folder opens";
     const auto open = env.shell.requests("sys.evokeMainWindow");
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]["data"].dump(), (Json{{"name", "openCloudFolderWithAnchor"},
@@ -337,7 +346,12 @@ TEST_F(ExportDocTest, FailuresShowTheirToastOrPurchasePageAndReportTheirCode) {
         }
         env.cloud.server.route("POST", kExport, [answer](const fake_cloud::HttpRequest&) { return answer; });
         const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
+        testenv::PauseWatch pauses(env.shell);
         env.dispatch(ExportDocAction{DocPanelExportOption{ExportType::docx, false}});
+        EXPECT_EQ(pauses.pauses, c.pay ? 1 : 0) << "only the purchase page pauses the video";
+        if (c.pay) {
+            EXPECT_EQ(pauses.mainWindowRequestsAtFirstPause, paysBefore);
+        }
         const auto result = exportResults().back();
         EXPECT_EQ(result["result"], c.result);
         EXPECT_EQ(result["error_code"], c.code);

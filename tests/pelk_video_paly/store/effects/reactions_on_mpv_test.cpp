@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <any>
 #include <functional>
 #include <memory>
@@ -12,6 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "fake_cloud/course_routes.h"
+#include "pelk_video_paly/app_path.h"
+#include "pelk_video_paly/biz/courseware/course_actions.h"
+#include "pelk_video_paly/biz/courseware/course_edit.h"
+#include "pelk_video_paly/biz/courseware/course_flows.h"
+#include "pelk_video_paly/biz/courseware/course_frame_capture.h"
+#include "pelk_video_paly/biz/courseware/course_thunks.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/clarity_switch.h"
@@ -228,6 +238,57 @@ TEST_F(ReactionsOnMpv, AClaritySwitchAndASoundTrackChoiceChangeWhatMpvPlays) {
         },
         "the engine to report the chosen track");
     EXPECT_EQ(pelk::store().state().video.audioTrackData->curIndex, 2);
+}
+
+// The playing frame of a real clip as a courseware page: mpv writes it under the app's
+// capture folder, it is uploaded to the cloud and the saved list holds its page; nothing
+// stays behind, and an id that would lead out of the folder writes nothing outside it.
+TEST_F(ReactionsOnMpv, AnInsertedCoursewareFrameIsTheClipsPictureUploaded) {
+    QTemporaryDir cache;
+    pelk::appPath().cachePath = cache.path().toStdString();
+    const auto courseware = fake_cloud::installCoursewareRoutes(cloud->server, FAKE_CLOUD_FIXTURES);
+    pelk::installCoursewareFlows();
+    videoManager().launch(testenv::PlaybackBehaviourEnv::cloudSource("drive_v4"));
+    run(videoManager().createPlayer(), "the play information");
+    runUntil([&] { return !initialised.empty(); }, "the clip to initialise");
+    const auto player = *engine->lastTextureId();
+    runUntil([&] { return mpvSeconds(player) > 0.3; }, "the clip to play");
+
+    pelk::CourseSupport support;
+    support.entrySupport = support.submitSupport = support.accessible = true;
+    support.task = pelk::CourseTask{.taskId = "course_v4", .status = 2};
+    pelk::store().dispatch(pelk::CourseUpdateAction{.support = support});
+    run(pelk::store().dispatch(pelk::checkOpenPanelCourse()), "the courseware");
+    ASSERT_EQ(pelk::store().state().course.data->detail->detailList.size(), 3u);
+    run(pelk::store().dispatch(pelk::insertCourseFrame()), "the inserted frame");
+
+    const auto uploads = cloud->server.requestsTo("/storage/upload");
+    ASSERT_EQ(uploads.size(), 1u);
+    const QByteArray& body = uploads[0].body;
+    const auto from = body.indexOf(QByteArray("\xFF\xD8\xFF"));
+    const auto to = body.lastIndexOf(QByteArray("\r\n--"));
+    ASSERT_GE(from, 0);
+    const QImage uploaded = QImage::fromData(body.mid(from, to - from), "JPEG");
+    EXPECT_EQ(uploaded.width(), std::stoi(mpv(player, "width")));
+    EXPECT_EQ(uploaded.height(), std::stoi(mpv(player, "height")));
+    const auto& pages = pelk::store().state().course.data->detail->detailList;
+    ASSERT_EQ(pages.size(), 4u) << "the list fetched again holds the page";
+    EXPECT_EQ(courseware->pagesOf("drive_v4").size(), 4u);
+    const QDir captures(cache.path() + "/course");
+    EXPECT_EQ(captures.entryList(QDir::Files), QStringList());
+
+    const auto outside = cache.path() + "/course/../x.jpg";
+    EXPECT_FALSE(
+        run(pelk::kestelController().getCurrentVideoFrame(outside.toStdString()), "a refused capture"));
+    const auto inside = run(pelk::captureCurrentFrame("../x", 0), "a capture for an odd id");
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(QFileInfo(*inside).absolutePath(), captures.absolutePath());
+    QFile::remove(*inside);
+    EXPECT_EQ(QDir(cache.path()).entryList(QDir::Files), QStringList()) << "nothing beside the folder";
+    pelk::resetVideoCourseState();
+    pelk::setCoursewareFlows(nullptr);
+    // The insert's toast goes with its hiding timer.
+    testenv::clock().advance(5000);
 }
 
 }  // namespace
