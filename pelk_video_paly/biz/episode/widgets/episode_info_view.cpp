@@ -10,17 +10,25 @@ namespace {
 constexpr int kTextLeft = 10;
 constexpr int kTextRight = 5;
 constexpr int kGap = 6;
-constexpr double kTitlePoints = 14;
-constexpr double kDetailPoints = 12;
+// The column is as high as the picture, 62 px, for two title lines, the gap and the
+// detail: its texts are sized in pixels to fit it.
+constexpr int kTitlePixels = 14;
+constexpr int kDetailPixels = 12;
 const QColor kDetailColor(255, 255, 255, 128);
+
+QFont pixelFont(int pixels) {
+    QFont font = textFont(pixels);
+    font.setPixelSize(pixels);
+    return font;
+}
 }  // namespace
 
 EpisodeInfoView::EpisodeInfoView(const QString& thumbnail, const QString& title, const QString& detail,
                                  QWidget* parent)
     : QWidget(parent),
       m_thumbnail(new EpisodeThumbnail(thumbnail, kThumbnailSize, EpisodeThumbnail::kRadius, this)),
-      m_title(new ClampedText(textFont(kTitlePoints), Qt::white, 2, this)),
-      m_detail(new ClampedText(textFont(kDetailPoints), kDetailColor, 1, this)) {
+      m_title(new ClampedText(pixelFont(kTitlePixels), Qt::white, 2, this)),
+      m_detail(new ClampedText(pixelFont(kDetailPixels), kDetailColor, 1, this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_title->setText(toWrapLineString(title));
     m_detail->setText(detail);
@@ -30,7 +38,9 @@ EpisodeInfoView::EpisodeInfoView(const QString& thumbnail, const QString& title,
     // The detail follows the title's lines, one or two.
     const int titleLines = std::max<int>(1, static_cast<int>(m_title->lines().size()));
     m_title->resize(kTitleWidth, m_title->maxHeight() / 2 * titleLines);
-    m_detail->setGeometry(left, m_title->height() + kGap, kTitleWidth, m_detail->maxHeight());
+    const int detailTop = m_title->height() + kGap;
+    m_detail->setGeometry(left, detailTop, kTitleWidth,
+                          std::max(m_detail->maxHeight(), kThumbnailSize.height() - detailTop));
     setFixedSize(left + kTitleWidth + kTextRight, kThumbnailSize.height());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/window_actions.h"
+#include "pelk_video_paly/utils/image_util.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "pelk_video_paly/widgets/page_background.h"
 #include "pelk_video_paly/widgets/video_paly/video.h"
@@ -88,24 +90,49 @@ TEST_F(EpisodeScreenshots, AutoPlayAlertOverTheVideo) {
 }
 
 TEST_F(EpisodeScreenshots, NextEpisodeCardOnHover) {
+    // The thumbnail comes through the image cache: a picture of two colours, a red
+    // left half and a blue right half, to see it scaled to cover.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("thumb.png");
+    QImage drawn(200, 100, QImage::Format_RGB32);
+    drawn.fill(Qt::blue);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) drawn.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(drawn.save(picture));
+    std::vector<std::string> asked;
+    pelk::ImageUtil::facilities().cachedImageFile =
+        [&asked, picture](std::string url, pelk::HeaderList) -> toolkit::Task<QString> {
+        asked.push_back(url);
+        co_return picture;
+    };
+    Json next = kNext;
+    next["big_thumbnail"] = "https://img.example/thumb.png";
     auto host = std::make_unique<QWidget>();
     pelk::fillPageBackground(host.get(), Qt::black);
     host->resize(900, 360);
-    pelk::videoManager().nextFile = kNext;
+    pelk::videoManager().nextFile = next;
     auto* icon = new pelk::PlayNextIcon(host.get());
     icon->move(20, 300);
     host->show();
     QTest::mouseMove(host->windowHandle(), QPoint(5, 5));
     QTest::mouseMove(host->windowHandle(), QPoint(40, 315));
     ASSERT_TRUE(icon->popover()->isOpen());
+    toolkit::drainPosted();
+    EXPECT_EQ(asked, std::vector<std::string>{"https://img.example/thumb.png"});
     const QImage image = save(host->grab().toImage(), "next_episode_card");
     const QRect card = icon->popover()->content()->geometry();
     EXPECT_EQ(card.height(), 125);
-    // The empty thumbnail area stays the page's colour under the frosted fill; the
-    // name and "下个视频" are white.
+    // The picture covers the 99 × 62 box: red at its left, blue at its right (the
+    // 2:1 picture is cut at its sides); the name and "下个视频" are white.
+    const QRect thumb(card.left() + 16, card.top() + 16, 99, 62);
+    const QColor left = image.pixelColor(thumb.left() + 20, thumb.center().y());
+    const QColor right = image.pixelColor(thumb.right() - 20, thumb.center().y());
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.blue(), 50);
+    EXPECT_GT(right.blue(), 200);
+    EXPECT_LT(right.red(), 50);
     EXPECT_GT(whiteIn(image, QRect(card.left() + 16 + 99 + 10, card.top() + 16, 200, 40)), 20);
     EXPECT_GT(whiteIn(image, QRect(card.left() + 16, card.bottom() - 30, 80, 24)), 10);
-    EXPECT_EQ(whiteIn(image, QRect(card.left() + 16, card.top() + 16, 99, 62)), 0);
     // The white icon.
     EXPECT_GT(whiteIn(image, icon->geometry().adjusted(12, 0, 0, 0)), 10);
     pelk::videoManager().nextFile.reset();

@@ -170,22 +170,29 @@ TEST_F(EpisodeViewsTest, WithAutoPlayOffOrNoNextEpisodeTheAlertNeverShows) {
     EXPECT_EQ(exposures(), 0u);
 }
 
+// "立即播放" reports and switches to the next episode; a newer switch that takes over
+// leaves the window silent.
 TEST_F(EpisodeViewsTest, PlayNowReportsAndSwitchesToTheNextEpisode) {
     testenv::RecordingManagerObserver switches;
     startFolderVideo();
+    DovrToastWidget toast;
     EpisodeAutoPlayAlert alert;
     alert.placeIn(QRect(0, 0, 1200, 700));
+    alert.onNextPlayVideoChange(Json{{"fid", "drive_v4"}, {"file_name", "第四集 归途.mp4"}});
     videoManager().seekTo(597);
     ASSERT_TRUE(alert.isShown());
     videoManager().addObserver(&switches);
     QTest::mouseClick(alert.playButton(), Qt::LeftButton);
-    env.run(toolkit::delay(1000));
-    videoManager().removeObserver(&switches);
+    for (int i = 0; i < 20 && switches.calls.empty(); ++i) env.run(toolkit::delay(10));
     EXPECT_EQ(quickSwitchClicks(), 1u);
-    EXPECT_EQ(videoManager().video().fid, "drive_v2");
-    EXPECT_EQ(switches.calls.front(), "willPlay drive_v2 VideoFromType.nextDialogPlay");
-    // The fixture's drive_v2 is still transcoding: its switch brings no address.
-    testenv::clock().advance(DovrToastController::kDebounceMs + DovrToastController::kShowMs);
+    ASSERT_FALSE(switches.calls.empty());
+    EXPECT_EQ(switches.calls.front(), "willPlay drive_v4 VideoFromType.nextDialogPlay");
+
+    env.run(videoManager().switchVideo("drive_v1", "第一集 海边.mp4", VideoFromType::seriesPanel));
+    videoManager().removeObserver(&switches);
+    testenv::clock().advance(DovrToastController::kDebounceMs);
+    EXPECT_FALSE(toast.isShown());
+    EXPECT_EQ(videoManager().video().fid, "drive_v1");
 }
 
 // The episode's play information brings no address: the window says so, once.

@@ -239,7 +239,8 @@ TEST_F(DataServiceTabsTest, TheFixtureSeriesLoadsItsOtherSeasonOnDemand) {
 TEST_F(DataServiceTabsTest, TheFixtureBackupSeriesPagesByShootingTime) {
     cloud.installFixtures();
     const std::int64_t shot = 1750000000000 + 4 * 86400000LL * 20;  // bk_3's
-    ASSERT_TRUE(testenv::runOnCloud(service.initData("series_backup", "bk_3", "VID_3.mp4", shot))->succeeded());
+    ASSERT_TRUE(
+        testenv::runOnCloud(service.initData("series_backup", "bk_3", "VID_3.mp4", shot))->succeeded());
     EXPECT_TRUE(service.isBackupSrc());
     EXPECT_EQ(fidsOf(service.selectTab()->videos),
               (std::vector<std::string>{"bk_1", "bk_2", "bk_3", "bk_4", "bk_5", "bk_6"}));

@@ -47,7 +47,9 @@ public:
     // The same for a task with a result, which is dropped.
     template <class T>
     void run(toolkit::Task<T> task) {
-        run([](toolkit::Task<T> inner) -> toolkit::Task<void> { co_await std::move(inner); }(std::move(task)));
+        run([](toolkit::Task<T> inner) -> toolkit::Task<void> {
+            co_await std::move(inner);
+        }(std::move(task)));
     }
     // Answers the shell and moves the cloud and the clock on until `done` holds (work
     // that nothing hands over as a task, such as a view's start).
