@@ -136,9 +136,16 @@ toolkit::Task<Json> MpvEngine::create(Json args) {
     if (const auto opt = args.find("option"); opt != args.end() && opt->is_object())
         for (const auto& [k, v] : opt->items())
             if (v.is_string()) setup.options[k] = v.get<std::string>();
-    setup.gl = toolkit::glVideo();
     const auto alive = m_alive;
     mpv_handle* core = co_await m_maker->make(qEnvironmentVariable(kHeadlessVariable) == "1");
+    try {
+        // Known by now as a rule: the probe started with the engine, beside the core's making.
+        const bool gl = co_await toolkit::awaitGlVideo();
+        setup.gl = gl;
+    } catch (...) {
+        mpv_terminate_destroy(core);
+        throw;
+    }
     if (!*alive) {
         mpv_terminate_destroy(core);
         throw toolkit::PlatformException("engineFailed", "the engine is shutting down");

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <thread>
 
+#include "toolkit/async/completer.h"
+#include "toolkit/async/event_loop.h"
 #include "toolkit/core/singletons.h"
 
 namespace toolkit {
@@ -80,13 +82,17 @@ public:
             std::promise<GlFacts> none;
             none.set_value({});
             m_facts = none.get_future();
+            m_known.complete();
             return;
         }
         m_surface = probeSurface(shared);
         std::packaged_task<GlFacts()> task(
             [shared, surface = m_surface.get()] { return factsOf(shared, *surface); });
         m_facts = task.get_future();
-        m_thread = std::thread(std::move(task));
+        m_thread = std::thread([task = std::move(task), known = m_known]() mutable {
+            task();
+            post([known]() mutable { known.complete(); });
+        });
     }
     // The surface is the UI thread's to destroy, once the probe is done with it.
     ~GlProbe() { settle(); }
@@ -97,6 +103,8 @@ public:
         settle();
         return m_facts.get();
     }
+    // Ends on the UI thread once the facts are known.
+    Task<void> known() const { return m_known.future(); }
 
 private:
     void settle() {
@@ -106,6 +114,7 @@ private:
 
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::shared_future<GlFacts> m_facts;
+    Completer<void> m_known;
     std::thread m_thread;
 };
 
@@ -145,6 +154,12 @@ bool glVideo() {
     if (policy() == GlVideoPolicy::never) return false;
     const auto facts = Singleton<GlProbe>::instance().facts();
     return facts.current && (!facts.software || policy() == GlVideoPolicy::always);
+}
+
+Task<bool> awaitGlVideo() {
+    auto known = Singleton<GlProbe>::instance().known();
+    co_await std::move(known);
+    co_return glVideo();
 }
 
 }  // namespace toolkit

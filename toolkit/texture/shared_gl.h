@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/async/task.h"
+
 namespace toolkit {
 
 // Producers that draw with OpenGL do so in contexts of their own, whose textures the
@@ -41,5 +43,7 @@ void probeGl();
 // Whether video goes through OpenGL here (see GlVideoPolicy). UI thread; waits for a
 // probe still running (one starts when none did).
 bool glVideo();
+// The same once the probe has ended, without holding the UI thread meanwhile.
+[[nodiscard]] Task<bool> awaitGlVideo();
 
 }  // namespace toolkit
