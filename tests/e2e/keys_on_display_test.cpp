@@ -380,8 +380,6 @@ TEST_F(PictureOnX, RightDrawsTheSeekToastsCapsuleBelowTheTopLeftOfCentreInThePan
     ASSERT_FALSE(nextShortcut("forward").is_null());
     const auto window = e2e::playerWindow();
     ASSERT_TRUE(window.found);
-    const QImage shot = e2e::grabScreen(window.geometry);
-    ASSERT_FALSE(shot.isNull());
     // The capsule: 48 px high from 60 px down, centred 178 px left of the window's
     // centre (the side panel is open); dark grey at 75 % over the green picture.
     const int centreX = window.geometry.width() / 2 - 178;
@@ -390,8 +388,21 @@ TEST_F(PictureOnX, RightDrawsTheSeekToastsCapsuleBelowTheTopLeftOfCentreInThePan
     };
     const auto isPicture = [](const QColor& c) { return c.green() > 200 && c.red() < 70 && c.blue() < 70; };
     // Its left padding holds no text: the fill shows there, a few pixels in from the edge.
-    int left = centreX;
-    while (left > 0 && !isPicture(shot.pixelColor(left, 84))) --left;
+    const auto leftEdge = [&](const QImage& image) {
+        int x = centreX;
+        while (x > 0 && !isPicture(image.pixelColor(x, 84))) --x;
+        return x;
+    };
+    // The statistic goes out as the key is handled; the window paints the toast a frame
+    // later, which a loaded machine delays: grab until it shows, within its 1.6 s.
+    QImage shot;
+    int left = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        shot = e2e::grabScreen(window.geometry);
+        ASSERT_FALSE(shot.isNull());
+        left = leftEdge(shot);
+        if (left > 0 && isCapsule(shot.pixelColor(left + 6, 84))) break;
+    }
     ASSERT_GT(left, 0) << "no picture left of the capsule";
     EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 84))) << "no capsule fill at its left edge";
     EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 64)));
