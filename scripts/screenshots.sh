@@ -48,13 +48,15 @@ stop_children() {
 trap 'stop_children; rm -rf "$work"' EXIT
 
 # state | fake_cloud options | pelk_shell target and options | xdotool steps | log line (regex)
+# The playing states use the 10 s clip: on a loaded machine a 3 s one has ended (and
+# the arrows do nothing) before the keys come.
 states=(
   "loading|--hold=POST:/1/clouddrive/file/v2/play|drive_v4 --script @WORK@/switch.txt|sleep 1|\"kind\":\"reply\",\"id\":\"shell-1\",\"data\":null"
   "transcoding||drive_transcoding|sleep 2|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
   "error_21005||drive_notvideo|sleep 2|\"event\":\"ON_FLUTTER_WINDOW_VIDEO_SHOW\""
-  "panel_style||drive_v4|sleep 0.5|\"event\":\"player.onStart\""
-  "seek_toast||drive_v4|key Right sleep 0.3|\"event\":\"player.onStart\""
-  "toast_mute||drive_v4|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
+  "panel_style||drive_dub|sleep 0.5|\"event\":\"player.onStart\""
+  "seek_toast||drive_dub|key Right sleep 0.3|\"event\":\"player.onStart\""
+  "toast_mute||drive_dub|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
   "auto_play_alert_window||drive_v1|sleep 0.8|\"event\":\"player.onStart\""
 )
 
@@ -91,9 +93,13 @@ for row in "${states[@]}"; do
   # shellcheck disable=SC2086
   "$cloud_bin" $cloud_options >"$work/cloud.out" 2>"$work/cloud.err" &
   cloud_pid=$!
-  for _ in $(seq 100); do [[ -s "$work/cloud.out" ]] && break; sleep 0.1; done
+  for _ in $(seq 600); do [[ -s "$work/cloud.out" ]] && break; sleep 0.1; done
   port=$(head -n 1 "$work/cloud.out")
-  [[ -n "$port" ]] || { echo "screenshots: $state: the stand-in cloud did not start" >&2; exit 1; }
+  [[ -n "$port" ]] || {
+    echo "screenshots: $state: the stand-in cloud did not start" >&2
+    cat "$work/cloud.err" >&2
+    exit 1
+  }
   base="http://127.0.0.1:$port"
   # shellcheck disable=SC2086
   PELK_DAILY_CLOUD_HOST=$base PELK_DAILY_WEB_HOST=$base PELK_DAILY_NOTE_HOST=$base PELK_MPV_HEADLESS=1 \

@@ -392,18 +392,20 @@ TEST_F(PictureOnX, RightDrawsTheSeekToastsCapsuleBelowTheTopLeftOfCentreInThePan
         while (x > 0 && !isPicture(image.pixelColor(x, 84))) --x;
         return x;
     };
-    // The toast shows for a second and a half from the step; on a loaded machine the
-    // screen can be read only after it went (or before it is painted): each further
-    // tap shows it anew, a few times over.
+    // The toast shows for a second and a half from the step, painted a frame after the
+    // statistic goes out; on a loaded machine the screen can be read before it is painted
+    // or after it went: grab a few times per tap, and tap anew a few times over.
     QImage shot;
     int left = 0;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto capsuleShown = [&] { return left > 0 && isCapsule(shot.pixelColor(left + 6, 84)); };
+    for (int tap = 0; tap < 5 && !capsuleShown(); ++tap) {
         ASSERT_TRUE(e2e::inPlayerWindow({"key", "Right"}));
         ASSERT_FALSE(nextShortcut("forward").is_null());
-        shot = e2e::grabScreen(window.geometry);
-        ASSERT_FALSE(shot.isNull());
-        left = leftOf(shot);
-        if (left > 0 && isCapsule(shot.pixelColor(left + 6, 84))) break;
+        for (int grab = 0; grab < 4 && !capsuleShown(); ++grab) {
+            shot = e2e::grabScreen(window.geometry);
+            ASSERT_FALSE(shot.isNull());
+            left = leftOf(shot);
+        }
     }
     ASSERT_GT(left, 0) << "no picture left of the capsule";
     EXPECT_TRUE(isCapsule(shot.pixelColor(left + 6, 84))) << "no capsule fill at its left edge";
