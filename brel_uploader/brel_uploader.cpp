@@ -8,6 +8,7 @@
 #include "high_available/page_info.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/channels/method_channel.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/core/redact.h"
 #include "toolkit/time/clock.h"
 
@@ -88,6 +89,7 @@ toolkit::Task<void> BrelUploader::init() {
     try {
         co_await toolkit::MethodChannel(kChannel).invokeMethod("init", arguments);
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         // Records keep queuing, bounded, for the rest of the process.
         qCWarning(lcBrelUploader)
             << "monitoring SDK initialisation failed:"

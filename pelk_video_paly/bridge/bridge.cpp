@@ -163,6 +163,7 @@ toolkit::Task<void> Bridge::answer(InboundHandler handler, Json data, std::strin
     try {
         reply["data"] = co_await handler(std::move(data));
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         reply.erase("data");
         reply["err_msg"] = toolkit::describeException(std::current_exception());
     }

@@ -14,6 +14,7 @@
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/utils/tools.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
@@ -91,6 +92,7 @@ toolkit::Task<void> SubmitDocAction::operator()(AppStore& store) const {
         store.dispatch(PollingDocTaskAction{fid, start, true});
         co_return;
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = std::current_exception();
     }
     const std::function<void(const AIServiceReply&)> onRefusal = [&store](const AIServiceReply& refusal) {

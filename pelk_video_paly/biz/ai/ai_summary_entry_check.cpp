@@ -11,6 +11,7 @@
 #include "pelk_video_paly/biz/ai/video_ai_summary_page_actions.h"
 #include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/utils/tools.h"
+#include "toolkit/core/errors.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
@@ -66,6 +67,7 @@ toolkit::Task<void> runCheck(AppStore& store, bool userFlag) {
         if (store.state().window.isDocTab()) aiSummaryFlows().startPolling(store, fid, start, true);
         co_return;
     } catch (...) {
+        toolkit::rethrowIfOwnerGone();
         failure = std::current_exception();
     }
     const std::function<void(const AIServiceReply&)> onRefusal = [userFlag,
