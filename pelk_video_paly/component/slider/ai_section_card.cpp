@@ -16,8 +16,10 @@ constexpr int kMarkWidth = 4;
 constexpr int kMarkHeight = 2;
 constexpr double kSummaryLineHeight = 1.6667;
 
+// Sized in pixels: the time box is 32 px wide ("00:30"), 46 px past the first hour.
 QFont timeFont() {
     QFont font = textFont(11, 700);
+    font.setPixelSize(11);
     font.setFamilies({QStringLiteral("PingFang SC"), textFont(11).family()});
     return font;
 }

@@ -28,6 +28,7 @@
 #include "pelk_video_paly/widgets/video_paly/empty_places.h"
 #include "pelk_video_paly/widgets/video_paly/player_content.h"
 #include "pelk_video_paly/widgets/video_paly/side_panel_container.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/toolbar.h"
 #include "pelk_video_paly/widgets/video_paly/video.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading_container.h"

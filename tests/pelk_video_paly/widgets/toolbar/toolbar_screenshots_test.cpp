@@ -74,7 +74,8 @@ TEST_F(ToolbarScreenshots, HoverTimeLabel) {
 
 TEST_F(ToolbarScreenshots, HoverThumbnail) {
     pelk::SpriteSheetCache::instance().setFetcher([](std::string) -> toolkit::Task<QByteArray> {
-        QImage sheet(320, 90, QImage::Format_RGB32);
+        // Room for all 61 frames: five columns of 160 × 90, thirteen rows.
+        QImage sheet(5 * 160, 13 * 90, QImage::Format_RGB32);
         sheet.fill(QColor(0x2E, 0x8B, 0x57));
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -100,9 +101,7 @@ TEST_F(ToolbarScreenshots, HoverThumbnail) {
     ASSERT_TRUE(box && box->hasThumbnail());
     EXPECT_EQ(box->size(), QSize(200, 157));
     const QPoint frame = box->geometry().topLeft() + QPoint(7 + 80, 7 + 45);
-    const QColor seen = image.pixelColor(frame);
-    EXPECT_GT(seen.green(), seen.red() + 40) << "the sheet's green frame";
-    EXPECT_GT(seen.green(), seen.blue() + 20);
+    EXPECT_EQ(image.pixelColor(frame), QColor(0x2E, 0x8B, 0x57)) << "the sheet's frame, unscaled";
 }
 
 TEST_F(ToolbarScreenshots, SectionedBarWithItsCard) {
