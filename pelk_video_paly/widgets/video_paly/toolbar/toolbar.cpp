@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "pelk_video_paly/biz/episode/widgets/play_next_icon.h"
+#include "pelk_video_paly/biz/series/widgets/series_entry.h"
 #include "pelk_video_paly/component/frosted_glass.h"
 #include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/store/app_store.h"
@@ -18,6 +20,8 @@ Toolbar::Toolbar(QWidget* parent)
       m_controlBar(new ControlBar(this)),
       m_fade(this, kFadeMs, toolkit::curves::linear, 1.0) {
     setAttribute(Qt::WA_TranslucentBackground);
+    m_controlBar->setView(ControlBarPlace::PlayNextIcon, new PlayNextIcon);
+    m_controlBar->setView(ControlBarPlace::SeriesEntry, new SeriesEntry);
     // Fully opaque, the strip paints straight to the window: the effect's off-screen
     // pass runs only while it fades.
     m_effect->setEnabled(false);
