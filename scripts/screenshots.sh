@@ -55,6 +55,7 @@ states=(
   "panel_style||drive_v4|sleep 0.5|\"event\":\"player.onStart\""
   "seek_toast||drive_v4|key Right sleep 0.3|\"event\":\"player.onStart\""
   "toast_mute||drive_v4|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
+  "control_bar_window||drive_long|sleep 1 mousemove_relative 300 200 sleep 0.5|\"event\":\"player.onStart\""
 )
 
 wait_for_line() {
