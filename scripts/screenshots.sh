@@ -58,6 +58,7 @@ states=(
   "seek_toast||drive_dub|key Right sleep 0.3|\"event\":\"player.onStart\""
   "toast_mute||drive_dub|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
   "auto_play_alert_window||drive_v1|sleep 0.8|\"event\":\"player.onStart\""
+  "control_bar_window||drive_long|sleep 1 mousemove_relative 300 200 sleep 0.5|\"event\":\"player.onStart\""
 )
 
 wait_for_line() {
