@@ -99,7 +99,10 @@ void RenderWorker::stop() {
         m_stopping = true;
         m_wake.notify_all();
     }
-    if (m_thread) m_thread->wait();
+    if (m_thread) {
+        m_thread->wait();
+        std::lock_guard lock(m_mutex);
+    }
 }
 
 void RenderWorker::onUpdate(void* self) {
@@ -156,6 +159,10 @@ void RenderWorker::run(const Ready& ready) {
     // Views no longer look (the player let go of the worker before stopping it).
     m_glReady = false;
     m_gl.reset();
+    // stop() learns the thread ended from QThread::wait, which ThreadSanitizer cannot see
+    // into; releasing the mutex here and taking it there after the wait orders this end
+    // before whatever then destroys the worker, in a way the tool checks.
+    std::lock_guard lock(m_mutex);
 }
 
 void RenderWorker::renderFrame() {
