@@ -17,6 +17,7 @@ using Members = Json::object_t::Container;
 // hash index, since the ordered map's own insert scans on every key and makes an object
 // of n members cost O(n²).
 constexpr std::size_t kScanMembers = 16;
+constexpr std::size_t kFirstMembers = 8;
 
 // Builds the value from the parser's events, refusing it at the first limit passed.
 // Members are appended to the object's vector directly, so key order is kept without
@@ -56,6 +57,9 @@ public:
         }
         frame.slot = members.size();
         if (!frame.index.empty()) frame.index.emplace(name, frame.slot);
+        // Records in a list (a transcript's words, a folder's files) carry around eight
+        // members: room for them at once spares the doubling reallocations per record.
+        if (members.empty()) members.reserve(kFirstMembers);
         members.emplace_back(std::move(name), nullptr);
         return true;
     }
