@@ -28,7 +28,10 @@ std::string floodOfCookies() {
 // spends that long on plain work with a text this size (its JSON frame alone, read on
 // the UI thread, takes tens of milliseconds there): it gets a wider bound, which a jar
 // that stores or looks up in quadratic time (seconds here) still overruns.
-#ifdef NDEBUG
+// Under AddressSanitizer every allocation is checked as well, several times slower again.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kMaxStallMs = 3000;
+#elif defined(NDEBUG)
 constexpr int kMaxStallMs = 50;
 #else
 constexpr int kMaxStallMs = 400;
