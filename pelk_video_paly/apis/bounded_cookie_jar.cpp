@@ -5,7 +5,6 @@
 #include <QNetworkCookie>
 #include <QSet>
 #include <QUrl>
-#include <algorithm>
 
 namespace pelk {
 
@@ -22,30 +21,58 @@ QString hostOf(const QNetworkCookie& cookie, const QString& fallback) {
 
 }  // namespace
 
+// What the jar holds: the names per owning host (replacing a cookie takes no new room)
+// and how many in all. Looked up without building a key per offered cookie, so that a
+// shell's tens of thousands cost little.
+class BoundedCookieJar::Room {
+public:
+    Room(const QList<QNetworkCookie>& held, const QString& host) : m_total(held.size()) {
+        for (const auto& cookie : held) m_names[hostOf(cookie, host)].insert(cookie.name());
+    }
+
+    // Whether a cookie `name` of `host` may be stored; taking it fills its room.
+    bool take(const QString& host, const QByteArray& name) {
+        auto& owned = m_names[host];
+        if (owned.contains(name)) return true;
+        if (owned.size() >= kMaxPerHost || m_total >= kMaxInAll) return false;
+        // A deep copy: `name` may only borrow the caller's text.
+        owned.insert(QByteArray(name.constData(), name.size()));
+        ++m_total;
+        return true;
+    }
+
+private:
+    QHash<QString, QSet<QByteArray>> m_names;
+    qsizetype m_total;
+};
+
 bool BoundedCookieJar::setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) {
     const auto host = url.host().toLower();
-    const auto held = allCookies();
-    // Names per owning host: replacing a cookie takes no new room. Looked up without
-    // building a key per cookie, so that a shell's tens of thousands cost little.
-    QHash<QString, QSet<QByteArray>> names;
-    for (const auto& cookie : held) names[hostOf(cookie, host)].insert(cookie.name());
-    qsizetype total = held.size();
+    Room room(allCookies(), host);
     QList<QNetworkCookie> taken;
-    for (const auto& cookie : cookies) {
-        auto& owned = names[hostOf(cookie, host)];
-        if (owned.contains(cookie.name())) {
-            taken.append(cookie);
+    for (const auto& cookie : cookies)
+        if (room.take(hostOf(cookie, host), cookie.name())) taken.append(cookie);
+    return storeTaken(taken, cookies.size(), url);
+}
+
+bool BoundedCookieJar::setShellCookies(const std::vector<CookiePair>& pairs, const QUrl& url) {
+    const auto host = url.host().toLower();
+    Room room(allCookies(), host);
+    QList<QNetworkCookie> taken;
+    for (const auto& [name, value] : pairs) {
+        if (!room.take(host, QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size()))))
             continue;
-        }
-        if (owned.size() >= kMaxPerHost || total >= kMaxInAll) continue;
-        owned.insert(cookie.name());
-        ++total;
-        taken.append(cookie);
+        taken.append(QNetworkCookie(QByteArray(name.data(), static_cast<qsizetype>(name.size())),
+                                    QByteArray(value.data(), static_cast<qsizetype>(value.size()))));
     }
-    if (taken.size() < cookies.size()) {
+    return storeTaken(taken, static_cast<qsizetype>(pairs.size()), url);
+}
+
+bool BoundedCookieJar::storeTaken(const QList<QNetworkCookie>& taken, qsizetype offered, const QUrl& url) {
+    if (taken.size() < offered) {
         qCWarning(lcCookieJar,
                   "%lld cookies for %s dropped: the jar holds at most %lld per host and %lld in all",
-                  static_cast<long long>(cookies.size() - taken.size()), qPrintable(host),
+                  static_cast<long long>(offered - taken.size()), qPrintable(url.host().toLower()),
                   static_cast<long long>(kMaxPerHost), static_cast<long long>(kMaxInAll));
     }
     return QNetworkCookieJar::setCookiesFromUrl(taken, url);

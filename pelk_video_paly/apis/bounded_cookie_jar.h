@@ -2,6 +2,8 @@
 
 #include <QNetworkCookieJar>
 
+#include "pelk_video_paly/apis/cookie_text.h"
+
 namespace pelk {
 
 // The request service's cookie jar, holding at most as many cookies as a browser
@@ -14,6 +16,13 @@ public:
     static constexpr qsizetype kMaxInAll = 3000;
 
     bool setCookiesFromUrl(const QList<QNetworkCookie>& cookies, const QUrl& url) override;
+    // The shell's cookies (no domain: they belong to `url`'s host), as setCookiesFromUrl
+    // would store them; a cookie object is made only for those the jar takes.
+    bool setShellCookies(const std::vector<CookiePair>& pairs, const QUrl& url);
+
+private:
+    class Room;
+    bool storeTaken(const QList<QNetworkCookie>& taken, qsizetype offered, const QUrl& url);
 };
 
 }  // namespace pelk

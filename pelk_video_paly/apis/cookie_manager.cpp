@@ -1,10 +1,19 @@
 #include "pelk_video_paly/apis/cookie_manager.h"
 
+#include <QLoggingCategory>
+
+#include "pelk_video_paly/apis/bounded_cookie_jar.h"
 #include "pelk_video_paly/apis/cookie_scope.h"
 #include "pelk_video_paly/apis/cookie_text.h"
 #include "toolkit/core/errors.h"
 
 namespace pelk {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRequestCookies, "pelk.request.cookies")
+
+}  // namespace
 
 toolkit::Task<void> CookieManager::onRequest(RequestOptions& request) {
     const auto url = request.uri();
@@ -13,7 +22,17 @@ toolkit::Task<void> CookieManager::onRequest(RequestOptions& request) {
         co_return;
     }
     const auto own = request.header("cookie");
-    const auto text = requestCookieHeader(own.value_or(""), m_jar.cookiesForUrl(url));
+    // The shell's own cookie text goes with a request within the bound the jar keeps
+    // per host: past it, the header outgrows what servers accept, and Qt makes a cookie
+    // object of each pair of it on the UI thread, for every request.
+    std::size_t dropped = 0;
+    const auto text = requestCookieHeader(own.value_or(""), m_jar.cookiesForUrl(url),
+                                          static_cast<std::size_t>(BoundedCookieJar::kMaxPerHost), &dropped);
+    if (dropped > 0 && !m_toldDropped) {
+        m_toldDropped = true;
+        qCWarning(lcRequestCookies, "%zu cookies of a request's own header left out: at most %lld go with it",
+                  dropped, static_cast<long long>(BoundedCookieJar::kMaxPerHost));
+    }
     if (text.empty()) {
         request.removeHeader("cookie");
     } else {

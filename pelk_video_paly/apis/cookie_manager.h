@@ -25,6 +25,8 @@ private:
     void saveCookies(const HttpReply& reply);
 
     QNetworkCookieJar& m_jar;
+    // A request's own cookies past the bound are logged once, not per request.
+    bool m_toldDropped = false;
 };
 
 }  // namespace pelk

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -11,14 +12,31 @@ namespace pelk {
 
 namespace {
 
+// Both read once per byte of a cookie text that may run to hundreds of kilobytes:
+// tables rather than searches.
+constexpr std::array<bool, 256> tokenChars = [] {
+    std::array<bool, 256> table{};
+    constexpr std::string_view separators = "()<>@,;:\\\"/[]?={} \t";
+    for (int c = 0x21; c < 0x7f; ++c)
+        table[static_cast<std::size_t>(c)] = separators.find(static_cast<char>(c)) == std::string_view::npos;
+    return table;
+}();
+
+constexpr std::array<bool, 256> cookieOctets = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = c == 0x21 || (c >= 0x23 && c <= 0x2b) ||
+                                             (c >= 0x2d && c <= 0x3a) || (c >= 0x3c && c <= 0x5b) ||
+                                             (c >= 0x5d && c <= 0x7e);
+    return table;
+}();
+
 bool isTokenChar(unsigned char c) {
-    static constexpr std::string_view separators = "()<>@,;:\\\"/[]?={} \t";
-    return c > 0x20 && c < 0x7f && separators.find(static_cast<char>(c)) == std::string_view::npos;
+    return tokenChars[c];
 }
 
 bool isCookieOctet(unsigned char c) {
-    return c == 0x21 || (c >= 0x23 && c <= 0x2b) || (c >= 0x2d && c <= 0x3a) || (c >= 0x3c && c <= 0x5b) ||
-           (c >= 0x5d && c <= 0x7e);
+    return cookieOctets[c];
 }
 
 bool validName(std::string_view name) {
@@ -33,8 +51,9 @@ bool validValue(std::string_view value) {
 
 }  // namespace
 
-QList<QNetworkCookie> strToCookies(const std::string& text) {
-    QList<QNetworkCookie> out;
+std::vector<CookiePair> shellCookiePairs(std::string_view text) {
+    std::vector<CookiePair> out;
+    out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ';')) + 1);
     std::string_view rest = text;
     while (true) {
         const auto end = rest.find(';');
@@ -46,10 +65,18 @@ QList<QNetworkCookie> strToCookies(const std::string& text) {
         // The names are not echoed: the text is a login secret.
         if (!validName(name)) throw toolkit::FormatError("invalid cookie name");
         if (!validValue(value)) throw toolkit::FormatError("invalid cookie value");
-        out.append(QNetworkCookie(QByteArray(name.data(), static_cast<qsizetype>(name.size())),
-                                  QByteArray(value.data(), static_cast<qsizetype>(value.size()))));
+        out.emplace_back(name, value);
         if (end == std::string_view::npos) break;
         rest = rest.substr(end + 1);
+    }
+    return out;
+}
+
+QList<QNetworkCookie> strToCookies(const std::string& text) {
+    QList<QNetworkCookie> out;
+    for (const auto& [name, value] : shellCookiePairs(text)) {
+        out.append(QNetworkCookie(QByteArray(name.data(), static_cast<qsizetype>(name.size())),
+                                  QByteArray(value.data(), static_cast<qsizetype>(value.size()))));
     }
     return out;
 }
@@ -86,9 +113,11 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-std::string requestCookieHeader(std::string_view own, const QList<QNetworkCookie>& cookies) {
+std::string requestCookieHeader(std::string_view own, const QList<QNetworkCookie>& cookies,
+                                std::size_t maxOwn, std::size_t* dropped) {
     std::string text;
-    text.reserve(own.size());
+    std::size_t taken = 0;
+    std::size_t left = 0;
     while (!own.empty()) {
         const auto end = own.find(';');
         const auto part = own.substr(0, end);
@@ -96,11 +125,17 @@ std::string requestCookieHeader(std::string_view own, const QList<QNetworkCookie
         const auto eq = part.find('=');
         const auto name = trimmed(part.substr(0, eq));
         if (name.empty()) continue;
+        if (taken == maxOwn) {
+            ++left;
+            continue;
+        }
+        ++taken;
         if (!text.empty()) text += "; ";
         text.append(name);
         text += '=';
         if (eq != std::string_view::npos) text.append(trimmed(part.substr(eq + 1)));
     }
+    if (dropped) *dropped = left;
     const auto jar = cookieHeaderText(cookies);
     if (!text.empty() && !jar.empty()) text += "; ";
     return text + jar;

@@ -141,10 +141,10 @@ HeaderList RequestService::getCloudDriveHeaders() const {
 }
 
 void RequestService::setCookies(const std::string& address, const std::string& cookieText) {
-    const auto cookies = strToCookies(cookieText);
+    const auto pairs = shellCookiePairs(cookieText);
     const QUrl url(QString::fromStdString(address));
     if (!CookieScope::allows(url)) return;
-    m_jar.setCookiesFromUrl(cookies, url);
+    m_jar.setShellCookies(pairs, url);
 }
 
 RequestService& service() {

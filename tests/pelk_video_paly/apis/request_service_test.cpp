@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "pelk_video_paly/apis/bounded_cookie_jar.h"
 #include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
 #include "pelk_video_paly/config/config.h"
@@ -212,6 +213,26 @@ TEST_F(RequestServiceTest, TheJarHoldsABoundedNumberOfCookiesPerHostAndInAll) {
         total +=
             service.cookieJar().cookiesForUrl(QUrl("https://h" + QString::number(host) + ".example/")).size();
     EXPECT_EQ(total + pelk::BoundedCookieJar::kMaxPerHost, pelk::BoundedCookieJar::kMaxInAll);
+}
+
+// A request's own cookie text (the shell's, which may hold tens of thousands) goes out
+// within the bound the jar keeps per host, the first pairs kept; the jar's follow.
+TEST_F(RequestServiceTest, ARequestsOwnCookiesGoWithinTheJarsBoundPerHost) {
+    cloud.server.route("GET", "/c", [](const auto&) { return HttpAnswer::json("{}"); });
+    pelk::service().setCookies(pelk::RequestService::BASE_URL(), "sid=abc");
+    const auto bound = static_cast<int>(pelk::BoundedCookieJar::kMaxPerHost);
+    for (const int own : {bound, bound + 1, 40000}) {
+        SCOPED_TRACE(own);
+        std::string text = "__pus=p1";
+        for (int i = 1; i < own; ++i) text += ";c" + std::to_string(i) + "=v";
+        RequestArgs args;
+        args.options = pelk::CallOptions{};
+        args.options->headers = {{"cookie", text}};
+        get("/c", args);
+        std::string expected = "__pus=p1";
+        for (int i = 1; i < bound; ++i) expected += "; c" + std::to_string(i) + "=v";
+        EXPECT_EQ(lastCookieHeader(), expected + "; sid=abc");
+    }
 }
 
 TEST_F(RequestServiceTest, NoteRequestsCarryTheShellCookiesAndReferer) {
