@@ -165,6 +165,54 @@ class ScreenWatch:
         self.thread.join(timeout=2)
 
 
+class ScreenChanges:
+    """How many times a second the picture on screen changes while it is made: a column of
+    the screen through every player's video area, grabbed faster than the clip's frame rate,
+    counted each time it differs from the grab before (the test clip's every frame differs
+    along it). This counts the frames that reached the screen, whoever drew them."""
+
+    X = 640
+    TOP = 120
+    HEIGHT = 480
+    RATE = 100
+
+    def __init__(self):
+        self.changes = 0
+        self.grabber = subprocess.Popen(
+            ["ffmpeg", "-v", "error", "-f", "x11grab", "-framerate", str(self.RATE), "-video_size",
+             f"1x{self.HEIGHT}", "-i", f"{os.environ['DISPLAY']}+{self.X},{self.TOP}", "-fps_mode", "passthrough",
+             "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.counting = False
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _watch(self):
+        size = self.HEIGHT * 3
+        last = None
+        while True:
+            column = self.grabber.stdout.read(size)
+            if len(column) < size:
+                return
+            if self.counting and last is not None and column != last:
+                self.changes += 1
+            last = column
+
+    def start(self):
+        self.changes = 0
+        self.started = time.monotonic()
+        self.counting = True
+
+    def per_second(self):
+        """Changes a second since start()."""
+        self.counting = False
+        return self.changes / (time.monotonic() - self.started)
+
+    def close(self):
+        stop(self.grabber, grace=2)
+        self.thread.join(timeout=2)
+
+
 def window_of(pid, started):
     """The id of the process's first visible window and when it was found mapped."""
     while time.monotonic() - started < TIMEOUT_SECONDS:

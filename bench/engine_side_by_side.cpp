@@ -1,10 +1,11 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QSocketNotifier>
 #include <QUrl>
 #include <cstdio>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +26,9 @@
 // quit the longest the UI thread stalled (a 1 ms probe timer) up to the first frame and
 // after it, and how many frames the video view painted since the last play. The driving
 // script times the lines it reads and sends commands on stdin, one a line:
-//   pause | play | seek <seconds> | quit
+//   pause | play | seek <seconds> | quiet | probe | quit
+// (quiet stops the UI-stall probe while the script counts the process's CPU, probe
+// starts it again).
 // Usage: engine_side_by_side --clip=PATH [--engine=mpv|sim] [--video=auto|gl|raster]
 //        [--overlay=1]
 // --video chooses how frames reach the window (toolkit::GlVideoPolicy: OpenGL on a
@@ -117,9 +120,23 @@ private:
         });
     }
 
+    // Every whole line that came: the script may send several at once, and the notifier
+    // fires once for them.
     void readCommand() {
-        std::string line;
-        if (!std::getline(std::cin, line) || line == "quit") {
+        char chunk[256];
+        const auto got = ::read(0, chunk, sizeof chunk);
+        if (got <= 0) return runCommand("quit");
+        m_input.append(chunk, static_cast<std::size_t>(got));
+        for (auto end = m_input.find('\n'); end != std::string::npos; end = m_input.find('\n')) {
+            const auto line = m_input.substr(0, end);
+            m_input.erase(0, end + 1);
+            runCommand(line);
+        }
+    }
+
+    void runCommand(const std::string& line) {
+        if (!m_commands->isEnabled()) return;
+        if (line == "quit") {
             m_commands->setEnabled(false);
             m_probe.stop();
             std::printf(
@@ -131,6 +148,8 @@ private:
             QApplication::quit();
             return;
         }
+        if (line == "quiet") m_probe.stop();
+        if (line == "probe") m_probe.resume();
         if (line == "pause") m_player->pause();
         if (line == "play") {
             m_paints.painted = 0;
@@ -150,6 +169,7 @@ private:
     std::unique_ptr<vell::ZentaPlayerController> m_player;
     std::unique_ptr<vell::ZentaPlayer> m_view;
     std::unique_ptr<QSocketNotifier> m_commands;
+    std::string m_input;
     toolkit::Subscription m_frames;
     bool m_firstFrame = false;
     bool m_seeking = false;

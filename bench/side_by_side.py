@@ -6,7 +6,8 @@ of their own (an empty screen, a session bus), ours also with a stand-in for the
 window's layers over the picture (a translucent control bar and a toast). Each run,
 for each player: process start -> window mapped, -> first pixels of the picture on
 screen, load -> first frame, seek (while paused) -> first frame after it, CPU and
-frames presented a second while playing, and peak RSS. Players alternate within each
+frames presented a second while playing (as the player counts them, and as changes of the
+picture on screen, for every player alike), and peak RSS. Players alternate within each
 run; the medians and the ratios to bare mpv are printed, and the whole result as JSON.
 
     bench/side_by_side.py --build build/bench [--engine mpv|sim] [--runs 5] [--cpu-seconds 20]
@@ -30,21 +31,41 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import (BARE_MPV, LineReader, ScreenWatch, cpu_seconds, ensure_display,  # noqa: E402
-                          make_clip, peak_rss_mib, stop, window_of)
+from bench_common import (BARE_MPV, LineReader, ScreenChanges, ScreenWatch, cpu_seconds,  # noqa: E402
+                          ensure_display, make_clip, peak_rss_mib, stop, window_of)
 
 SEEK_TO = 30
 SETTLE_SECONDS = 1.0
+# Playing with the UI-stall probe on, after the CPU was counted.
+STALL_SECONDS = 3.0
 VIDEO_AREA = (1280, 720)
 
 
+def cpu_while_playing(proc, cpu_window):
+    """CPU of the process over a while from now, and how often the picture on screen
+    changed meanwhile."""
+    screen = ScreenChanges()
+    try:
+        time.sleep(SETTLE_SECONDS)
+        screen.start()
+        cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(cpu_window)
+        cpu = (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
+        return cpu, screen.per_second()
+    finally:
+        screen.close()
+
+
 def playing(proc, send, cpu_window):
-    """CPU while playing from now on for a while."""
+    """CPU and pictures on screen while playing from now on for a while. Our UI-stall probe
+    (a 1 ms timer, which bare mpv does not run) is stopped while the CPU is counted, and
+    measures a few seconds of playing after."""
     send("play")
-    time.sleep(SETTLE_SECONDS)
-    cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
-    time.sleep(cpu_window)
-    return (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
+    send("quiet")
+    cpu, on_screen = cpu_while_playing(proc, cpu_window)
+    send("probe")
+    time.sleep(STALL_SECONDS)
+    return cpu, on_screen
 
 
 def measure(proc, reader, watch, first_marker, seek_marker, send, started, cpu_window):
@@ -58,12 +79,14 @@ def measure(proc, reader, watch, first_marker, seek_marker, send, started, cpu_w
     seek_sent = time.monotonic()
     send("seek")
     seek_frame = reader.wait_for(seek_marker, seek_sent)
+    cpu, on_screen = playing(proc, send, cpu_window)
     return {
         "window_shown_ms": (mapped - started) * 1000,
         "first_pixels_ms": first_pixels,
         "load_to_first_frame_ms": (first - started) * 1000,
         "seek_to_frame_ms": (seek_frame - seek_sent) * 1000,
-        "cpu_percent": playing(proc, send, cpu_window),
+        "cpu_percent": cpu,
+        "screen_changes_per_second": on_screen,
         "peak_rss_mib": peak_rss_mib(proc.pid),
     }
 
@@ -121,6 +144,8 @@ def run_mpv(clip, folder, cpu_window):
     counted = {}
 
     def send(name):
+        if name not in commands:
+            return
         if name == "play":
             counted["frames"], counted["drops"] = ipc.get("estimated-frame-number"), ipc.get("frame-drop-count")
             counted["at"] = time.monotonic()
@@ -152,7 +177,8 @@ def run_ours(binary, engine, video, overlay, clip, cpu_window):
                              f"--overlay={1 if overlay else 0}"], env=env,
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     reader = LineReader(proc.stdout)
-    commands = {"pause": "pause", "play": "play", "seek": f"seek {SEEK_TO}", "quit": "quit"}
+    commands = {"pause": "pause", "play": "play", "seek": f"seek {SEEK_TO}", "quiet": "quiet", "probe": "probe",
+                "quit": "quit"}
 
     def send(name):
         proc.stdin.write((commands[name] + "\n").encode())
@@ -184,12 +210,9 @@ def run_peer(name, clip, cpu_window):
         subprocess.run(["xdotool", "windowmove", window, "0", "0"], check=False)
         subprocess.run(["xdotool", "windowsize", window, str(VIDEO_AREA[0]), str(VIDEO_AREA[1])], check=False)
         first_pixels = watch.first_pixels_ms()
-        time.sleep(SETTLE_SECONDS)
-        cpu_start, wall_start = cpu_seconds(proc.pid), time.monotonic()
-        time.sleep(cpu_window)
-        cpu = (cpu_seconds(proc.pid) - cpu_start) / (time.monotonic() - wall_start) * 100
+        cpu, on_screen = cpu_while_playing(proc, cpu_window)
         return {"window_shown_ms": (mapped - started) * 1000, "first_pixels_ms": first_pixels,
-                "cpu_percent": cpu, "peak_rss_mib": peak_rss_mib(proc.pid)}
+                "cpu_percent": cpu, "screen_changes_per_second": on_screen, "peak_rss_mib": peak_rss_mib(proc.pid)}
     finally:
         watch.close()
         stop(proc)

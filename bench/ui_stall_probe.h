@@ -12,15 +12,19 @@ namespace bench {
 // the UI thread shows as a long gap between two ticks.
 class UiStallProbe {
 public:
-    UiStallProbe() {
+    UiStallProbe() { resume(); }
+
+    // The probe wakes the UI thread a thousand times a second: a measurement of the
+    // process's own cost stops it meanwhile.
+    void stop() { m_timer.cancel(); }
+    // Goes on after stop(); the time stopped counts as no gap.
+    void resume() {
         m_sinceTick.start();
         m_timer = toolkit::Timer::periodic(1, [this] {
             m_gapsMs.push_back(static_cast<double>(m_sinceTick.nsecsElapsed()) / 1e6);
             m_sinceTick.restart();
         });
     }
-
-    void stop() { m_timer.cancel(); }
     // Forgets the gaps so far: what comes after is measured on its own.
     void restart() { m_gapsMs.clear(); }
 

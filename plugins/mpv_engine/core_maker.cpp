@@ -1,5 +1,7 @@
 #include "plugins/mpv_engine/core_maker.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <utility>
 
@@ -36,16 +38,33 @@ constexpr std::pair<const char*, const char*> kCoreOptions[] = {
     {"audio-display", "no"},
     // A machine without a working sound device still plays, silently, instead of failing.
     {"audio-fallback-to-null", "yes"},
+    // Software frames only (where OpenGL is itself a software rasterizer): scaled as mpv's
+    // OpenGL output scales by default, bilinear, not with its software default, lanczos.
+    {"zimg-scaler", "bilinear"},
 };
 
 // Without hardware decoding there is nothing to hand between decoder and GL either.
 constexpr std::pair<const char*, const char*> kHeadlessOptions[] = {
     {"ao", "null"}, {"hwdec", "no"}, {"gpu-hwdec-interop", "no"}};
 
-mpv_handle* makeCore(bool headless) {
+// Threads of the software scaler. Each frame is cut into slices for them, and every
+// thread wakes and waits for each one: on one thread a frame as large as a 1920 x 1200
+// screen takes well under a frame's time at 60 frames a second and the least processor
+// time of all; larger screens share the work out. UI thread.
+const char* softwareScalerThreads() {
+    qreal largest = 0;
+    for (const auto* screen : QGuiApplication::screens()) {
+        const auto pixels = screen->size() * screen->devicePixelRatio();
+        largest = std::max(largest, static_cast<qreal>(pixels.width()) * pixels.height());
+    }
+    return largest <= 1920.0 * 1200.0 ? "1" : "auto";
+}
+
+mpv_handle* makeCore(bool headless, const char* scalerThreads) {
     mpv_handle* core = mpv_create();
     if (!core) return nullptr;
     for (const auto& [name, value] : kCoreOptions) mpv_set_option_string(core, name, value);
+    mpv_set_option_string(core, "zimg-threads", scalerThreads);
     if (headless) {
         for (const auto& [name, value] : kHeadlessOptions) mpv_set_option_string(core, name, value);
     } else if (!machineHasSoundOutput()) {
@@ -85,8 +104,8 @@ toolkit::Task<mpv_handle*> CoreMaker::make(bool headless) {
     auto job = std::make_shared<Job>();
     m_jobs.push_back(job);
     auto made = job->made;
-    job->thread = std::thread([job = job.get(), headless, made] {
-        mpv_handle* core = makeCore(headless);
+    job->thread = std::thread([job = job.get(), headless, made, threads = softwareScalerThreads()] {
+        mpv_handle* core = makeCore(headless, threads);
         {
             std::lock_guard lock(job->mutex);
             job->core = core;

@@ -25,6 +25,22 @@ constexpr QSize kUnshownBound(3840, 2160);
 // A software frame buffer as mpv wants it: rows and start aligned to 64 bytes.
 constexpr std::size_t kRowAlignment = 64;
 
+}  // namespace
+
+// Software frames are drawn in the layout of the window's own pixels, 32-bit words of
+// 0xAARRGGBB, so that painting one at its shown size is a plain copy: mpv fills the
+// alpha byte with opaque for a picture without alpha. The portable "rgb0", which every
+// software renderer takes, leaves that byte undefined, and Qt converts every pixel of
+// it on every paint.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+const SoftwareFormat RenderWorker::kWindowFormat{"bgra", QImage::Format_RGB32};
+#else
+const SoftwareFormat RenderWorker::kWindowFormat{"argb", QImage::Format_RGB32};
+#endif
+const SoftwareFormat RenderWorker::kPortableFormat{"rgb0", QImage::Format_RGBX8888};
+
+namespace {
+
 // Renders mpv's frame into a framebuffer of the current context, without waiting for
 // the frame's display time.
 int renderToFramebuffer(mpv_render_context* render, int framebuffer, int width, int height) {
@@ -36,12 +52,13 @@ int renderToFramebuffer(mpv_render_context* render, int framebuffer, int width, 
     return mpv_render_context_render(render, params);
 }
 
-// The same into memory of `stride` bytes a row, as RGB with a padding byte.
-int renderToMemory(mpv_render_context* render, void* pixels, int width, int height, std::size_t stride) {
+// The same into memory of `stride` bytes a row, in `format`.
+int renderToMemory(mpv_render_context* render, const SoftwareFormat& format, void* pixels, int width,
+                   int height, std::size_t stride) {
     int size[2] = {width, height};
     int noWait = 0;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(format.mpvName)},
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, pixels},
                                  {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noWait},
@@ -197,7 +214,7 @@ void RenderWorker::discardFrame() {
         return;
     }
     alignas(kRowAlignment) std::uint8_t pixel[kRowAlignment];
-    renderToMemory(m_render, pixel, 1, 1, kRowAlignment);
+    renderToMemory(m_render, *m_swFormat, pixel, 1, 1, kRowAlignment);
 }
 
 void RenderWorker::deliver(QImage frame) {
@@ -226,12 +243,19 @@ void RenderWorker::renderSoftwareFrame(int width, int height) {
         (static_cast<std::size_t>(width) * 4 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     void* pixels = std::aligned_alloc(kRowAlignment, stride * static_cast<std::size_t>(height));
     if (!pixels) return;
-    if (renderToMemory(m_render, pixels, width, height, stride) < 0) {
+    int rendered = renderToMemory(m_render, *m_swFormat, pixels, width, height, stride);
+    if (rendered < 0 && m_swFormat != &kPortableFormat) {
+        // A libmpv that does not write the window's layout.
+        qCInfo(lcRenderWorker) << "software frames fall back to" << kPortableFormat.mpvName;
+        m_swFormat = &kPortableFormat;
+        rendered = renderToMemory(m_render, *m_swFormat, pixels, width, height, stride);
+    }
+    if (rendered < 0) {
         std::free(pixels);
         return;
     }
     QImage frame(
-        static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(stride), QImage::Format_RGBX8888,
+        static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(stride), m_swFormat->imageFormat,
         [](void* p) { std::free(p); }, pixels);
     deliver(std::move(frame));
 }

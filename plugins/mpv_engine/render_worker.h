@@ -19,6 +19,12 @@
 
 namespace plugins::mpv {
 
+// A pixel layout mpv's software renderer writes, and the image format it makes.
+struct SoftwareFormat {
+    const char* mpvName;
+    QImage::Format imageFormat;
+};
+
 // Draws a core's frames on a thread of its own, so that neither making the GL context,
 // nor a large picture, nor the first frame's shader compilation ever holds up the UI
 // thread. With OpenGL the frames land in a GlTarget that views read; in software they
@@ -103,6 +109,10 @@ private:
         bool posted = false;
     };
     std::shared_ptr<Mailbox> m_mailbox = std::make_shared<Mailbox>();
+    static const SoftwareFormat kWindowFormat;
+    static const SoftwareFormat kPortableFormat;
+    // Render thread only.
+    const SoftwareFormat* m_swFormat = &kWindowFormat;
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<int> m_viewWidth{0};

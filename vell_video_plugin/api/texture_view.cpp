@@ -8,7 +8,17 @@
 namespace vell {
 
 TextureView::TextureView(std::int64_t textureId, QWidget* parent) : QWidget(parent), m_textureId(textureId) {
-    m_frames = toolkit::TextureRegistry::instance().onFrameAvailable(m_textureId, [this] { update(); });
+    m_frames = toolkit::TextureRegistry::instance().onFrameAvailable(m_textureId, [this] { onFrame(); });
+}
+
+void TextureView::onFrame() {
+    // Once an opaque frame covers the view, nothing below it shows: Qt then leaves the
+    // backgrounds of the views underneath unpainted on every frame.
+    if (!testAttribute(Qt::WA_OpaquePaintEvent)) {
+        const auto frame = toolkit::TextureRegistry::instance().latestFrame(m_textureId);
+        if (!frame.isNull() && !frame.hasAlphaChannel()) setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    update();
 }
 
 TextureView::~TextureView() {

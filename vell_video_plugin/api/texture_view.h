@@ -33,6 +33,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void onFrame();
+
     std::int64_t m_textureId;
     toolkit::Subscription m_frames;
 };
