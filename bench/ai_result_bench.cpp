@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fake_cloud/ai_transcript.h"
+#include "pelk_video_paly/biz/ai/ai_doc_result_reader.h"
 #include "pelk_video_paly/biz/ai/ai_summary_service.h"
 #include "pelk_video_paly/biz/ai/ai_task.h"
 #include "pelk_video_paly/biz/ai/video_ai_summary_page_actions.h"
@@ -26,15 +27,18 @@ const std::string& twoHourResultText() {
     return text;
 }
 
+// As the result call reads its reply: the transcript's words built while the text is
+// read, the rest of the reply as JSON.
 std::shared_ptr<const pelk::AIFullTextTask> transcriptOf(const std::string& text) {
     toolkit::JsonLimits limits;
     limits.maxTextBytes = pelk::kAIDocResultMaxBytes;
-    Json reply = toolkit::parseJson(text, limits);
-    auto object = std::make_shared<const Json>(std::move(reply["data"]["task_list"][0]));
-    return std::make_shared<const pelk::AIFullTextTask>(pelk::AIFullTextTask::fromJson(std::move(object)));
+    pelk::AIDocResultBody read = pelk::readAIDocResult(text, limits);
+    auto object = std::make_shared<const Json>(std::move(read.body["data"]["task_list"][0]));
+    return std::make_shared<const pelk::AIFullTextTask>(
+        pelk::AIFullTextTask::fromJson(std::move(object), std::move(read.transcripts[0])));
 }
 
-// The result reply's text to the transcript task the panel shows: the bounded parse and
+// The result reply's text to the transcript task the panel shows: the bounded reading and
 // the typed words.
 void BM_TwoHourResultIntoFullTextTask(benchmark::State& state) {
     const std::string& text = twoHourResultText();
@@ -50,7 +54,8 @@ void BM_TwoHourResultIntoFullTextTask(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHourResultIntoFullTextTask)->Unit(benchmark::kMillisecond);
 
-// The bounded parse alone, for comparison with the whole way into the task.
+// The bounded parse of the whole reply into JSON alone, for comparison with the whole
+// way into the task.
 void BM_TwoHourResultBoundedParseOnly(benchmark::State& state) {
     const std::string& text = twoHourResultText();
     toolkit::JsonLimits limits;

@@ -268,8 +268,8 @@ void decode(HttpReply& out, const QByteArray& bytes, const RequestOptions& reque
         try {
             toolkit::JsonLimits limits;
             if (request.maxJsonBytes > 0) limits.maxTextBytes = request.maxJsonBytes;
-            out.data = toolkit::parseJson(
-                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), limits);
+            const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            out.data = request.readJson ? request.readJson(text, limits) : toolkit::parseJson(text, limits);
         } catch (const toolkit::FormatError& error) {
             out.data = bytes.toStdString();
             out.request = request;

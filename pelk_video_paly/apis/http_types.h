@@ -2,15 +2,18 @@
 
 #include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "toolkit/json/json.h"
+#include "toolkit/json/json_parse.h"
 
 class QHttpMultiPart;
 
@@ -26,6 +29,10 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // Builds a multipart body when the request is sent (the parts may stream files).
 using FormBuilder = std::function<QHttpMultiPart*()>;
+
+// Reads a JSON reply's text within the limits, as toolkit::parseJson does (throwing
+// toolkit::FormatError): a call whose reply has a reader of its own sets one.
+using JsonReader = std::function<Json(std::string_view text, const toolkit::JsonLimits& limits)>;
 
 // One request as the interceptors see and change it.
 struct RequestOptions {
@@ -46,6 +53,7 @@ struct RequestOptions {
     std::int64_t maxBodyBytes = 0;
     bool rawBody = false;          // keep the reply's bytes as they came (downloads)
     std::size_t maxJsonBytes = 0;  // a JSON reply's bound; 0: the usual one of toolkit::JsonLimits
+    JsonReader readJson;           // none: toolkit::parseJson
     // A success's body goes into this file as it comes (replaced when the reply is
     // complete), never into memory; empty: the body is the reply's data.
     QString saveTo;

@@ -53,6 +53,7 @@ toolkit::Task<HttpReply> RequestService::request(std::string path, RequestArgs a
         if (args.options->connectTimeoutMs) request.connectTimeoutMs = *args.options->connectTimeoutMs;
         if (args.options->receiveTimeoutMs) request.receiveTimeoutMs = *args.options->receiveTimeoutMs;
         if (args.options->maxJsonBytes) request.maxJsonBytes = *args.options->maxJsonBytes;
+        request.readJson = args.options->readJson;
     }
     if (request.form) request.removeHeader("Content-Type");
     dropUnsafeHeaders(request.headers);

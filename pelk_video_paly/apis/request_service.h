@@ -26,6 +26,8 @@ struct CallOptions {
     std::optional<std::int64_t> receiveTimeoutMs;
     // A call whose JSON reply may be larger than the usual bound.
     std::optional<std::size_t> maxJsonBytes;
+    // A call whose JSON reply is read by a reader of its own.
+    JsonReader readJson;
 };
 
 // Built through its constructor: g++ 12 may leave a plain aggregate's members

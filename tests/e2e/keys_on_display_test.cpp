@@ -19,6 +19,8 @@
 #include "tests/e2e/x_display.h"
 #include "toolkit/json/json_parse.h"
 
+using e2e::isRequest;
+using e2e::sentAtMs;
 using toolkit::Json;
 
 // The shortcuts of a real window on an X server, with keys that server delivers: a tap,
@@ -45,18 +47,8 @@ std::int64_t nowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// When the window sent a request: a request id begins with the epoch milliseconds of
-// its sending.
-std::int64_t sentAtMs(const Json& entry) {
-    return std::stoll(entry.value("id", "").substr(0, 13));
-}
-
 std::int64_t positionOf(const Json& playerEvent) {
     return playerEvent["data"].value("position", std::int64_t{-1});
-}
-
-bool isRequest(const Json& entry, const std::string& event) {
-    return entry.value("kind", "") == "request" && entry.value("event", "") == event;
 }
 
 // The "shortcut_type" of a shortcut statistic; nothing for any other entry.
@@ -160,15 +152,7 @@ protected:
     }
 
     // The next log entry that `match` takes, or null when none came.
-    Json next(const std::function<bool(const Json&)>& match) {
-        Json found;
-        m_log.waitFor([&](const Json& e) {
-            if (!match(e)) return false;
-            found = e;
-            return true;
-        });
-        return found;
-    }
+    Json next(const std::function<bool(const Json&)>& match) { return m_log.next(match); }
     Json nextShortcut(const std::string& type) {
         return next([type](const Json& e) { return shortcutType(e) == type; });
     }

@@ -90,6 +90,26 @@ bool ShellLog::waitFor(const std::function<bool(const Json&)>& match, int timeou
     }
 }
 
+Json ShellLog::next(const std::function<bool(const Json&)>& match, int timeoutMs) {
+    Json found;
+    waitFor(
+        [&](const Json& e) {
+            if (!match(e)) return false;
+            found = e;
+            return true;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool isRequest(const Json& entry, const std::string& event) {
+    return entry.value("kind", "") == "request" && entry.value("event", "") == event;
+}
+
+std::int64_t sentAtMs(const Json& entry) {
+    return std::stoll(entry.value("id", "").substr(0, 13));
+}
+
 std::optional<Json> ShellLog::waitForExit(int timeoutMs) {
     std::optional<Json> exit;
     waitFor(

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ public:
     // Reads lines until one satisfies `match` (true) or the shell ends or the time runs out.
     bool waitFor(const std::function<bool(const Json&)>& match, int timeoutMs = kProcessTimeoutMs);
     const std::vector<Json>& entries() const { return m_entries; }
+    // The next entry that `match` takes, or null when none came.
+    Json next(const std::function<bool(const Json&)>& match, int timeoutMs = kProcessTimeoutMs);
     // Reads until the shell's "exit" entry, which it returns; none when the time runs out.
     std::optional<Json> waitForExit(int timeoutMs = kProcessTimeoutMs);
     // The position of the first entry of this kind and event, or -1.
@@ -58,6 +61,12 @@ private:
     std::vector<Json> m_entries;
     std::size_t m_checked = 0;
 };
+
+// Whether a log entry is the window's request `event`.
+bool isRequest(const Json& entry, const std::string& event);
+// When the window sent a request: a request id begins with the epoch milliseconds of
+// its sending.
+std::int64_t sentAtMs(const Json& entry);
 
 // The launch arguments the stand-in shell gives a player of the sample clip whose
 // bridge is the local socket `socketName`: for tests that are the shell themselves.

@@ -26,7 +26,7 @@ toolkit::Task<void> pollOnce(std::vector<std::string> ids, std::string fid, std:
     AppStore& appStore = store();
     // With the tab hidden polling rests; opening the tab starts it again.
     if (!appStore.state().window.isDocTab()) co_return;
-    HttpReply reply = co_await queryAIDocResult(ids, fid);
+    AIDocResultReply reply = co_await queryAIDocResult(ids, fid);
     handleDocResult(std::move(reply), appStore, toolkit::Clock::nowMs() - startMs, fid, true, true,
                     isFirstPolling);
     appStore.dispatch(PollingDocTaskAction{fid, startMs, false});

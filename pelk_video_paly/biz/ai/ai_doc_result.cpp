@@ -90,16 +90,32 @@ std::vector<std::shared_ptr<const Json>> takeTaskObjects(AIServiceReply& reply) 
     return out;
 }
 
+// The transcript read for the task at `index`, if its reader took one out.
+std::optional<AIFullText> takeTranscript(AIDocTranscripts& transcripts, std::size_t index) {
+    const auto it = transcripts.find(index);
+    if (it == transcripts.end()) return std::nullopt;
+    return std::move(it->second);
+}
+
 }  // namespace
 
 void handleDocResult(HttpReply reply, AppStore& store, std::int64_t elapsedMs, const std::string& fid,
                      bool contentFlag, bool enableBrel, bool isFirstPolling) {
+    AIDocResultReply result;
+    result.reply = std::move(reply);
+    handleDocResult(std::move(result), store, elapsedMs, fid, contentFlag, enableBrel, isFirstPolling);
+}
+
+void handleDocResult(AIDocResultReply result, AppStore& store, std::int64_t elapsedMs, const std::string& fid,
+                     bool contentFlag, bool enableBrel, bool isFirstPolling) {
     if (!isCurrentVideo(store, fid)) return;
-    AIServiceReply envelope(std::move(reply.data));
+    AIServiceReply envelope(std::move(result.reply.data));
     std::optional<VMSectionSummary> section = store.state().aiSummary.vmSectionSummary;
     std::optional<VMFullTextAbstract> abstract;
     std::optional<VMFullText> fullText;
-    for (const auto& object : takeTaskObjects(envelope)) {
+    const auto objects = takeTaskObjects(envelope);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto& object = objects[i];
         const AITask task = AITask::fromJson(object);
         if (!task.isRunning()) reportFinished(task, elapsedMs, contentFlag);
         switch (task.taskType) {
@@ -118,8 +134,8 @@ void handleDocResult(HttpReply reply, AppStore& store, std::int64_t elapsedMs, c
                     std::make_shared<const AIFullTextAbstractTask>(AIFullTextAbstractTask::fromJson(object))};
                 break;
             case AITaskType::fullText:
-                fullText =
-                    VMFullText{std::make_shared<const AIFullTextTask>(AIFullTextTask::fromJson(object))};
+                fullText = VMFullText{std::make_shared<const AIFullTextTask>(
+                    AIFullTextTask::fromJson(object, takeTranscript(result.transcripts, i)))};
                 break;
             case AITaskType::unknown:
                 break;

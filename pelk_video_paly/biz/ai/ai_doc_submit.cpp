@@ -87,7 +87,7 @@ toolkit::Task<void> SubmitDocAction::operator()(AppStore& store) const {
         const std::int64_t gap = ToolsExt::getInt(data, "tq_gap");
         co_await toolkit::delay(gap);
         if (!isCurrentVideo(store, fid)) co_return;
-        HttpReply result = co_await queryAIDocResult(ids, fid);
+        AIDocResultReply result = co_await queryAIDocResult(ids, fid);
         handleDocResult(std::move(result), store, toolkit::Clock::nowMs() - start, fid, true);
         store.dispatch(PollingDocTaskAction{fid, start, true});
         co_return;

@@ -9,7 +9,7 @@ namespace pelk {
 
 toolkit::Task<void> AISummaryDocFlows::fetchResults(AppStore& store, std::vector<std::string> taskIds,
                                                     std::string fid, std::int64_t startMs) {
-    HttpReply reply = co_await queryAIDocResult(std::move(taskIds), fid);
+    AIDocResultReply reply = co_await queryAIDocResult(std::move(taskIds), fid);
     handleDocResult(std::move(reply), store, toolkit::Clock::nowMs() - startMs, fid, false);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pelk_video_paly/apis/http_types.h"
+#include "pelk_video_paly/biz/ai/ai_doc_result_reader.h"
 #include "pelk_video_paly/biz/ai/ai_task.h"
 #include "toolkit/async/task.h"
 
@@ -17,10 +18,18 @@ namespace pelk {
 // come to about 7 MB, past the usual bound of a reply.
 inline constexpr std::size_t kAIDocResultMaxBytes = 32 * 1024 * 1024;
 
+// The result call's reply, and the transcripts its reader took out of the body.
+struct AIDocResultReply {
+    AIDocResultReply() {}  // NOLINT: user-provided on purpose (see HttpReply)
+    HttpReply reply;
+    AIDocTranscripts transcripts;
+};
+
 // Whether the AI summary is offered for the video and which of its tasks exist.
 [[nodiscard]] toolkit::Task<HttpReply> checkAIDocSupport(std::string fid);
 // The tasks' results.
-[[nodiscard]] toolkit::Task<HttpReply> queryAIDocResult(std::vector<std::string> taskIds, std::string fid);
+[[nodiscard]] toolkit::Task<AIDocResultReply> queryAIDocResult(std::vector<std::string> taskIds,
+                                                               std::string fid);
 // `userRight`: "zvip", "svip", "" or "free_limit".
 [[nodiscard]] toolkit::Task<HttpReply> submitAIDocTask(std::string userRight, std::string fid);
 [[nodiscard]] toolkit::Task<HttpReply> retrySubmitAIDocTask(std::vector<std::string> taskIds,

@@ -1,5 +1,6 @@
 #include "pelk_video_paly/biz/ai/ai_task.h"
 
+#include "pelk_video_paly/biz/ai/ai_full_text_fields.h"
 #include "pelk_video_paly/utils/tools.h"
 
 namespace pelk {
@@ -11,54 +12,12 @@ const Json& pathOf(const Json& task, const char* outer, const char* inner) {
     return ToolsExt::at(Tools::parseMap(ToolsExt::at(task, outer)), inner);
 }
 
-std::string textOf(const Json& value) {
-    return value.is_string() ? value.get_ref<const std::string&>() : Tools::parseString(value);
-}
-
-std::int64_t numberOf(const Json& value) {
-    return value.is_number_integer() ? value.get<std::int64_t>() : Tools::parseInt(value);
-}
-
-// One pass over the word's members: a long transcript has tens of thousands of words,
-// and looking each key up in turn costs as much as reading the reply.
-AIFullTextParagraphWord wordOf(const Json& word) {
-    AIFullTextParagraphWord w;
-    if (!word.is_object()) return w;
-    for (auto it = word.begin(); it != word.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& value = it.value();
-        if (key == "id") {
-            w.id = textOf(value);
-        } else if (key == "sentence_id") {
-            w.sid = textOf(value);
-        } else if (key == "paragraph_id") {
-            w.paragraphId = textOf(value);
-        } else if (key == "speaker_id") {
-            w.speakerId = textOf(value);
-        } else if (key == "start") {
-            w.startTime = numberOf(value);
-        } else if (key == "end") {
-            w.endTIme = numberOf(value);
-        } else if (key == "text") {
-            w.text = textOf(value);
-        }
-    }
-    return w;
-}
-
 AIFullText fullTextOf(const Json& task) {
     AIFullText out;
     const Json& transcription = pathOf(task, "transcription_detail", "transcription");
     const Json& paragraphs = Tools::parseList(ToolsExt::at(Tools::parseMap(transcription), "paragraphs"));
     out.paragraphs.reserve(paragraphs.size());
-    for (const auto& paragraph : paragraphs) {
-        AIFullTextParagraph p;
-        p.paragraph_id = ToolsExt::getString(paragraph, "paragraph_id");
-        const Json& words = ToolsExt::getList(paragraph, "words");
-        p.words.reserve(words.size());
-        for (const auto& word : words) p.words.push_back(wordOf(word));
-        out.paragraphs.push_back(std::move(p));
-    }
+    for (const auto& paragraph : paragraphs) out.paragraphs.push_back(paragraphOf(paragraph));
     return out;
 }
 
@@ -82,6 +41,59 @@ Kind commonOf(std::shared_ptr<const Json> task) {
 }
 
 }  // namespace
+
+std::string textOf(const Json& value) {
+    return value.is_string() ? value.get_ref<const std::string&>() : Tools::parseString(value);
+}
+
+std::int64_t numberOf(const Json& value) {
+    return value.is_number_integer() ? value.get<std::int64_t>() : Tools::parseInt(value);
+}
+
+std::string* wordTextField(AIFullTextParagraphWord& word, std::string_view key) {
+    if (key == "text") return &word.text;
+    if (key == "id") return &word.id;
+    if (key == "sentence_id") return &word.sid;
+    if (key == "paragraph_id") return &word.paragraphId;
+    if (key == "speaker_id") return &word.speakerId;
+    return nullptr;
+}
+
+std::int64_t* wordNumberField(AIFullTextParagraphWord& word, std::string_view key) {
+    if (key == "start") return &word.startTime;
+    if (key == "end") return &word.endTIme;
+    return nullptr;
+}
+
+void setWordField(AIFullTextParagraphWord& word, std::string_view key, const Json& value) {
+    if (std::string* text = wordTextField(word, key)) {
+        *text = textOf(value);
+    } else if (std::int64_t* number = wordNumberField(word, key)) {
+        *number = numberOf(value);
+    }
+}
+
+// One pass over the word's members: a long transcript has tens of thousands of words,
+// and looking each key up in turn costs as much as reading the reply.
+AIFullTextParagraphWord wordOf(const Json& word) {
+    AIFullTextParagraphWord w;
+    if (!word.is_object()) return w;
+    for (auto it = word.begin(); it != word.end(); ++it) setWordField(w, it.key(), it.value());
+    return w;
+}
+
+std::string paragraphIdOf(const Json& paragraph) {
+    return ToolsExt::getString(paragraph, "paragraph_id");
+}
+
+AIFullTextParagraph paragraphOf(const Json& paragraph) {
+    AIFullTextParagraph p;
+    p.paragraph_id = paragraphIdOf(paragraph);
+    const Json& words = ToolsExt::getList(paragraph, "words");
+    p.words.reserve(words.size());
+    for (const auto& word : words) p.words.push_back(wordOf(word));
+    return p;
+}
 
 AITaskType aiTaskTypeOf(std::int64_t code) {
     switch (code) {
@@ -180,9 +192,10 @@ std::string AIFullText::fullText() const {
     return out;
 }
 
-AIFullTextTask AIFullTextTask::fromJson(std::shared_ptr<const Json> task) {
+AIFullTextTask AIFullTextTask::fromJson(std::shared_ptr<const Json> task,
+                                        std::optional<AIFullText> transcript) {
     auto kind = commonOf<AIFullTextTask>(std::move(task));
-    kind.data = fullTextOf(*kind.json);
+    kind.data = transcript ? std::move(*transcript) : fullTextOf(*kind.json);
     return kind;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@ const char* aiTaskTypeName(AITaskType type);
 const char* aiTaskStatusName(AITaskStatus status);
 
 // One task of a reply's "task_list". Every field reads leniently, so a malformed
-// object never fails. The raw object is shared, not copied: a transcript task's object
-// holds megabytes, and a task is parsed from it once as a plain task and once as its
-// kind.
+// object never fails. The raw object is shared, not copied: a task is parsed from it
+// once as a plain task and once as its kind. A transcript task read from a result reply
+// has its words in `data` only: the reply's reader leaves its paragraphs out of the
+// object, which would otherwise hold megabytes nobody reads again (a retry shows the
+// task running from its identity and kind alone).
 struct AITask {
     std::string taskId;
     std::int64_t taskStatusCode = 0;
@@ -94,7 +97,10 @@ struct AISummaryXMind {
 };
 
 struct AIFullTextTask : AITypedTask<AIFullText> {
-    static AIFullTextTask fromJson(std::shared_ptr<const toolkit::Json> task);
+    // `transcript`: the words a result reply's reader took straight from its text, in
+    // place of those of the object (whose paragraphs it left out).
+    static AIFullTextTask fromJson(std::shared_ptr<const toolkit::Json> task,
+                                   std::optional<AIFullText> transcript = std::nullopt);
 };
 struct AIFullTextAbstractTask : AITypedTask<AIFullTextAbstract> {
     static AIFullTextAbstractTask fromJson(std::shared_ptr<const toolkit::Json> task);

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <list>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
 #include "toolkit/async/task.h"
-
-class QNetworkAccessManager;
 
 namespace pelk {
 
@@ -24,11 +20,10 @@ class SpriteSheetCache : public QObject {
     Q_OBJECT
 public:
     static constexpr std::size_t kMaxSheets = 16;
-    static constexpr std::int64_t kMaxSheetBytes = 16 * 1024 * 1024;
-    static constexpr std::int64_t kDeadlineMs = 30000;
 
-    // The bytes at an address; throws when they cannot be had.
-    using Fetcher = std::function<toolkit::Task<QByteArray>(std::string url)>;
+    // The picture at an address; throws (or gives a null image) when it cannot be had.
+    // The window's image loader, `loadNetworkImage`, unless a test puts a stand-in here.
+    using Fetcher = std::function<toolkit::Task<QImage>(std::string url)>;
 
     static SpriteSheetCache& instance();
     SpriteSheetCache();
@@ -46,13 +41,11 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] toolkit::Task<void> load(std::string url);
-    [[nodiscard]] toolkit::Task<QByteArray> fetchOverHttp(std::string url);
 
     std::map<std::string, QImage> m_sheets;
     std::list<std::string> m_order;  // oldest first
     std::set<std::string> m_loading;
     Fetcher m_fetcher;
-    std::unique_ptr<QNetworkAccessManager> m_network;
     int m_fetches = 0;
 };
 

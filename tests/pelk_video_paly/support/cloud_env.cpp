@@ -74,6 +74,17 @@ void CloudEnv::installFixtures() {
     fake_cloud::installCloudRoutes(server, FAKE_CLOUD_FIXTURES, FAKE_CLOUD_MEDIA);
 }
 
+void CloudEnv::answerOrDrop(const std::string& method, const std::string& path,
+                            const std::optional<fake_cloud::HttpAnswer>& answer) {
+    fake_cloud::HttpAnswer given;
+    if (answer) {
+        given = *answer;
+    } else {
+        given.drop = true;
+    }
+    server.route(method, path, [given](const fake_cloud::HttpRequest&) { return given; });
+}
+
 quint16 closedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);

@@ -38,6 +38,10 @@ public:
 
     // The shipped fixtures with their clips (generated on first use), as the demo has them.
     void installFixtures();
+    // From now on every `method path` request gets `answer`; with none, its connection is
+    // closed unanswered (a table's case without a reply).
+    void answerOrDrop(const std::string& method, const std::string& path,
+                      const std::optional<fake_cloud::HttpAnswer>& answer);
 
     fake_cloud::FakeCloudServer server;
     std::shared_ptr<FakeShellValues> shell = std::make_shared<FakeShellValues>();

@@ -64,9 +64,15 @@ TEST_F(AIDocRequestsTest, AResultIsReadPastTheUsualReplyBound) {
            {{"paragraphs", {{{"paragraph_id", "p"}, {"words", {{{"id", "1"}, {"text", longText}}}}}}}}}}}};
     env.cloud.server.script("GET", "/ai/manuscript/result", aiTasksReply({transcript}));
     const std::vector<std::string> ids{"t"};
-    const HttpReply reply = testenv::waitForIo(queryAIDocResult(ids, "v1"), 30000);
+    AIDocResultReply result = testenv::waitForIo(queryAIDocResult(ids, "v1"), 30000);
+    // The words come out of the body, read straight into the transcript.
+    EXPECT_EQ(
+        result.reply.data["data"]["task_list"][0]["transcription_detail"]["transcription"]["paragraphs"],
+        Json::array());
+    ASSERT_EQ(result.transcripts.count(0), 1u);
     const auto task =
-        AIFullTextTask::fromJson(std::make_shared<const Json>(reply.data["data"]["task_list"][0]));
+        AIFullTextTask::fromJson(std::make_shared<const Json>(result.reply.data["data"]["task_list"][0]),
+                                 std::move(result.transcripts[0]));
     EXPECT_EQ(task.data.fullText().size(), longText.size());
 }
 
@@ -191,10 +197,7 @@ TEST_F(SubmitDocTest, RefusalsLeadToThePurchasePageTheAllowancePageOrTheErrorPag
 TEST_F(SubmitDocTest, NoAnswerEndsOnTheNetworkOrDefaultError) {
     for (const auto connection : {toolkit::ConnectivityResult::none, toolkit::ConnectivityResult::wifi}) {
         env.connection->result = connection;
-        HttpAnswer dropped;
-        dropped.drop = true;
-        env.cloud.server.route("POST", kSubmit,
-                               [dropped](const fake_cloud::HttpRequest&) { return dropped; });
+        env.cloud.answerOrDrop("POST", kSubmit, std::nullopt);
         env.dispatch(SubmitDocAction{});
         EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::err);
         EXPECT_EQ(slice().pageErr, connection == toolkit::ConnectivityResult::none ? AIPageErr::netErr()
@@ -338,13 +341,7 @@ TEST_F(ExportDocTest, FailuresShowTheirToastOrPurchasePageAndReportTheirCode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setMember(c.member);
-        HttpAnswer answer;
-        if (c.reply) {
-            answer = *c.reply;
-        } else {
-            answer.drop = true;
-        }
-        env.cloud.server.route("POST", kExport, [answer](const fake_cloud::HttpRequest&) { return answer; });
+        env.cloud.answerOrDrop("POST", kExport, c.reply);
         const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
         testenv::PauseWatch pauses(env.shell);
         env.dispatch(ExportDocAction{DocPanelExportOption{ExportType::docx, false}});

@@ -137,13 +137,7 @@ TEST_F(CourseExportTest, RefusalsShowTheirToastOrPurchasePage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setMember(c.member);
-        HttpAnswer answer;
-        if (c.reply) {
-            answer = *c.reply;
-        } else {
-            answer.drop = true;
-        }
-        env.cloud.server.route("POST", kExport, [answer](const fake_cloud::HttpRequest&) { return answer; });
+        env.cloud.answerOrDrop("POST", kExport, c.reply);
         const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
         env.dispatch(exportCourse("drive_v4", {Type::pdf}));
         const auto result = results().back();

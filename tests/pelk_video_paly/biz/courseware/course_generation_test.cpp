@@ -230,15 +230,9 @@ TEST_F(CourseGenerationTest, TheServicesRefusalsEndInTheirPanelStates) {
         resetVideoCourseState();
         store().dispatch(CourseUpdateAction{.support = support()});
         setMember(c.member);
-        HttpAnswer answer;
-        if (c.reply) {
-            answer = *c.reply;
-        } else {
-            answer.drop = true;
-        }
         env.connection->result =
             c.reply ? toolkit::ConnectivityResult::wifi : toolkit::ConnectivityResult::none;
-        env.cloud.server.route("POST", kSubmit, [answer](const fake_cloud::HttpRequest&) { return answer; });
+        env.cloud.answerOrDrop("POST", kSubmit, c.reply);
         const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
         env.dispatch(submitCourse());
         EXPECT_EQ(slice().panelState, c.state);

@@ -103,9 +103,9 @@ QByteArray sheetBytes() {
 class SheetFetches : public ::testing::Test {
 protected:
     void SetUp() override {
-        pelk::SpriteSheetCache::instance().setFetcher([this](std::string url) -> toolkit::Task<QByteArray> {
+        pelk::SpriteSheetCache::instance().setFetcher([this](std::string url) -> toolkit::Task<QImage> {
             asked.push_back(url);
-            co_return sheetBytes();
+            co_return QImage::fromData(sheetBytes());
         });
     }
     std::vector<std::string> asked;
@@ -131,9 +131,9 @@ TEST_F(SheetFetches, MovingWithinOneSheetFetchesItOnceAndCutsEachFrameOut) {
 }
 
 TEST_F(SheetFetches, AFailedSheetLeavesTheLoadingTextAndIsAskedForAgain) {
-    pelk::SpriteSheetCache::instance().setFetcher([this](std::string url) -> toolkit::Task<QByteArray> {
+    pelk::SpriteSheetCache::instance().setFetcher([this](std::string url) -> toolkit::Task<QImage> {
         asked.push_back(url);
-        co_return QByteArray("not an image");
+        co_return QImage::fromData(QByteArray("not an image"));
     });
     pelk::ServerThumbnail thumbnail;
     thumbnail.resize(186, 115);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include "pelk_video_paly/component/slider/ai_summary_slider.h"
 #include "pelk_video_paly/component/slider/slider_preview_box.h"
 #include "pelk_video_paly/component/slider/video_sliders.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/play_time.h"
 #include "tests/pelk_video_paly/widgets/toolbar/toolbar_screen.h"
 #include "toolkit/ui/continuous_slider.h"
 
@@ -73,15 +73,11 @@ TEST_F(ToolbarScreenshots, HoverTimeLabel) {
 }
 
 TEST_F(ToolbarScreenshots, HoverThumbnail) {
-    pelk::SpriteSheetCache::instance().setFetcher([](std::string) -> toolkit::Task<QByteArray> {
+    pelk::SpriteSheetCache::instance().setFetcher([](std::string) -> toolkit::Task<QImage> {
         // Room for all 61 frames: five columns of 160 × 90, thirteen rows.
         QImage sheet(5 * 160, 13 * 90, QImage::Format_RGB32);
         sheet.fill(QColor(0x2E, 0x8B, 0x57));
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        sheet.save(&buffer, "PNG");
-        co_return bytes;
+        co_return sheet;
     });
     openAndPlay({1280, 720});
     pelk::SeekPreviewData sprites;

@@ -9,6 +9,7 @@
 #include "pelk_video_paly/biz/ai/video_ai_summary_page_actions.h"
 #include "pelk_video_paly/component/slider/ai_summary_slider.h"
 #include "pelk_video_paly/component/slider/slider_preview_box.h"
+#include "pelk_video_paly/config/cms_service.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/video_actions.h"
 #include "tests/pelk_video_paly/widgets/toolbar/toolbar_screen.h"
@@ -238,5 +239,46 @@ TEST_F(ProgressBar, SavingTheChapterSettingOffBringsThePlainBarBack) {
     settle();
     EXPECT_EQ(countOf("preview_ai_section"), 2) << "each time the sectioned bar replaces the plain one";
 }
+
+struct PreviewCase {
+    const char* name;
+    bool switchOn;
+    int totalFrameCount;
+    bool thumbnail;
+};
+
+// Whether the hover preview holds a frame or only the time label.
+class PreviewFrames : public ProgressBar, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(PreviewFrames, HoverShowsAFrameOnlyWhenThereAreFramesAndTheSwitchIsOn) {
+    const auto& c = GetParam();
+    // The switch is read once, at the first hover preview.
+    if (!c.switchOn) {
+        pelk::CMSService::shared().setData({{"cloud_video_preview_thumbnail_enable",
+                                             Json::array({{{"items", Json::array({{{"value", false}}})}}})}});
+    }
+    open();
+    auto data = sprites();
+    data.totalFrameCount = c.totalFrameCount;
+    pelk::videoManager().rawVideoData->seekPreviewData = data;
+    pelk::store().dispatch(pelk::ToolbarShowAction{.hoverOff = false});
+    settle();
+    // The first move lays the box out; the second is measured against it.
+    hover(slider()->width() / 2 - 1);
+    hover(slider()->width() / 2);
+    auto* box = bar()->previewBox();
+    ASSERT_TRUE(box && box->isShown());
+    EXPECT_EQ(box->hasThumbnail(), c.thumbnail);
+    EXPECT_EQ(box->timeText(), QStringLiteral("00:30"));
+    if (!c.thumbnail) {
+        EXPECT_EQ(box->height(), 30) << "the time label alone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PreviewFrames,
+                         ::testing::Values(PreviewCase{"FramesAndTheSwitchOn", true, 4, true},
+                                           PreviewCase{"NoFrames", true, 0, false},
+                                           PreviewCase{"TheSwitchOff", false, 4, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
