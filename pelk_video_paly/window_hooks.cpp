@@ -16,15 +16,10 @@ public:
         skipped("root view");
         return nullptr;
     }
-    toolkit::Task<bool> isPinTop() override {
-        skipped("pin state");
-        co_return false;
-    }
-    toolkit::Task<void> pinTop(bool) override {
-        skipped("pin");
+    toolkit::Task<void> cancelPin() override {
+        skipped("cancel pin");
         co_return;
     }
-    void setNeedRePin(bool) override { skipped("re-pin"); }
 
 private:
     void skipped(const char* call) { m_skipped.skipped(call); }

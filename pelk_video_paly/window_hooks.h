@@ -19,10 +19,8 @@ public:
     // The root view over the application store; null when there is no window package.
     virtual std::unique_ptr<QWidget> createRootView() = 0;
 
-    [[nodiscard]] virtual toolkit::Task<bool> isPinTop() = 0;
-    [[nodiscard]] virtual toolkit::Task<void> pinTop(bool value) = 0;
-    // The pin dropped for a while, restored when the window next gains focus.
-    virtual void setNeedRePin(bool value) = 0;
+    // A window pinned on top drops the pin until it next gains focus.
+    [[nodiscard]] virtual toolkit::Task<void> cancelPin() = 0;
 };
 
 WindowHooks& windowHooks();

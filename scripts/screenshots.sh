@@ -59,6 +59,7 @@ states=(
   "toast_mute||drive_dub|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
   "auto_play_alert_window||drive_v1|sleep 0.8|\"event\":\"player.onStart\""
   "control_bar_window||drive_long|sleep 1 mousemove_relative 300 200 sleep 0.5|\"event\":\"player.onStart\""
+  "pip_window||drive_long|sleep 1 mousemove --window %1 1038 28 click 1 sleep 1.5 mousemove_relative 20 20 sleep 0.5|\"event\":\"player.onStart\""
 )
 
 wait_for_line() {
@@ -119,9 +120,10 @@ done
 
 echo "screenshots: in-process states" >&2
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" \
-  --gtest_filter='VideoWindowScreenshots.*:ToolbarScreenshots.*:EpisodeScreenshots.*' >&2
+  --gtest_filter='VideoWindowScreenshots.*:ToolbarScreenshots.*:EpisodeScreenshots.*:HeaderScreenshots.*' >&2
 for state in buffering_spinner play_address_message resume_toast_normal control_bar hover_time_label \
-  hover_thumbnail sectioned_bar_card auto_play_alert next_episode_card; do
+  hover_thumbnail sectioned_bar_card auto_play_alert next_episode_card title_bar pip_controls delete_dialog \
+  download_mask hdr_switch hdr_mark; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
 ls "$out"

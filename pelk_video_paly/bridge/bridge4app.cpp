@@ -108,15 +108,8 @@ toolkit::Task<void> Bridge4app::openPdirDirectory(std::optional<std::string> fid
                                 {"dirName", pdirName.value_or(std::string())}});
 }
 
-toolkit::Task<void> Bridge4app::cancelPin() {
-    const bool pinned = co_await windowHooks().isPinTop();
-    if (!pinned) co_return;
-    windowHooks().setNeedRePin(true);
-    co_await windowHooks().pinTop(false);
-}
-
 toolkit::Task<void> Bridge4app::openAIProtocol() {
-    co_await cancelPin();
+    co_await windowHooks().cancelPin();
     const Json data{{"name", "openAIProtocol"}};
     co_await evokeMainWindow(data);
 }

@@ -66,9 +66,6 @@ public:
 
 private:
     [[nodiscard]] static toolkit::Task<void> evokeMainWindow(Json data);
-    // Before the main window comes forward: a window pinned on top gives up the pin until
-    // it next gains focus, or it would stay in front of the main window.
-    [[nodiscard]] static toolkit::Task<void> cancelPin();
 
     std::map<std::string, std::string> m_playerEventNames;
 

@@ -363,6 +363,21 @@ toolkit::Task<void> WindowService::toggleFullScreen(bool keepMode) {
     co_return;
 }
 
+toolkit::Task<void> WindowService::leaveFullScreen() {
+    auto& window = nativeWindow();
+    if (window.isFullScreen()) window.setFullScreen(false);
+    playbackHooks().exitPlayerFullScreen();
+    onFullScreenChanged(false);
+    co_return;
+}
+
+toolkit::Task<void> WindowService::cancelPin() {
+    const bool pinned = co_await isPinTop();
+    if (!pinned) co_return;
+    needRePin = true;
+    co_await pinTop(false);
+}
+
 void WindowService::adpateVideoFrameSize(int /*width*/, int /*height*/) {
     toolkit::detach(notifySizeObservers());
     recordPipBounds();

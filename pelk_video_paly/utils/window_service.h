@@ -77,6 +77,12 @@ public:
     [[nodiscard]] toolkit::Task<void> enterPip();
     [[nodiscard]] toolkit::Task<void> exitPip();
     [[nodiscard]] toolkit::Task<void> toggleFullScreen(bool keepMode = false);
+    // Full screen off for the window, the engine player and the store together, also
+    // when the window has already left it (entering picture-in-picture does so).
+    [[nodiscard]] toolkit::Task<void> leaveFullScreen();
+    // Before the shell's main window comes forward: a window pinned on top gives up the
+    // pin until it next gains focus, or it would stay in front of the main window.
+    [[nodiscard]] toolkit::Task<void> cancelPin();
     // The engine reported the video's frame size.
     void adpateVideoFrameSize(int width, int height);
     // The click that focused the window must not also pause or play.

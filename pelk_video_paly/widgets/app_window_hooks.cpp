@@ -15,16 +15,8 @@ std::unique_ptr<QWidget> AppWindowHooks::createRootView() {
     return std::make_unique<MyApp>(store());
 }
 
-toolkit::Task<bool> AppWindowHooks::isPinTop() {
-    return windowService().isPinTop();
-}
-
-toolkit::Task<void> AppWindowHooks::pinTop(bool value) {
-    return windowService().pinTop(value);
-}
-
-void AppWindowHooks::setNeedRePin(bool value) {
-    windowService().needRePin = value;
+toolkit::Task<void> AppWindowHooks::cancelPin() {
+    return windowService().cancelPin();
 }
 
 void installWindowHooks() {

@@ -10,9 +10,7 @@ class AppWindowHooks : public WindowHooks {
 public:
     [[nodiscard]] toolkit::Task<void> initialize() override;
     std::unique_ptr<QWidget> createRootView() override;
-    [[nodiscard]] toolkit::Task<bool> isPinTop() override;
-    [[nodiscard]] toolkit::Task<void> pinTop(bool value) override;
-    void setNeedRePin(bool value) override;
+    [[nodiscard]] toolkit::Task<void> cancelPin() override;
 };
 
 // Installs the window package's hooks for start-up and the shell bridge.

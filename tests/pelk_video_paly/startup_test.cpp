@@ -63,9 +63,7 @@ public:
         createdView = view.get();
         return view;
     }
-    toolkit::Task<bool> isPinTop() override { co_return false; }
-    toolkit::Task<void> pinTop(bool) override { co_return; }
-    void setNeedRePin(bool) override {}
+    toolkit::Task<void> cancelPin() override { co_return; }
 
     bool failRootView = false;
     bool failInitialize = false;

@@ -15,6 +15,7 @@
 #include "pelk_video_paly/utils/tools.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "toolkit/core/platform.h"
+#include "toolkit/core/platform_profile.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/json/json_parse.h"
 
@@ -137,7 +138,9 @@ toolkit::Task<void> VideoManager::onSourceInit(std::optional<vell::EventData> da
             toolkit::detach(DovrConsole::error(std::string("metadata: ") + e.what()));
         }
     }
-    if (toolkit::isMacOS()) toolkit::detach(setupHDRMode());
+    // Where the engine reports no HDR status of its own, the content's flag comes from
+    // its metadata.
+    if (toolkit::platformProfile().hdr == toolkit::Flavour::macos) toolkit::detach(setupHDRMode());
     setupSubtitle(metaData);
     toolkit::detach(setupAudioTrack(metaData));
     setupAI();

@@ -14,13 +14,6 @@ public:
     }
 };
 
-// The title bar, on top of the window except in picture-in-picture.
-class Header : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
 // The side panel's collapse handle, centred over the video area.
 class CenterControl : public EmptyPlace {
     Q_OBJECT
@@ -37,13 +30,6 @@ public:
 
 // The side panel's second column (the note page).
 class VideoSubPanel : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
-// The picture-in-picture controls.
-class PipControl : public EmptyPlace {
     Q_OBJECT
 public:
     using EmptyPlace::EmptyPlace;

@@ -5,6 +5,7 @@
 #include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/biz/common/toast_overlay.h"
 #include "pelk_video_paly/biz/episode/widgets/episode_auto_play_alert.h"
+#include "pelk_video_paly/biz/pic_in_pic/pip_control.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/tosk_report.h"
 #include "pelk_video_paly/startup.h"
@@ -20,6 +21,7 @@
 #include "pelk_video_paly/widgets/page_background.h"
 #include "pelk_video_paly/widgets/video_paly/dovr_toast.h"
 #include "pelk_video_paly/widgets/video_paly/empty_places.h"
+#include "pelk_video_paly/widgets/video_paly/header/header.h"
 #include "pelk_video_paly/widgets/video_paly/player_content.h"
 #include "pelk_video_paly/widgets/video_paly/side_panel_container.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/toolbar.h"
@@ -33,7 +35,6 @@
 namespace pelk {
 namespace {
 
-constexpr int kHeaderHeight = SidePanelContainer::kTopMargin;
 constexpr std::int64_t kAudioNoDriverToastMs = 5000;
 constexpr std::int64_t kResumeToastMs = 3000;
 
@@ -170,7 +171,8 @@ void Video::relayout() {
     m_cover->placeIn(content);
     // The alert is the size of its panel: the video around it keeps its clicks.
     m_autoPlayAlert->placeIn(content);
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_dovrToast, m_centerControl}) {
+    for (QWidget* layer :
+         std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_dovrToast, m_centerControl}) {
         layer->setGeometry(content);
     }
     m_toolbar->placeIn(content);
@@ -178,13 +180,14 @@ void Video::relayout() {
         m_sidePanel->setGeometry(videoArea.right() + 1, SidePanelContainer::kTopMargin, panelWidth,
                                  std::max(0, height() - SidePanelContainer::kTopMargin));
     }
-    m_header->setGeometry(0, 0, width(), kHeaderHeight);
+    m_header->placeIn(whole);
     // Bottom to top, as drawn.
     for (QWidget* layer :
          std::initializer_list<QWidget*>{m_cover, m_subtitle, m_spinner, m_toolbar, m_autoPlayAlert,
-                                         m_dovrToast, m_centerControl, m_sidePanel, m_header}) {
+                                         m_dovrToast, m_centerControl, m_sidePanel}) {
         layer->raise();
     }
+    m_header->raiseLayers();
 }
 
 void Video::takeFocus() {

@@ -9,7 +9,9 @@
 
 #include "pelk_video_paly/window_hooks.h"
 #include "tests/pelk_video_paly/support/fake_shell.h"
+#include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
+#include "toolkit/async/completer.h"
 #include "toolkit/core/errors.h"
 
 using pelk::bridge4app;
@@ -63,26 +65,17 @@ TEST(Bridge4app, EachCallSendsItsEventWithTheExactData) {
 
 namespace {
 
-// The window package's pin steps, in the order they happen, with the state they leave.
+// The window package's pin step; it completes when the test says so.
 class RecordingWindow : public pelk::WindowHooks {
 public:
-    explicit RecordingWindow(bool pinned) : m_pinned(pinned) {}
     toolkit::Task<void> initialize() override { co_return; }
     std::unique_ptr<QWidget> createRootView() override { return nullptr; }
-    toolkit::Task<bool> isPinTop() override {
-        steps.push_back("isPinTop");
-        co_return m_pinned;
+    toolkit::Task<void> cancelPin() override {
+        ++cancelPins;
+        co_await unpinned.future();
     }
-    toolkit::Task<void> pinTop(bool value) override {
-        steps.push_back(value ? "pin" : "unpin");
-        m_pinned = value;
-        co_return;
-    }
-    void setNeedRePin(bool value) override { steps.push_back(value ? "needRePin" : "noRePin"); }
-    std::vector<std::string> steps;
-
-private:
-    bool m_pinned;
+    int cancelPins = 0;
+    toolkit::Completer<void> unpinned;
 };
 
 // The main-window requests: one "sys.evokeMainWindow" each, with the exact data, keys in
@@ -164,21 +157,19 @@ TEST(Bridge4app, MainWindowRequestFailsWithTheShellsError) {
     EXPECT_EQ(error, "busy");
 }
 
-TEST(Bridge4app, TheAgreementUnpinsOnlyAPinnedWindowFirst) {
-    for (bool pinned : {true, false}) {
-        SCOPED_TRACE(pinned);
-        auto window = std::make_shared<RecordingWindow>(pinned);
-        pelk::setWindowHooks(window);
-        testenv::FakeShell shell;
-        toolkit::detach(bridge4app().openAIProtocol());
-        ASSERT_EQ(shell.requests("sys.evokeMainWindow").size(), 1u);
-        const std::vector<std::string> expected =
-            pinned ? std::vector<std::string>{"isPinTop", "needRePin", "unpin"}
-                   : std::vector<std::string>{"isPinTop"};
-        EXPECT_EQ(window->steps, expected);
-        shell.answerAll();
-        pelk::setWindowHooks(nullptr);
-    }
+// Which windows give up their pin is the window service's (its own tests).
+TEST(Bridge4app, TheAgreementIsAskedForOnlyOnceThePinIsDealtWith) {
+    auto window = std::make_shared<RecordingWindow>();
+    pelk::setWindowHooks(window);
+    testenv::FakeShell shell;
+    toolkit::detach(bridge4app().openAIProtocol());
+    EXPECT_EQ(window->cancelPins, 1);
+    EXPECT_TRUE(shell.requests("sys.evokeMainWindow").empty());
+    window->unpinned.complete();
+    testenv::clock().advance(0);
+    ASSERT_EQ(shell.requests("sys.evokeMainWindow").size(), 1u);
+    shell.answerAll();
+    pelk::setWindowHooks(nullptr);
 }
 
 TEST(Bridge4app, PlayerEventsGoOutUnderTheShellsNames) {

@@ -33,13 +33,13 @@ TEST(Hooks, WithNothingInstalledCallsAreSkippedAndLoggedOncePerCall) {
     const auto previous = qInstallMessageHandler(captureBridgeLog);
     pelk::playbackHooks().launch(toolkit::Json::object());
     pelk::playbackHooks().launch(toolkit::Json::object());
-    pelk::windowHooks().setNeedRePin(true);
-    pelk::windowHooks().setNeedRePin(false);
+    toolkit::detach(pelk::windowHooks().cancelPin());
+    toolkit::detach(pelk::windowHooks().cancelPin());
     EXPECT_EQ(pelk::windowHooks().createRootView(), nullptr);
     qInstallMessageHandler(previous);
     EXPECT_EQ(capturedBridgeLog(),
               (std::vector<std::string>{"no playback control installed: launch skipped",
-                                        "no window package installed: re-pin skipped",
+                                        "no window package installed: cancel pin skipped",
                                         "no window package installed: root view skipped"}));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/utils/launch_number.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/probe.h"
@@ -338,6 +339,42 @@ TEST(WindowServiceEvents, FocusPinsAgainWhenThePinWasDroppedForAWhileAndEachChan
     EXPECT_FALSE(env.host->onTop);
     EXPECT_THAT(env.broadcasts(), ElementsAre("ON_FLUTTER_WINDOW_VIDEO_SHOW", "ON_FLUTTER_WINDOW_FOCUS",
                                               "ON_FLUTTER_WINDOW_BLUR", "ON_FLUTTER_WINDOW_FOCUS"));
+}
+
+// Before the main window comes forward only a pinned window drops its pin, and only it
+// gets it back at the next focus.
+TEST(WindowServiceEvents, CancelPinDropsOnlyAPinForTheNextFocusToRestore) {
+    for (const bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned);
+        WindowEnv env;
+        initialize();
+        env.host->onTop = pinned;
+        testenv::waitFor(windowService().cancelPin());
+        EXPECT_FALSE(env.host->onTop);
+        EXPECT_EQ(windowService().needRePin, pinned);
+        env.host->raise(WindowEvent::focus);
+        toolkit::drainPosted();
+        EXPECT_EQ(env.host->onTop, pinned);
+    }
+}
+
+// Picture-in-picture has already left the window's full screen; the engine and the
+// store must still leave it, and a window still in full screen leaves it too.
+TEST(WindowServiceEvents, LeavingFullScreenTurnsItOffEverywhereWhereverTheWindowIs) {
+    for (const bool windowFullScreen : {true, false}) {
+        SCOPED_TRACE(windowFullScreen);
+        WindowEnv env;
+        initialize();
+        env.host->fullScreen = windowFullScreen;
+        store().dispatch(pelk::UpdateFullScreenAction{.isFullScreen = true});
+        toolkit::drainPosted();
+        testenv::waitFor(windowService().leaveFullScreen());
+        toolkit::drainPosted();
+        EXPECT_FALSE(env.host->fullScreen);
+        EXPECT_FALSE(store().state().video.isFullScreen);
+        EXPECT_THAT(env.hooks->calls, Contains("exitPlayerFullScreen"));
+        EXPECT_EQ(env.requests("player.onExitFullScreen").size(), 1u);
+    }
 }
 
 }  // namespace
