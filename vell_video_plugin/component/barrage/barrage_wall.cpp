@@ -170,18 +170,20 @@ QImage BarrageWall::spriteFor(const Bullet& bullet) const {
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
     const QFontMetricsF metrics(font);
     const QString text = QString::fromStdString(bullet.text);
-    // One pixel of shadow right and below keeps white text readable on a light picture.
-    const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 1.0, std::ceil(metrics.height()) + 1.0);
+    // A one-pixel dark outline keeps white text readable on a light picture.
+    const QSizeF size(std::ceil(metrics.horizontalAdvance(text)) + 2.0, std::ceil(metrics.height()) + 2.0);
     const qreal dpr = std::max<qreal>(devicePixelRatioF(), 1.0);
     QImage sprite((size * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     sprite.setDevicePixelRatio(dpr);
     sprite.fill(Qt::transparent);
     QPainter painter(&sprite);
     painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0, 160));
-    painter.drawText(QPointF(1.0, 1.0 + metrics.ascent()), text);
+    const QPointF base(1.0, 1.0 + metrics.ascent());
+    painter.setPen(QColor(0, 0, 0, 150));
+    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+        painter.drawText(base + offset, text);
     painter.setPen(Qt::white);
-    painter.drawText(QPointF(0.0, metrics.ascent()), text);
+    painter.drawText(base, text);
     return sprite;
 }
 
