@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -16,6 +17,14 @@ namespace {
 
 constexpr int kCommentsPerMinute = 500;
 constexpr int kMediaMinutes = 2;
+
+// The UI thread's own CPU time: on a shared machine the wall clock also counts the time
+// other processes hold the core.
+double threadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
 
 double quantile(std::vector<double> values, double q) {
     if (values.empty()) return 0.0;
@@ -56,14 +65,17 @@ void runFrames(benchmark::State& state, int width, int playerHeight, double area
 
     QImage target(width, playerHeight, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> frameUs;
+    std::vector<double> frameCpuUs;
     std::size_t peak = 0;
     QElapsedTimer timer;
     const int frames = kMediaMinutes * 60 * 60;
     for (auto _ : state) {
         frameUs.clear();
+        frameCpuUs.clear();
         for (int frame = 0; frame < frames; ++frame) {
             target.fill(Qt::transparent);
             timer.start();
+            const double cpuStart = threadCpuUs();
             // 16, 17, 17 ms: 60 frames a second.
             clock.advance(frame % 3 == 0 ? 16 : 17);
             {
@@ -71,6 +83,7 @@ void runFrames(benchmark::State& state, int width, int playerHeight, double area
                 wall.paintBullets(painter);
             }
             frameUs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e3);
+            frameCpuUs.push_back(threadCpuUs() - cpuStart);
             const auto onScreen =
                 std::count_if(wall.bulletViews().begin(), wall.bulletViews().end(),
                               [&](const auto& v) { return v->x() < width && v->x() + v->pos->width > 0; });
@@ -80,6 +93,8 @@ void runFrames(benchmark::State& state, int width, int playerHeight, double area
     state.counters["frame_us_p50"] = quantile(frameUs, 0.5);
     state.counters["frame_us_p99"] = quantile(frameUs, 0.99);
     state.counters["frame_us_max"] = quantile(frameUs, 1.0);
+    state.counters["cpu_us_p50"] = quantile(frameCpuUs, 0.5);
+    state.counters["cpu_us_p99"] = quantile(frameCpuUs, 0.99);
     state.counters["peak_bullets_on_screen"] = static_cast<double>(peak);
     state.counters["tracks"] = wall.tracks().totalChannels();
     state.counters["bullets_fired"] = static_cast<double>(wall.processedCount());
