@@ -126,4 +126,8 @@ for state in buffering_spinner play_address_message resume_toast_normal control_
   download_mask hdr_switch hdr_mark; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
+echo "screenshots: danmaku over a clip on the libmpv engine" >&2
+engine_tests_bin=$(find_binary mpv_engine_tests)
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$engine_tests_bin" --gtest_filter='DanmakuMpvOverlayOnVideo.*' >&2
+[[ -f "$out/danmaku_over_video.png" ]] || { echo "screenshots: could not reach the state \"danmaku_over_video\"" >&2; exit 1; }
 ls "$out"

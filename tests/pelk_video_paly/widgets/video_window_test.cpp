@@ -38,8 +38,12 @@
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
 #include "tests/pelk_video_paly/support/inbound_request.h"
 #include "tests/support/test_env.h"
+#include "vell_video_plugin/component/barrage/barrage_page.h"
+#include "vell_video_plugin/component/barrage/barrage_wall.h"
+#include "vell_video_plugin/component/barrage/vell_barrage_widget.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/core/event_data.h"
+#include "vell_video_plugin/core/zenta_player_controller.h"
 
 using pelk::Video;
 using pelk::WindowStyle;
@@ -434,6 +438,26 @@ TEST_F(VideoScreen, TheLayoutsPlaceTheSidePanelAndKeepThePlayerView) {
     QWidget* hit = pictureAt(onPicture());
     EXPECT_TRUE(hit == video->playerView() || video->playerView()->isAncestorOf(hit))
         << hit->metaObject()->className();
+}
+
+// The kit's danmaku exists per player but nothing in the window shows or feeds it.
+TEST_F(VideoScreen, EachPlayerHasADanmakuControllerWithAnEmptyWallAndNoDanmakuView) {
+    openAndPlay();
+    auto* kit = video->playerView()->controller();
+    ASSERT_NE(kit, nullptr);
+    const auto& barrage = kit->barrageController();
+    ASSERT_NE(barrage, nullptr);
+    EXPECT_EQ(kit->getZentaController("widgetBarrage"), barrage);
+    const auto* wall = barrage->barrageWallController();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(typeid(*wall), typeid(vell::BarrageWallController));
+    testenv::clock().advance(1000);
+    EXPECT_EQ(wall->bulletCount(), 0u);
+    EXPECT_EQ(wall->value().size, 0);
+    EXPECT_FALSE(wall->isTicking());
+    EXPECT_TRUE(video->findChildren<vell::VELLBarrageWidget*>().empty());
+    EXPECT_TRUE(video->findChildren<vell::BarrageWall*>().empty());
+    EXPECT_TRUE(video->findChildren<vell::BarragePage*>().empty());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void setBarrageWallFactory(BarrageWallFactory factory) {
 }
 
 BarrageController::BarrageController(BarrageConfig config) : m_config(config) {
-    if (wallFactory()) m_wall = wallFactory()(m_config);
+    m_wall = wallFactory() ? wallFactory()(m_config) : std::make_unique<BarrageWallController>();
     m_state.showConfig = BarrageConfigManager::instance().showConfig();
 }
 

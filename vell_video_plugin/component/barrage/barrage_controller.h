@@ -23,7 +23,17 @@ struct BarrageConfig {
 
 enum class BarrageStatus { pause = 0, play = 1, reset = 2 };
 
-using BarrageItem = Bullet;
+// One danmaku item as a host hands it over. The user's own comment is shown whatever
+// its level says: it must find a track.
+struct BarrageItem {
+    std::int64_t showTimeMs = 0;
+    std::string text;
+    BarrageLevel level = BarrageLevel::low;
+    bool isSelf = false;
+
+    Bullet toBullet() const { return {showTimeMs, isSelf ? BarrageLevel::high : level, text}; }
+    bool operator==(const BarrageItem&) const = default;
+};
 
 struct BarrageState {
     std::vector<BarrageItem> barrages;
@@ -43,8 +53,7 @@ struct BarrageEvent {
     std::int64_t attachId = 0;
 };
 
-// Makes a player's wall. The wall itself is built with the danmaku views; until then
-// the kit makes none and the controller keeps only its state.
+// Makes a player's wall controller; an empty factory restores the kit's own.
 using BarrageWallFactory = std::function<std::unique_ptr<BarrageWallController>(const BarrageConfig&)>;
 void setBarrageWallFactory(BarrageWallFactory factory);
 

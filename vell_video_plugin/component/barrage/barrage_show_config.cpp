@@ -24,6 +24,13 @@ std::string orNullText(const std::optional<double>& v) {
 
 }  // namespace
 
+BarrageShowConfig BarrageShowConfig::withDefaults(const std::optional<BarrageShowConfig>& config) {
+    const auto d = makeDefault();
+    if (!config) return d;
+    return {config->alpha ? config->alpha : d.alpha, config->fontSize ? config->fontSize : d.fontSize,
+            config->areaRatio ? config->areaRatio : d.areaRatio, config->speed ? config->speed : d.speed};
+}
+
 BarrageShowConfig BarrageShowConfig::fromJson(const toolkit::Json& json) {
     if (!json.is_object()) throw toolkit::TypeError("show config is not an object");
     return {realMember(json, "alpha"), realMember(json, "fontSize"), realMember(json, "areaRatio"),

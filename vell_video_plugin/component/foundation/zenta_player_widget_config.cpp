@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "vell_video_plugin/component/barrage/vell_barrage_widget.h"
 #include "vell_video_plugin/component/player/video_render_widget.h"
 
 namespace vell {
@@ -9,9 +10,12 @@ namespace vell {
 namespace {
 
 std::map<std::string, ZentaWidgetFactory>& factories() {
-    // The render view is the kit's own; the controls register themselves.
+    // The render view and the danmaku views are the kit's own; the controls register
+    // themselves.
     static std::map<std::string, ZentaWidgetFactory> table{
-        {"widgetIdPlayerWidget", [] { return new VideoRenderWidget(); }}};
+        {"widgetIdPlayerWidget", [] { return new VideoRenderWidget(); }},
+        {"widgetBarrage", [] { return new VELLBarrageWidget(); }},
+        {"widgetBarrageSetting", [] { return new VELLBarrageSettingWidget(); }}};
     return table;
 }
 
