@@ -287,6 +287,25 @@ TEST_F(MpvEngineTest, FramesReachTheTextureInTheVideosSize) {
     EXPECT_GT(colours.size(), 4u);
 }
 
+TEST_F(MpvEngineTest, SoftwareFramesCarryThePicturesColoursOpaque) {
+    const auto player = load(testmedia::clips().colourClip);
+    auto& textures = toolkit::TextureRegistry::instance();
+    f.runUntil([&] { return !textures.latestFrame(player).isNull(); });
+    const auto frame = textures.latestFrame(player);
+    // Painted as it is into the window, and opaque (a format whose padding byte the
+    // window would take for alpha, or that needs converting on every paint, fails here).
+    EXPECT_FALSE(frame.hasAlphaChannel());
+    const QColor expected = QColor::fromRgb(testmedia::kColourClipColour);
+    const auto seen = frame.pixelColor(frame.width() / 2, frame.height() / 2);
+    // Through YUV and back: a few steps off at most, never red and blue swapped.
+    EXPECT_NEAR(seen.red(), expected.red(), 8);
+    EXPECT_NEAR(seen.green(), expected.green(), 8);
+    EXPECT_NEAR(seen.blue(), expected.blue(), 8);
+    EXPECT_EQ(seen.alpha(), 255);
+    // What the window's backing store holds on this machine: a paint is a copy.
+    EXPECT_EQ(frame.format(), QImage::Format_RGB32);
+}
+
 TEST_F(MpvEngineTest, FramesAreDrawnAtTheSizeTheLargestViewShowsThemAndNoLarger) {
     const auto player = load();
     auto& textures = toolkit::TextureRegistry::instance();

@@ -13,7 +13,7 @@ namespace {
 // started by hand runs the same script once, as a child of the process.
 QString mediaFolder() {
     const QString folder = QString::fromUtf8(PELK_TEST_MEDIA_DIR);
-    if (QFile::exists(QDir(folder).filePath(".done"))) return folder;
+    if (QFile::exists(QDir(folder).filePath(".done-2"))) return folder;
     QProcess script;
     script.start("bash", {QString::fromUtf8(PELK_TEST_MEDIA_SCRIPT), folder});
     // Waiting on the child process, once per test process: it is the test's input.
@@ -35,6 +35,7 @@ const Clips& clips() {
     made.hdrClip = folder.filePath("hdr.mkv");
     made.silentClip = folder.filePath("silent.mp4");
     made.audioOnly = folder.filePath("sound.m4a");
+    made.colourClip = folder.filePath("colour.mp4");
     made.folder = folder.path();
     return made;
 }

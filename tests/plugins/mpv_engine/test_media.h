@@ -19,11 +19,14 @@ struct Clips {
     QString silentClip;
     // Two seconds of sound and no picture.
     QString audioOnly;
+    // A second of 320x180 in the one colour kColourClipColour.
+    QString colourClip;
 };
 const Clips& clips();
 
 inline constexpr int kClipMs = 3000;
 inline constexpr int kClipWidth = 1280;
 inline constexpr int kClipHeight = 720;
+inline constexpr unsigned kColourClipColour = 0xe03010;
 
 }  // namespace testmedia
