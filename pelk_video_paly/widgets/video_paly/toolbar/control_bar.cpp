@@ -1,5 +1,6 @@
 #include "pelk_video_paly/widgets/video_paly/toolbar/control_bar.h"
 
+#include <QEvent>
 #include <vector>
 
 #include "pelk_video_paly/widgets/video_paly/toolbar/full_screen.h"
@@ -34,6 +35,11 @@ void ControlBar::setView(ControlBarPlace place, QWidget* view) {
 void ControlBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+bool ControlBar::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(event);
 }
 
 void ControlBar::relayout() {
