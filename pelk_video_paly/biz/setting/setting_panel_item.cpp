@@ -37,7 +37,7 @@ bool SettingPanelItem::value() const {
 
 void SettingPanelItem::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setFont(textFont(12));
+    painter.setFont(pixelTextFont(12));
     painter.setPen(Qt::white);
     painter.drawText(QRect(kPadding, 0, m_toggle->x() - kPadding, kHeight), Qt::AlignVCenter | Qt::AlignLeft,
                      m_title);

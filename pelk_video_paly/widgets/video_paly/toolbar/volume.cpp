@@ -126,7 +126,7 @@ void VolumePanel::paintEvent(QPaintEvent*) {
     painter.fillPath(box, QColor(0, 0, 0, 0xCC));
     painter.setPen(QPen(QColor(255, 255, 255, 0x33), 1));
     painter.drawPath(box);
-    painter.setFont(textFont(12));
+    painter.setFont(pixelTextFont(12));
     painter.setPen(Qt::white);
     painter.drawText(hint, Qt::AlignCenter, QString::fromUtf8("按↑或滚轮向上继续增大音量"));
 }
