@@ -18,7 +18,9 @@ void paintSelectedRowBackground(QPainter& painter, const QRectF& box, double opa
 }
 
 ChoiceList::ChoiceList(const ChoiceListStyle& style, QWidget* parent)
-    : QWidget(parent), m_style(style), m_font(textFont(style.textPoints)) {
+    : QWidget(parent),
+      m_style(style),
+      m_font(style.textPixels > 0 ? pixelTextFont(style.textPixels) : textFont(style.textPoints)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());

@@ -38,6 +38,8 @@ struct ChoiceListStyle {
     int selectedHeight = 32;
     double selectedOpacity = kChoiceSelectedOpacity;
     double textPoints = 14;
+    // When set, the text size in pixels instead (text fitted by measuring at that size).
+    int textPixels = 0;
 };
 
 // The rows of a speed, clarity or sound-track list, painted in one widget (the lists

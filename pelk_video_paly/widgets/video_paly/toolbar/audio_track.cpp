@@ -35,7 +35,8 @@ public:
         : rows(new ChoiceList(ChoiceListStyle{.rowHeight = AudioTrack::kRowHeight,
                                               .box = QRect(0, 3, kTrackRowWidth, 32),
                                               .selectedHeight = 32,
-                                              .selectedOpacity = kLabelItemSelectedOpacity})),
+                                              .selectedOpacity = kLabelItemSelectedOpacity,
+                                              .textPixels = 14})),
           scroll(new QScrollArea(this)) {
         setAttribute(Qt::WA_TranslucentBackground);
         scroll->setFrameShape(QFrame::NoFrame);
