@@ -11,4 +11,11 @@ QFont textFont(double points, int weight) {
     return font;
 }
 
+QFont pixelTextFont(int pixels, int weight) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
 }  // namespace pelk

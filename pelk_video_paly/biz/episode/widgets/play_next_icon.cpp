@@ -74,7 +74,7 @@ void PlayNextIcon::setNext(std::optional<CloudEpisodeFileInfo> next) {
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
         m_popover->close();
     }
-    m_popover->rebuild();
+    m_popover->remakeContent();
     update();
 }
 

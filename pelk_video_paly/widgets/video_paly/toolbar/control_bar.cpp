@@ -1,5 +1,6 @@
 #include "pelk_video_paly/widgets/video_paly/toolbar/control_bar.h"
 
+#include <QEvent>
 #include <vector>
 
 #include "pelk_video_paly/widgets/video_paly/toolbar/full_screen.h"
@@ -36,13 +37,23 @@ void ControlBar::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
+bool ControlBar::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) relayout();
+    return QWidget::event(event);
+}
+
 void ControlBar::relayout() {
     m_wide = width() > kNarrowMaxWidth;
     const QRect row(kLeftMargin, kTopMargin, std::max(0, width() - kLeftMargin), kRowHeight);
-    const auto widthOf = [](QWidget* view) { return view ? view->sizeHint().width() : 0; };
+    // A control that fixes its size and gives no hint is as large as it is.
+    const auto wanted = [](QWidget* view) {
+        const QSize hint = view->sizeHint();
+        return hint.isValid() ? hint : view->size();
+    };
+    const auto widthOf = [&](QWidget* view) { return view ? wanted(view).width() : 0; };
     const auto place = [&](QWidget* view, int x) {
         if (!view) return;
-        const QSize size = view->sizeHint();
+        const QSize size = wanted(view);
         view->setGeometry(x, row.top() + (row.height() - size.height()) / 2, size.width(), size.height());
     };
 

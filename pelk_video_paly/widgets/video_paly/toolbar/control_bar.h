@@ -44,6 +44,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A control that appears, goes or changes its width asks for the row again.
+    bool event(QEvent* event) override;
 
 private:
     static constexpr std::size_t kPlaceCount = static_cast<std::size_t>(ControlBarPlace::Volume) + 1;

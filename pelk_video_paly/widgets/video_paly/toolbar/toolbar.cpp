@@ -6,10 +6,15 @@
 
 #include "pelk_video_paly/biz/episode/widgets/play_next_icon.h"
 #include "pelk_video_paly/biz/series/widgets/series_entry.h"
+#include "pelk_video_paly/biz/setting/setting_entry.h"
 #include "pelk_video_paly/component/frosted_glass.h"
 #include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/audio_track.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/control_bar.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/resolution_entry.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/speed.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/volume.h"
 
 namespace pelk {
 
@@ -22,6 +27,11 @@ Toolbar::Toolbar(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_controlBar->setView(ControlBarPlace::PlayNextIcon, new PlayNextIcon);
     m_controlBar->setView(ControlBarPlace::SeriesEntry, new SeriesEntry);
+    m_controlBar->setView(ControlBarPlace::AudioTrack, new AudioTrack);
+    m_controlBar->setView(ControlBarPlace::Speed, new Speed);
+    m_controlBar->setView(ControlBarPlace::ResolutionEntry, new ResolutionEntry);
+    m_controlBar->setView(ControlBarPlace::SettingEntry, new SettingEntry);
+    m_controlBar->setView(ControlBarPlace::Volume, new Volume);
     // Fully opaque, the strip paints straight to the window: the effect's off-screen
     // pass runs only while it fades.
     m_effect->setEnabled(false);

@@ -117,10 +117,11 @@ TEST_F(EpisodeScreenshots, NextEpisodeCardOnHover) {
     QTest::mouseMove(host->windowHandle(), QPoint(5, 5));
     QTest::mouseMove(host->windowHandle(), QPoint(40, 315));
     ASSERT_TRUE(icon->popover()->isOpen());
+    testenv::clock().advance(pelk::Popover::kAnimationMs);
     toolkit::drainPosted();
     EXPECT_EQ(asked, std::vector<std::string>{"https://img.example/thumb.png"});
     const QImage image = save(host->grab().toImage(), "next_episode_card");
-    const QRect card = icon->popover()->content()->geometry();
+    const QRect card = icon->popover()->contentGeometry();
     EXPECT_EQ(card.height(), 125);
     // The picture covers the 99 × 62 box: red at its left, blue at its right (the
     // 2:1 picture is cut at its sides); the name and "下个视频" are white.

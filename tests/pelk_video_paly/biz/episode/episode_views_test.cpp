@@ -230,11 +230,12 @@ TEST_F(EpisodeViewsTest, TheNextButtonsCardShowsTheEpisodeAndTwoQuickTapsSwitchO
     QTest::mouseMove(window->windowHandle(), QPoint(10, 10));
     QTest::mouseMove(window->windowHandle(), QPoint(120, 310));
     ASSERT_TRUE(icon->popover()->isOpen());
+    testenv::clock().advance(Popover::kAnimationMs);
     QWidget* card = icon->popover()->content();
     EXPECT_EQ(card->height(), 125);
     // Right edge 302 px right of the button's, bottom edge 84 px above its bottom.
-    EXPECT_EQ(card->geometry().right(), icon->geometry().right() + 302);
-    EXPECT_EQ(card->geometry().bottom(), icon->geometry().bottom() - 84);
+    EXPECT_EQ(icon->popover()->contentGeometry().right(), icon->geometry().right() + 302);
+    EXPECT_EQ(icon->popover()->contentGeometry().bottom(), icon->geometry().bottom() - 84);
     const auto* info = card->findChild<EpisodeInfoView*>();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->thumbnail()->size(), QSize(99, 62));
@@ -257,7 +258,7 @@ TEST_F(EpisodeViewsTest, TheNextButtonsCardShowsTheEpisodeAndTwoQuickTapsSwitchO
 
     // Leaving closes the card after 200 ms.
     QTest::mouseMove(window->windowHandle(), QPoint(10, 10));
-    testenv::clock().advance(200);
+    testenv::clock().advance(Popover::kCloseDelayMs + Popover::kAnimationMs);
     EXPECT_FALSE(icon->popover()->isOpen());
 }
 
