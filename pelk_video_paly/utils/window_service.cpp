@@ -321,14 +321,16 @@ toolkit::Task<void> WindowService::enterPip() {
     const int width = pipWidth > 0 ? static_cast<int>(pipWidth) : pipConfig.defSize.width();
     const int height = pipHeight > 0 ? static_cast<int>(pipHeight) : pipConfig.defSize.height();
     if (wasFullScreen) window.setFullScreen(false);
+    // The limits first: under the normal style's minimum a real window would not shrink
+    // to the small size.
+    window.setMinimumSize(pipConfig.minSize);
+    window.setMaximumSize(*pipConfig.maxSize);
     if (pipLeft != -1.0 && pipTop != -1.0) {
         window.setBounds(QRect(static_cast<int>(pipLeft), static_cast<int>(pipTop), width, height), true);
     } else {
         window.setSize(QSize(width, height));
         window.setAlignment(Qt::AlignBottom | Qt::AlignRight, true);
     }
-    window.setMinimumSize(pipConfig.minSize);
-    window.setMaximumSize(*pipConfig.maxSize);
     window.setAlwaysOnTop(true);
     co_return;
 }

@@ -69,7 +69,10 @@ protected:
         painter.drawRect(QRectF(-kArrowSide / 2.0, -kArrowSide / 2.0, kArrowSide, kArrowSide));
         painter.restore();
         painter.setPen(Qt::white);
-        painter.setFont(textFont(14, 500));
+        // The design's 14 in logical pixels: at 14 points the text outgrows its 188 px.
+        QFont font = textFont(14, 500);
+        font.setPixelSize(14);
+        painter.setFont(font);
         painter.drawText(bubble, Qt::AlignCenter, QStringLiteral("点击可切换SDR/HDR画质"));
     }
 };

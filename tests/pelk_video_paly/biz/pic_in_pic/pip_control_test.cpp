@@ -6,6 +6,7 @@
 #include "pelk_video_paly/biz/pic_in_pic/pip_thunks.h"
 #include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/utils/app_service.h"
+#include "pelk_video_paly/utils/idle.h"
 #include "tests/pelk_video_paly/widgets/header/header_screen.h"
 #include "toolkit/core/platform.h"
 
@@ -27,6 +28,8 @@ public:
         tap(Button::pip);
         testenv::clock().advance(100);
         settle();
+        // Past the idle tracker's throttle: the next pointer move counts.
+        testenv::clock().advance(pelk::Idle::kThrottleMs);
     }
 };
 
@@ -58,6 +61,8 @@ TEST_F(PictureInPictureScreen, APointerMoveShowsTheControlsAndTheyActOnTheWindow
     settle();
     EXPECT_TRUE(pip()->restoreButton()->isHidden());
     EXPECT_TRUE(pip()->closeButton()->isHidden());
+    // Past the idle tracker's throttle of the inputs before.
+    testenv::clock().advance(pelk::Idle::kThrottleMs);
     QTest::mouseMove(pip(), QPoint(200, 100));
     settle();
     EXPECT_FALSE(pelk::store().state().video.hoverOff);
@@ -74,6 +79,7 @@ TEST_F(PictureInPictureScreen, APointerMoveShowsTheControlsAndTheyActOnTheWindow
     env.settleEngine();
     EXPECT_EQ(countOf("picture_pause"), 1);
     EXPECT_FALSE(pelk::videoManager().isPlaying());
+    testenv::clock().advance(pelk::Idle::kThrottleMs);
     QTest::mouseMove(pip(), QPoint(210, 100));
     settle();
     tap(pip()->playButton());

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <any>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/effects/video_manager_behaviour.h"
 #include "pelk_video_paly/utils/idle.h"
+#include "pelk_video_paly/widgets/video_paly/header/header.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
@@ -38,6 +40,7 @@
 #include "tests/support/test_env.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/json/json.h"
+#include "toolkit/ui/tooltip.h"
 
 using pelk::videoManager;
 using toolkit::Json;
@@ -289,6 +292,52 @@ TEST_F(ReactionsOnMpv, AnInsertedCoursewareFrameIsTheClipsPictureUploaded) {
     pelk::setCoursewareFlows(nullptr);
     // The insert's toast goes with its hiding timer.
     testenv::clock().advance(5000);
+}
+
+// Linux takes the macOS HDR flavour: the content's HDR flag comes from what mpv reads of
+// the clip, and the title bar shows the plain mark for it.
+TEST_F(ReactionsOnMpv, AClipTaggedHdrShowsThePlainMark) {
+    QTemporaryDir folder;
+    const QString clip = folder.filePath("hdr.mkv");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v",
+                            "error",
+                            "-y",
+                            "-f",
+                            "lavfi",
+                            "-i",
+                            "testsrc2=size=320x180:rate=25:duration=1",
+                            "-c:v",
+                            "libx264",
+                            "-preset",
+                            "ultrafast",
+                            "-pix_fmt",
+                            "yuv420p",
+                            "-color_trc",
+                            "smpte2084",
+                            "-color_primaries",
+                            "bt2020",
+                            "-colorspace",
+                            "bt2020nc",
+                            clip});
+    // The clip is the test's input.
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
+        << ffmpeg.readAllStandardError().toStdString();
+    QWidget view;
+    auto* header = new pelk::Header(&view);
+    videoManager().launch(testenv::PlaybackBehaviourEnv::localSource(clip.toStdString()));
+    run(videoManager().createPlayer(), "the player");
+    runUntil([&] { return pelk::store().state().video.sdrMode; }, "the clip's HDR flag");
+    // The engine's own HDR status follows and must leave the mark up.
+    runUntil([&] { return mpvSeconds(*engine->lastTextureId()) > 0.2; }, "the clip to play");
+    view.resize(640, 360);
+    view.show();
+    header->placeIn(view.rect());
+    toolkit::drainPosted();
+    ASSERT_TRUE(header->badge()->isVisible());
+    EXPECT_TRUE(header->badge()->icon().endsWith("video_player_hdr.svg"));
+    EXPECT_TRUE(header->badge()->tooltip()->text().isEmpty());
+    EXPECT_TRUE(header->badge()->hint()->isHidden());
 }
 
 }  // namespace
