@@ -9,7 +9,10 @@ measures both states for --seconds each, after a settling second; runs alternate
 state comes first. Prints each run, the sums and their ratio (goal: shown <= 1.15 x
 hidden), the load average, and the whole result as JSON.
 
-    bench/control_bar_cpu.py --build build/bench [--runs 2] [--seconds 20]
+    bench/control_bar_cpu.py --build build/bench [--runs 2] [--seconds 20] [--shots DIR]
+
+--shots saves a grab of the window in each state of each run, to see that the bar was
+shown or hidden as the figures say.
 """
 
 import argparse
@@ -65,7 +68,15 @@ def hide_bar(window):
     subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
 
 
-def one_run(build, clip, seconds, shown_first):
+def grab(window, path):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
+    field = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
+    x, y = field["Absolute upper-left X"], field["Absolute upper-left Y"]
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "x11grab", "-video_size", f"{field['Width']}x{field['Height']}",
+                    "-i", f"{os.environ['DISPLAY']}+{x},{y}", "-frames:v", "1", path], check=True)
+
+
+def one_run(build, clip, seconds, shown_first, shots=None, run_index=0):
     shell_bin = os.path.join(build, "bin", "pelk_shell")
     player_bin = os.path.join(build, "bin", "pelk_player")
     env = dict(os.environ, PELK_MPV_HEADLESS="1")
@@ -87,6 +98,8 @@ def one_run(build, clip, seconds, shown_first):
             put(window)
             time.sleep(SETTLE_SECONDS)
             result[name] = cpu_percent(player, seconds)
+            if shots:
+                grab(window, os.path.join(shots, f"run{run_index + 1}_{name}.png"))
         return result
     finally:
         stop(shell)
@@ -97,6 +110,7 @@ def main():
     parser.add_argument("--build", default="build/bench")
     parser.add_argument("--runs", type=int, default=2)
     parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--shots", help="a folder for a grab of each state")
     args = parser.parse_args()
     ensure_display(__file__, sys.argv)
     if 2 * (args.seconds + SETTLE_SECONDS) + 5 > 60:
@@ -106,7 +120,9 @@ def main():
     clip = make_clip(folder)
     runs = []
     for i in range(args.runs):
-        run = one_run(args.build, clip, args.seconds, shown_first=(i % 2 == 0))
+        if args.shots:
+            os.makedirs(args.shots, exist_ok=True)
+        run = one_run(args.build, clip, args.seconds, shown_first=(i % 2 == 0), shots=args.shots, run_index=i)
         runs.append(run)
         print(f"run {i + 1}: shown {run['shown']:.1f} %, hidden {run['hidden']:.1f} % "
               f"({run['shown'] / run['hidden']:.3f} x)", flush=True)

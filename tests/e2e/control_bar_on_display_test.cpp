@@ -88,9 +88,11 @@ protected:
 
     Json next(const std::function<bool(const Json&)>& match) { return m_log.next(match); }
 
-    // Moves the pointer onto the slider where it hovers `seconds`, from a pixel to its
-    // left so that the bar sees a move over it, and grabs the band above the bar where
-    // the preview shows until `colour` shows there or the tries run out.
+    // Moves the pointer from the picture onto the slider where it hovers `seconds` (as
+    // a user comes to the bar: leaving the picture for the bar keeps the bar shown, even
+    // when the window opened under a pointer resting where the bar is), and grabs the
+    // band above the bar where the preview shows until `colour` shows there or the tries
+    // run out.
     QImage hoverAndGrab(double seconds, const QColor& colour) {
         const auto window = e2e::playerWindow();
         if (!window.found) return {};
@@ -101,10 +103,27 @@ protected:
         // The sheet arrives from the cloud after the first hover; the preview shows it
         // at the next paint.
         for (int attempt = 0; attempt < 20; ++attempt) {
-            if (!e2e::inPlayerWindow({"mousemove", "--window", "%1", QString::number(x - 1),
-                                      QString::number(kSliderMiddleY), "sleep", "0.1", "mousemove",
-                                      "--window", "%1", QString::number(x), QString::number(kSliderMiddleY),
-                                      "sleep", "0.4"}))
+            if (!e2e::inPlayerWindow({"mousemove",
+                                      "--window",
+                                      "%1",
+                                      QString::number(x),
+                                      QString::number(kBarTop - 300),
+                                      "sleep",
+                                      "0.2",
+                                      "mousemove",
+                                      "--window",
+                                      "%1",
+                                      QString::number(x - 1),
+                                      QString::number(kSliderMiddleY),
+                                      "sleep",
+                                      "0.1",
+                                      "mousemove",
+                                      "--window",
+                                      "%1",
+                                      QString::number(x),
+                                      QString::number(kSliderMiddleY),
+                                      "sleep",
+                                      "0.4"}))
                 return {};
             shot = e2e::grabScreen(band);
             if (!shot.isNull() && pixelsOf(shot, colour) > 8000) break;
