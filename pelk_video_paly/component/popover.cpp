@@ -216,6 +216,7 @@ void Popover::frame(double t) {
 bool Popover::ensureLayer() {
     if (m_layer && m_entry.isOnScreen()) return true;
     m_layer = nullptr;
+    m_layerObject = nullptr;
     if (!m_anchor || !m_content || !m_anchor->isVisible()) return false;
     QWidget* content = m_content();
     if (!content) return false;
@@ -236,11 +237,14 @@ bool Popover::ensureLayer() {
     if (!m_entry.isOnScreen()) return false;
     layer->hide();
     m_layer = layer;
+    m_layerObject = layer;
     layer->onResize([this] { m_entry.relayout(); });
     // The anchor hid or went: the layer went with it, closed.
-    connect(layer, &QObject::destroyed, this, [this] {
+    connect(layer, &QObject::destroyed, this, [this](QObject* gone) {
         // A newer layer may have taken its place meanwhile.
-        if (m_layer) return;
+        if (m_layerObject != gone) return;
+        m_layerObject = nullptr;
+        m_layer = nullptr;
         m_t.jumpTo(0.0);
         m_hovering = false;
     });

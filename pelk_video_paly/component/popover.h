@@ -82,6 +82,10 @@ private:
     Qt::Alignment m_alignment;
     ContentFactory m_content;
     QPointer<PopoverLayer> m_layer;
+    // The current layer's identity, compared and never dereferenced: while QWidget's own
+    // destructor announces a layer's end, `m_layer` still names it but no longer as a
+    // PopoverLayer, so it cannot be read then.
+    const QObject* m_layerObject = nullptr;
     QPointer<toolkit::HoverArea> m_layerHover;
     toolkit::OverlayEntry m_entry;
     toolkit::Tween m_t;
