@@ -1,11 +1,12 @@
 #include "toolkit/texture/shared_gl.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QThread>
 #include <array>
+#include <future>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -13,10 +14,6 @@
 #include "toolkit/async/completer.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/core/singletons.h"
-
-// Qt's own hook for the context every other context shares with, exported by QtGui and
-// used by its modules that make that context themselves.
-Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace toolkit {
 
@@ -76,53 +73,24 @@ GlFacts factsHere(QOpenGLContext* shared) {
     return factsOf(shared, *surface);
 }
 
-// Set by shareGlContexts().
-bool& sharingAsked() {
-    static bool asked = false;
-    return asked;
-}
-
-// What the probe found, and the context it made for the others to share through.
-struct ProbeResult {
-    GlFacts facts;
-    QOpenGLContext* madeShareContext = nullptr;
-};
-
-// Runs on the probe's thread: makes the context every other shares through when
-// `shared` is none, then a context sharing with it, and reads what runs them.
-ProbeResult probe(QOpenGLContext* shared, QOffscreenSurface& surface, QThread* uiThread) {
-    ProbeResult result;
-    std::unique_ptr<QOpenGLContext> made;
-    if (!shared) {
-        made = std::make_unique<QOpenGLContext>();
-        if (!made->create()) return result;
-        shared = made.get();
-    }
-    result.facts = factsOf(shared, surface);
-    // Kept only when usable; it lives on the UI thread from now on.
-    if (made && result.facts.current) {
-        made->moveToThread(uiThread);
-        result.madeShareContext = made.release();
-    }
-    return result;
-}
-
 // The facts of contexts sharing with the views' ones, found on a thread of its own.
-// Where no context to share through exists yet, the probe makes it there too: making
-// the first context loads the whole OpenGL driver (with a software rasterizer, its
-// compiler), which Qt would otherwise do on the UI thread before the first window shows.
 class GlProbe {
 public:
     GlProbe() {
         auto* shared = QOpenGLContext::globalShareContext();
-        if (!windowingPlatform() || (!shared && !sharingAsked())) {
+        if (!windowingPlatform() || !shared) {
+            std::promise<GlFacts> none;
+            none.set_value({});
+            m_facts = none.get_future();
             m_known.complete();
             return;
         }
         m_surface = probeSurface(shared);
-        m_thread = std::thread([this, shared, surface = m_surface.get(), ui = QThread::currentThread(),
-                                known = m_known]() mutable {
-            m_result = probe(shared, *surface, ui);
+        std::packaged_task<GlFacts()> task(
+            [shared, surface = m_surface.get()] { return factsOf(shared, *surface); });
+        m_facts = task.get_future();
+        m_thread = std::thread([task = std::move(task), known = m_known]() mutable {
+            task();
             post([known]() mutable { known.complete(); });
         });
     }
@@ -133,7 +101,7 @@ public:
 
     GlFacts facts() {
         settle();
-        return m_result.facts;
+        return m_facts.get();
     }
     // Ends on the UI thread once the facts are known.
     Task<void> known() const { return m_known.future(); }
@@ -142,19 +110,10 @@ private:
     void settle() {
         if (m_thread.joinable()) m_thread.join();
         m_surface.reset();
-        // Views and producers share through it from now on, for the rest of the process
-        // (as Qt keeps the one it makes itself).
-        if (auto* made = std::exchange(m_result.madeShareContext, nullptr)) {
-            if (QOpenGLContext::globalShareContext())
-                delete made;
-            else
-                qt_gl_set_global_share_context(made);
-        }
     }
 
     std::unique_ptr<QOffscreenSurface> m_surface;
-    // Written by the probe's thread, read after it was joined.
-    ProbeResult m_result;
+    std::shared_future<GlFacts> m_facts;
     Completer<void> m_known;
     std::thread m_thread;
 };
@@ -167,7 +126,7 @@ GlVideoPolicy& policy() {
 }  // namespace
 
 void shareGlContexts() {
-    sharingAsked() = true;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 bool glAvailable() {
@@ -176,7 +135,10 @@ bool glAvailable() {
 }
 
 bool sharedGlAvailable() {
-    static const bool available = Singleton<GlProbe>::instance().facts().current;
+    static const bool available = [] {
+        auto* shared = QOpenGLContext::globalShareContext();
+        return shared && factsHere(shared).current;
+    }();
     return available;
 }
 

@@ -5,9 +5,8 @@
 namespace toolkit {
 
 // Producers that draw with OpenGL do so in contexts of their own, whose textures the
-// views' contexts read: the contexts share their objects, through one context that the
-// probe (probeGl) makes off the UI thread. Asked once, before or after the application
-// object exists; without it, no context is shared.
+// views' contexts read: the contexts share their objects. Qt only arranges that when
+// asked before the application object exists.
 void shareGlContexts();
 
 // Whether an OpenGL context can be made current here: a windowing platform with
@@ -15,9 +14,9 @@ void shareGlContexts();
 bool glAvailable();
 
 // Whether a producer can render in a context of its own that views can read from: a
-// windowing platform with OpenGL, and shared contexts asked for. The offscreen
-// platform never counts, so that frames there stay software images. UI thread; waits
-// for the probe (one starts when none did).
+// windowing platform with OpenGL, and shared contexts asked for in time. The offscreen
+// platform never counts, so that frames there stay software images. UI thread; the
+// first call makes a context.
 bool sharedGlAvailable();
 
 // Whether video goes to the screen through OpenGL (producers render in shared
