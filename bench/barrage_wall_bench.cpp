@@ -4,11 +4,11 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/time/fake_clock.h"
 #include "vell_video_plugin/component/barrage/barrage_wall.h"
@@ -18,19 +18,8 @@ namespace {
 constexpr int kCommentsPerMinute = 500;
 constexpr int kMediaMinutes = 2;
 
-// The UI thread's own CPU time: on a shared machine the wall clock also counts the time
-// other processes hold the core.
-double threadCpuUs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-double quantile(std::vector<double> values, double q) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
-}
+using bench::quantile;
+using bench::threadCpuUs;
 
 // Two minutes of media with 500 comments a minute at random moments and of random
 // lengths, on a layer of the given size; one frame is the animation tick (the clock

@@ -5,9 +5,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/toolbar.h"
@@ -21,17 +21,8 @@ constexpr std::int64_t kDurationMs = 61000;
 // The player's position polls come about every 300 ms.
 constexpr std::int64_t kTickMs = 300;
 
-double threadCpuUs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
-}
-
-double quantile(std::vector<double> values, double q) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
-}
+using bench::quantile;
+using bench::threadCpuUs;
 
 // A 1280 x 720 window with the bar where the video area puts it.
 struct BarWindow {

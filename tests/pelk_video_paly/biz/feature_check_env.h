@@ -1,9 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "pelk_video_paly/biz/common/show_strong_toast.h"
+#include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/video_actions.h"
@@ -80,6 +85,27 @@ public:
     std::vector<fake_cloud::HttpRequest> aiRequests(const std::string& path) const {
         return cloud.server.requestsTo(path);
     }
+
+    // How many purchase pages the shell has been asked to open so far.
+    std::size_t payRequests() { return shell.requests("sys.evokeMainWindow").size(); }
+    // After a refusal: exactly one purchase page opened since `before`, with `pay` as its
+    // data, or none when `pay` is empty.
+    void expectPayRequest(std::size_t before, const std::optional<toolkit::Json>& pay) {
+        const auto pays = shell.requests("sys.evokeMainWindow");
+        ASSERT_EQ(pays.size() - before, pay ? 1u : 0u);
+        if (pay) {
+            EXPECT_EQ(pays.back()["data"].dump(), pay->dump());
+        }
+    }
 };
+
+// The failure toast a refused request leaves on screen, when one is expected.
+inline void expectFailToast(const std::optional<std::string>& text) {
+    if (!text) return;
+    const auto toast = pelk::Toast::instance().current();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text, *text);
+    EXPECT_EQ(toast->icon, pelk::kToastFailIcon);
+}
 
 }  // namespace testenv

@@ -159,7 +159,7 @@ TEST_F(SubmitDocTest, RefusalsLeadToThePurchasePageTheAllowancePageOrTheErrorPag
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setMember(c.member);
-        const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
+        const auto paysBefore = env.payRequests();
         const auto statsBefore = env.stats("fact.others", "ai_summary_generation_result").size();
         env.cloud.server.script("POST", kSubmit, c.reply);
         testenv::PauseWatch pauses(env.shell);
@@ -169,16 +169,8 @@ TEST_F(SubmitDocTest, RefusalsLeadToThePurchasePageTheAllowancePageOrTheErrorPag
         if (c.pay) {
             EXPECT_EQ(pauses.mainWindowRequestsAtFirstPause, paysBefore);
         }
-        const auto pays = env.shell.requests("sys.evokeMainWindow");
-        ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) {
-            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
-        }
-        if (c.toastText) {
-            ASSERT_TRUE(toast());
-            EXPECT_EQ(toast()->text, *c.toastText);
-            EXPECT_EQ(toast()->icon, kToastFailIcon);
-        }
+        env.expectPayRequest(paysBefore, c.pay);
+        testenv::expectFailToast(c.toastText);
         if (c.err) {
             EXPECT_EQ(slice().pageErr, c.err);
         }
@@ -342,7 +334,7 @@ TEST_F(ExportDocTest, FailuresShowTheirToastOrPurchasePageAndReportTheirCode) {
         SCOPED_TRACE(c.name);
         setMember(c.member);
         env.cloud.answerOrDrop("POST", kExport, c.reply);
-        const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
+        const auto paysBefore = env.payRequests();
         testenv::PauseWatch pauses(env.shell);
         env.dispatch(ExportDocAction{DocPanelExportOption{ExportType::docx, false}});
         EXPECT_EQ(pauses.pauses, c.pay ? 1 : 0) << "only the purchase page pauses the video";
@@ -354,16 +346,8 @@ TEST_F(ExportDocTest, FailuresShowTheirToastOrPurchasePageAndReportTheirCode) {
         EXPECT_EQ(result["error_code"], c.code);
         EXPECT_EQ(result["export_format"], "word");
         EXPECT_EQ(result["task_id"], "t9");
-        if (c.toastText) {
-            ASSERT_TRUE(toast());
-            EXPECT_EQ(toast()->text, *c.toastText);
-            EXPECT_EQ(toast()->icon, kToastFailIcon);
-        }
-        const auto pays = env.shell.requests("sys.evokeMainWindow");
-        ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) {
-            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
-        }
+        testenv::expectFailToast(c.toastText);
+        env.expectPayRequest(paysBefore, c.pay);
         EXPECT_EQ(slice().pageStatus, AISummaryPageStatus::success);
         testenv::clock().advance(Toast::kDefaultLifetimeMs);
     }

@@ -138,22 +138,14 @@ TEST_F(CourseExportTest, RefusalsShowTheirToastOrPurchasePage) {
         SCOPED_TRACE(c.name);
         setMember(c.member);
         env.cloud.answerOrDrop("POST", kExport, c.reply);
-        const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
+        const auto paysBefore = env.payRequests();
         env.dispatch(exportCourse("drive_v4", {Type::pdf}));
         const auto result = results().back();
         EXPECT_EQ(result["result"], c.result);
         EXPECT_EQ(result["error_code"], c.code);
         EXPECT_EQ(current().code, c.code);
-        if (c.toastText) {
-            ASSERT_TRUE(toast());
-            EXPECT_EQ(toast()->text, *c.toastText);
-            EXPECT_EQ(toast()->icon, kToastFailIcon);
-        }
-        const auto pays = env.shell.requests("sys.evokeMainWindow");
-        ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) {
-            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
-        }
+        testenv::expectFailToast(c.toastText);
+        env.expectPayRequest(paysBefore, c.pay);
         EXPECT_EQ(slice().panelState, CoursePanelState::content);
         clearToast();
     }

@@ -170,15 +170,11 @@ TEST_F(CourseGenerationTest, AFullDriveOpensThePurchasePageOnlyAfterTheUsersOwnR
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
         setMember(c.member);
-        const auto before = env.shell.requests("sys.evokeMainWindow").size();
+        const auto before = env.payRequests();
         env.dispatch(submitCourse());
         EXPECT_EQ(slice().panelState, CoursePanelState::taskError);
         EXPECT_EQ(slice().errorTips, "课件提取失败，网盘空间不足");
-        const auto pays = env.shell.requests("sys.evokeMainWindow");
-        ASSERT_EQ(pays.size() - before, c.pay ? 1u : 0u);
-        if (c.pay) {
-            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
-        }
+        env.expectPayRequest(before, c.pay);
     }
     // The same answer when the tab opens on the existing task.
     setMember("NORMAL");
@@ -233,22 +229,14 @@ TEST_F(CourseGenerationTest, TheServicesRefusalsEndInTheirPanelStates) {
         env.connection->result =
             c.reply ? toolkit::ConnectivityResult::wifi : toolkit::ConnectivityResult::none;
         env.cloud.answerOrDrop("POST", kSubmit, c.reply);
-        const auto paysBefore = env.shell.requests("sys.evokeMainWindow").size();
+        const auto paysBefore = env.payRequests();
         env.dispatch(submitCourse());
         EXPECT_EQ(slice().panelState, c.state);
         if (c.tips) {
             EXPECT_EQ(slice().errorTips, *c.tips);
         }
-        if (c.toastText) {
-            ASSERT_TRUE(toast());
-            EXPECT_EQ(toast()->text, *c.toastText);
-            EXPECT_EQ(toast()->icon, kToastFailIcon);
-        }
-        const auto pays = env.shell.requests("sys.evokeMainWindow");
-        ASSERT_EQ(pays.size() - paysBefore, c.pay ? 1u : 0u);
-        if (c.pay) {
-            EXPECT_EQ(pays.back()["data"].dump(), c.pay->dump());
-        }
+        testenv::expectFailToast(c.toastText);
+        env.expectPayRequest(paysBefore, c.pay);
         const auto load = events("ai_ppt_loading_result").back();
         EXPECT_EQ(load["loading_status"], 100);
         if (!c.reply) {
