@@ -86,8 +86,6 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     toolkit::useAppFont();
     toolkit::SingletonsGuard singletons;
-    // Whether video goes through OpenGL is found out while the window starts.
-    toolkit::probeGl();
 
     // What Qt left of the command line: its own options are taken out.
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -19,10 +19,12 @@
 #include "pelk_video_paly/store/video_actions.h"
 #include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/utils/launch_number.h"
+#include "toolkit/async/event_loop.h"
 #include "toolkit/async/uncaught.h"
 #include "toolkit/core/errors.h"
 #include "toolkit/core/platform.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/window/window_manager.h"
 
@@ -143,6 +145,10 @@ toolkit::Task<void> WindowService::onReadyToShow(bool skipTaskbar) {
     }
     Bridge::instance().broadcast(showEventName);
     startup().windowShown();
+    // What OpenGL runs on here is found out once the window is up: making the first
+    // context takes longer than showing the window on a software rasterizer. The first
+    // player waits for it if it is asked for sooner.
+    toolkit::post([] { toolkit::probeGl(); });
     co_return;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QOpenGLExtraFunctions>
 
+#include "toolkit/texture/shared_gl.h"
+
 namespace plugins::mpv {
 
 namespace {
@@ -29,7 +31,7 @@ void waitHere(void* fence) {
 }  // namespace
 
 std::unique_ptr<QOffscreenSurface> GlTarget::createSurface() {
-    auto* shared = QOpenGLContext::globalShareContext();
+    auto* shared = toolkit::sharedGlContext();
     if (!shared) return nullptr;
     auto surface = std::make_unique<QOffscreenSurface>();
     surface->setFormat(shared->format());

@@ -40,8 +40,6 @@ std::string playableTarget(const std::string& uri) {
 MpvEngine::MpvEngine() : m_channel(engine_channel::kMethodChannel, toolkit::ChannelSide::platform) {
     // mpv refuses to start under a locale whose numbers are not written the C way.
     std::setlocale(LC_NUMERIC, "C");
-    // Whether frames go through OpenGL is known by the time the first player is asked for.
-    toolkit::probeGl();
     m_channel.setMethodCallHandler([this](toolkit::MethodCall call) { return handle(std::move(call)); });
 }
 

@@ -117,6 +117,9 @@ void LineSocketLink::writePending() {
     }
     for (const auto& line : m_outbox) m_socket->write(line.data(), static_cast<qint64>(line.size()));
     m_outbox.clear();
+    // Handed to the system now, not when the event loop next runs: the peer gets the
+    // line even when this thread stays busy for a while after sending it.
+    m_socket->flush();
 }
 
 }  // namespace toolkit

@@ -15,6 +15,12 @@
 #include "toolkit/async/event_loop.h"
 #include "toolkit/core/singletons.h"
 
+// Qt's own setter of the context its windows share with, which it otherwise makes while
+// the application starts when asked to.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+QT_END_NAMESPACE
+
 namespace toolkit {
 
 namespace {
@@ -77,7 +83,7 @@ GlFacts factsHere(QOpenGLContext* shared) {
 class GlProbe {
 public:
     GlProbe() {
-        auto* shared = QOpenGLContext::globalShareContext();
+        auto* shared = sharedGlContext();
         if (!windowingPlatform() || !shared) {
             std::promise<GlFacts> none;
             none.set_value({});
@@ -123,10 +129,31 @@ GlVideoPolicy& policy() {
     return value;
 }
 
+bool& sharingAskedFor() {
+    static bool asked = false;
+    return asked;
+}
+
 }  // namespace
 
 void shareGlContexts() {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    sharingAskedFor() = true;
+}
+
+QOpenGLContext* sharedGlContext() {
+    if (auto* existing = QOpenGLContext::globalShareContext()) return existing;
+    if (!sharingAskedFor() || !windowingPlatform()) return nullptr;
+    // The application's child: it goes before the windowing platform does, and Qt stops
+    // handing it out as it goes.
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        delete context;
+        return nullptr;
+    }
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+    qt_gl_set_global_share_context(context);
+    return context;
 }
 
 bool glAvailable() {
@@ -136,7 +163,7 @@ bool glAvailable() {
 
 bool sharedGlAvailable() {
     static const bool available = [] {
-        auto* shared = QOpenGLContext::globalShareContext();
+        auto* shared = sharedGlContext();
         return shared && factsHere(shared).current;
     }();
     return available;

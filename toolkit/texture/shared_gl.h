@@ -2,12 +2,22 @@
 
 #include "toolkit/async/task.h"
 
+class QOpenGLContext;
+
 namespace toolkit {
 
 // Producers that draw with OpenGL do so in contexts of their own, whose textures the
-// views' contexts read: the contexts share their objects. Qt only arranges that when
-// asked before the application object exists.
+// views' contexts read: the contexts share their objects. Asked for once, before the
+// application object exists; the context they all share with is made when first needed
+// (see sharedGlContext), not while the application starts: on a software rasterizer
+// making the first context takes longer than showing the window.
 void shareGlContexts();
+
+// The context that producers' and views' contexts share with, made on the first call
+// when sharing was asked for on a windowing platform with OpenGL; null otherwise. UI
+// thread. A window takes it for its views only if it exists before the window's first
+// view that draws with OpenGL does.
+QOpenGLContext* sharedGlContext();
 
 // Whether an OpenGL context can be made current here: a windowing platform with
 // OpenGL (never the offscreen platform). UI thread; the first call makes a context.
@@ -35,9 +45,10 @@ enum class GlVideoPolicy {
 };
 void setGlVideoPolicy(GlVideoPolicy policy);
 
-// Starts finding out, off the UI thread, what OpenGL runs on here: making the first
-// context can take longer than many frames. At once on platforms without OpenGL.
-// UI thread; later calls do nothing.
+// Starts finding out, off the UI thread, what OpenGL runs on here: making a context can
+// take longer than many frames. Makes the shared context first (on the UI thread), so
+// call it once the window is up. At once on platforms without OpenGL. UI thread;
+// later calls do nothing.
 void probeGl();
 
 // Whether video goes through OpenGL here (see GlVideoPolicy). UI thread; waits for a

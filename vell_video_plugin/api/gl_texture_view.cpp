@@ -39,6 +39,9 @@ bool GlTextureView::isSupported() {
 
 GlTextureView::GlTextureView(std::int64_t textureId, QWidget* parent)
     : QOpenGLWidget(parent), m_textureId(textureId), m_sequence(nextGlViewSequence()) {
+    // The window makes its own context share with the producers' only if theirs exists
+    // before its first OpenGL view.
+    toolkit::sharedGlContext();
     m_frames = toolkit::TextureRegistry::instance().onFrameAvailable(m_textureId, [this] { update(); });
 }
 
