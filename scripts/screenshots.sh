@@ -115,6 +115,8 @@ for row in "${states[@]}"; do
     exit 1
   fi
   id=$(xdotool search --sync --onlyvisible --class pelk_player | head -n 1)
+  # "%1" in the steps is the window: xdotool's own window stack is empty without a search.
+  steps=${steps//%1/$id}
   # shellcheck disable=SC2086
   xdotool windowfocus --sync "$id" mousemove --window "$id" 5 5 $steps
   # Found again: staying on top (the small window) makes the window a new X window.
