@@ -48,6 +48,9 @@ stop_children() {
 trap 'stop_children; rm -rf "$work"' EXIT
 
 # state | fake_cloud options | pelk_shell target and options | xdotool steps | log line (regex)
+# The small window lies at the bottom right of the 1920 × 1080 screen (its controls show
+# for a pointer moving over it); the title bar's picture-in-picture button is 162 px
+# from the right edge of the 1280 px window.
 # The playing states use the 10 s clip: on a loaded machine a 3 s one has ended (and
 # the arrows do nothing) before the keys come.
 states=(
@@ -59,7 +62,7 @@ states=(
   "toast_mute||drive_dub|key --repeat 45 --delay 20 Down sleep 0.3|\"event\":\"player.onStart\""
   "auto_play_alert_window||drive_v1|sleep 0.8|\"event\":\"player.onStart\""
   "control_bar_window||drive_long|sleep 1 mousemove_relative 300 200 sleep 0.5|\"event\":\"player.onStart\""
-  "pip_window||drive_long|sleep 1 mousemove --window %1 1038 28 click 1 sleep 1.5 mousemove_relative 20 20 sleep 0.5|\"event\":\"player.onStart\""
+  "pip_window||drive_long|sleep 1 mousemove --window %1 1118 28 click 1 sleep 1.5 mousemove 1672 928 sleep 0.2 mousemove 1682 938 sleep 0.5|\"event\":\"player.onStart\""
 )
 
 wait_for_line() {
@@ -112,8 +115,12 @@ for row in "${states[@]}"; do
     exit 1
   fi
   id=$(xdotool search --sync --onlyvisible --class pelk_player | head -n 1)
+  # "%1" in the steps is the window: xdotool's own window stack is empty without a search.
+  steps=${steps//%1/$id}
   # shellcheck disable=SC2086
   xdotool windowfocus --sync "$id" mousemove --window "$id" 5 5 $steps
+  # Found again: staying on top (the small window) makes the window a new X window.
+  id=$(xdotool search --onlyvisible --class pelk_player | head -n 1)
   grab_window "$id" "$out/$state.png"
   stop_children
 done

@@ -326,13 +326,18 @@ toolkit::Task<void> WindowService::enterPip() {
     isPip = true;
     const int width = pipWidth > 0 ? static_cast<int>(pipWidth) : pipConfig.defSize.width();
     const int height = pipHeight > 0 ? static_cast<int>(pipHeight) : pipConfig.defSize.height();
+    // Whether a small window was placed before is settled now: leaving full screen and the
+    // new limits resize the window at once, and the window's resize records the bounds of
+    // the still large window as the small window's, which would keep it where it was.
+    const bool placedBefore = pipLeft != -1.0 && pipTop != -1.0;
+    const QPoint lastPlace(static_cast<int>(pipLeft), static_cast<int>(pipTop));
     if (wasFullScreen) window.setFullScreen(false);
     // The limits first: under the normal style's minimum a real window would not shrink
     // to the small size.
     window.setMinimumSize(pipConfig.minSize);
     window.setMaximumSize(*pipConfig.maxSize);
-    if (pipLeft != -1.0 && pipTop != -1.0) {
-        window.setBounds(QRect(static_cast<int>(pipLeft), static_cast<int>(pipTop), width, height), true);
+    if (placedBefore) {
+        window.setBounds(QRect(lastPlace, QSize(width, height)), true);
     } else {
         window.setSize(QSize(width, height));
         window.setAlignment(Qt::AlignBottom | Qt::AlignRight, true);

@@ -72,8 +72,7 @@ protected:
         m_environment.insert("XDG_CONFIG_HOME", m_config.path());
         // The sprite sheets go through the image cache: a fresh one, so they are fetched.
         m_environment.insert("XDG_CACHE_HOME", m_cache.path());
-        for (const char* key : {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST"})
-            m_environment.insert(key, base);
+        e2e::useCloud(m_environment, base);
     }
     void TearDown() override {
         e2e::stop(m_shell);
@@ -81,8 +80,8 @@ protected:
     }
 
     // Opens the video and waits until it plays; the log's entry of that start.
-    Json play() {
-        e2e::startShell(m_shell, kFid, {"--env", "daily"}, m_environment);
+    Json play(const char* fid = kFid) {
+        e2e::startShell(m_shell, fid, {"--env", "daily"}, m_environment);
         return next([](const Json& e) { return isRequest(e, "player.onStart"); });
     }
 
@@ -173,6 +172,59 @@ TEST_F(ControlBarOnX, HoveringTheSliderShowsTheFrameOfTheHoveredTime) {
                 << "the frame of second " << other << " is shown";
         }
     }
+}
+
+// The stand-in cloud's "drive_v1" comes in two clarities, "高清" playing: the clarity
+// label sits left of the settings, and its list opens above it, "超清" first.
+TEST_F(ControlBarOnX, PickingSuperInTheClarityListSwitchesReportsAndRelabels) {
+    ASSERT_FALSE(play("drive_v1").is_null()) << "the video never played";
+    // Paused, so that the 4 s clip does not end and go on to the next episode meanwhile.
+    ASSERT_TRUE(e2e::inPlayerWindow({"key", "space"}));
+    ASSERT_FALSE(next([](const Json& e) { return isRequest(e, "player.onPause"); }).is_null());
+    const auto window = e2e::playerWindow();
+    ASSERT_TRUE(window.found);
+    const QRect label(window.geometry.topLeft() + QPoint(743, kBarTop + 36), QSize(46, 32));
+    const QImage before = e2e::grabScreen(label);
+    // From the picture onto the label, then up into the open list's first row.
+    ASSERT_TRUE(e2e::inPlayerWindow({"mousemove",
+                                     "--window",
+                                     "%1",
+                                     "300",
+                                     "300",
+                                     "sleep",
+                                     "0.3",
+                                     "mousemove",
+                                     "--window",
+                                     "%1",
+                                     "766",
+                                     QString::number(kBarTop + 52),
+                                     "sleep",
+                                     "0.8",
+                                     "mousemove",
+                                     "--window",
+                                     "%1",
+                                     "770",
+                                     QString::number(kBarTop - 36),
+                                     "sleep",
+                                     "0.2",
+                                     "click",
+                                     "1"}));
+    const Json change = next([](const Json& e) { return isClick(e, "resolution_panel_change"); });
+    ASSERT_FALSE(change.is_null()) << "no click on the list";
+    EXPECT_EQ(change["data"]["data"]["resolution_change_name"], "super");
+    EXPECT_EQ(change["data"]["data"]["resolution_change_result"], "success");
+    const Json params = next([](const Json& e) {
+        return isRequest(e, "fact.baseParams") &&
+               e["data"]["data"].value("video_entry_type", "") == "qualityChange";
+    });
+    ASSERT_FALSE(params.is_null()) << "no base parameters of the switch";
+    EXPECT_EQ(params["data"]["data"]["quality"], "super");
+
+    // Away from the list, which closes; the label then shows the new clarity.
+    ASSERT_TRUE(e2e::inPlayerWindow({"mousemove", "--window", "%1", "300", "300", "sleep", "0.8"}));
+    const QImage after = e2e::grabScreen(label);
+    ASSERT_FALSE(after.isNull());
+    EXPECT_NE(after, before) << "the label still reads the old clarity";
 }
 
 }  // namespace

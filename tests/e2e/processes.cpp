@@ -70,6 +70,11 @@ QString startCloud(QProcess& cloud, const QStringList& options) {
     return port.isEmpty() ? QString() : "http://127.0.0.1:" + QString::fromLatin1(port);
 }
 
+void useCloud(QProcessEnvironment& environment, const QString& base) {
+    for (const char* key : {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST"})
+        environment.insert(key, base);
+}
+
 bool ShellLog::waitFor(const std::function<bool(const Json&)>& match, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (true) {

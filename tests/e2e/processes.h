@@ -42,6 +42,10 @@ QString greenSquareClip();
 // come up.
 QString startCloud(QProcess& cloud, const QStringList& options);
 
+// `environment` with the window's cloud, note and web hosts all at the stand-in cloud's
+// `base` address.
+void useCloud(QProcessEnvironment& environment, const QString& base);
+
 // The shell's stdout, read as its JSON log lines.
 class ShellLog {
 public:

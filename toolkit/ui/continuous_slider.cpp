@@ -149,7 +149,7 @@ void ContinuousSlider::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ContinuousSlider::keyPressEvent(QKeyEvent* event) {
-    const double step = (m_max - m_min) / 100.0;
+    const double step = m_keyStep.value_or((m_max - m_min) / 100.0);
     double v = m_value;
     switch (event->key()) {
         case Qt::Key_Left:

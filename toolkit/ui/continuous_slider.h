@@ -30,7 +30,9 @@ struct SliderStyle {
 // value under the pointer at once and each drag move another, then one end on the
 // release: a plain click gives one value and one end. Moves without a press pass on to
 // the parent, so its hover handling still sees them. It takes the keyboard focus only
-// when asked to (`setKeyboardFocusable`); a click never takes it.
+// when asked to (`setKeyboardFocusable`); a click never takes it. With the focus, each
+// arrow press moves it one key step (a hundredth of the range unless set) and reports a
+// change and its end, also at either end of the range.
 class ContinuousSlider : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +51,8 @@ public:
     // a larger area), or leaves it to the pointer.
     void setHoverOverride(std::optional<bool> hovered);
     void setKeyboardFocusable(bool focusable);
+    // The owner's unit: a value it rounds finer than this would not move on a press.
+    void setKeyStep(double step) { m_keyStep = step; }
 
     void onChangeStart(std::function<void(double)> handler) { m_onChangeStart = std::move(handler); }
     void onChanged(std::function<void(double)> handler) { m_onChanged = std::move(handler); }
@@ -82,6 +86,7 @@ private:
     std::optional<bool> m_hoverOverride;
     bool m_hovered = false;
     bool m_pressed = false;
+    std::optional<double> m_keyStep;
     std::function<void(double)> m_onChangeStart;
     std::function<void(double)> m_onChanged;
     std::function<void(double)> m_onChangeEnd;

@@ -104,9 +104,16 @@ void WidgetWindowHost::close() {
 void WidgetWindowHost::changeFlags(Qt::WindowFlags flags) {
     auto& w = widget();
     if (w.windowFlags() == flags) return;
-    const bool shown = w.isVisible();
-    w.setWindowFlags(flags);
-    if (shown) w.show();
+    QWindow* handle = w.windowHandle();
+    if (!w.isVisible() || !handle) {
+        w.setWindowFlags(flags);
+        return;
+    }
+    // A shown window takes the new hints where it is. A widget's own flag change hides it
+    // and shows it again, and X11 then makes a new native window for a changed stay-on-top
+    // hint: the window lost its picture and the player took the hiding for a pause.
+    w.overrideWindowFlags(flags);
+    handle->setFlags(flags);
 }
 
 bool WidgetWindowHost::isAlwaysOnTop() const {

@@ -53,7 +53,7 @@ protected:
 
 private:
     QWidget& widget() const;
-    // Changing window flags takes a shown window off the screen; it comes back.
+    // A shown window stays on the screen through the change.
     void changeFlags(Qt::WindowFlags flags);
     void emitEvent(WindowEvent event);
 

@@ -165,7 +165,8 @@ TEST(WindowServiceInitialize, ClampsLaunchSizesToTheScreenAndRefusesNonFiniteOne
         initialize();
         EXPECT_EQ(windowService().windowSize, *c.window);
         EXPECT_EQ(windowService().screenSize, c.screen);
-        EXPECT_EQ(env.host->rect.size(), *c.window);
+        // As a real window: never under its minimum.
+        EXPECT_EQ(env.host->rect.size(), c.window->expandedTo(env.host->minSize));
     }
 }
 

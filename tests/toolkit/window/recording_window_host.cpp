@@ -54,11 +54,23 @@ void RecordingWindowHost::setBounds(const QRect& bounds) {
 void RecordingWindowHost::setMinimumSize(const QSize& size) {
     record("setMinimumSize " + describe(size));
     minSize = size;
+    keepWithinLimits();
 }
 
 void RecordingWindowHost::setMaximumSize(const QSize& size) {
     record("setMaximumSize " + describe(size));
     maxSize = size;
+    keepWithinLimits();
+}
+
+void RecordingWindowHost::keepWithinLimits() {
+    // As a real window: new limits resize it at once, and it says so.
+    QSize within = rect.size();
+    if (minSize.isValid()) within = within.expandedTo(minSize);
+    if (maxSize.isValid()) within = within.boundedTo(maxSize);
+    if (within == rect.size()) return;
+    rect.setSize(within);
+    echo(toolkit::WindowEvent::resize);
 }
 
 void RecordingWindowHost::show() {

@@ -73,6 +73,7 @@ public:
 private:
     void record(std::string call) { calls.push_back(std::move(call)); }
     void echo(toolkit::WindowEvent event);
+    void keepWithinLimits();
 
     std::function<void(toolkit::WindowEvent)> m_sink;
     std::function<bool()> m_closeAllowed;

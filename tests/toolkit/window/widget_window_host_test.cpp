@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,28 @@ TEST_F(WidgetWindowHostTest, WindowFlagChangesKeepAShownWindowShown) {
     EXPECT_FALSE(manager.isAlwaysOnTop());
     EXPECT_EQ(window.windowFlags() & Qt::WindowType_Mask, Qt::Window);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+// Off the screen and back, a window lost its picture and the place it was just moved to.
+TEST_F(WidgetWindowHostTest, AFlagChangeLeavesAShownWindowOnTheScreenWhereItWas) {
+    struct Hides : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Hide ? 1 : 0;
+            return false;
+        }
+    } hides;
+    manager.show();
+    QApplication::processEvents();
+    window.installEventFilter(&hides);
+    manager.setBounds(QRect(30, 40, 448, 252));
+    manager.setAlwaysOnTop(true);
+    manager.setSkipTaskbar(true);
+    EXPECT_EQ(hides.count, 0);
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(window.windowHandle()->flags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(manager.bounds(), QRect(30, 40, 448, 252));
+    window.removeEventFilter(&hides);
 }
 
 TEST_F(WidgetWindowHostTest, StateChangesOfTheWidgetBecomeWindowEvents) {

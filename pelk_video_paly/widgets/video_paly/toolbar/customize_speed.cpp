@@ -89,6 +89,8 @@ CustomizeSpeed::CustomizeSpeed(std::function<void()> back, QWidget* parent)
     m_slider->setGeometry(kSliderPadding, 0, kTrackWidth, sliderHeight);
     m_slider->setCursor(Qt::PointingHandCursor);
     m_slider->setKeyboardFocusable(true);
+    // The speed is kept to one decimal: a smaller step would be rounded back to where it was.
+    m_slider->setKeyStep(kKeyStep);
     m_slider->onChanged([this](double value) {
         m_slider->clearFocus();
         showValue(value);

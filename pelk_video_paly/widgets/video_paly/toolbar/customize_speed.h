@@ -23,6 +23,7 @@ public:
     static constexpr int kPadding = 12;
     static constexpr double kMin = 0.1;
     static constexpr double kMax = 5.0;
+    static constexpr double kKeyStep = 0.1;
     // The slider box, and the track inside it between its 10 px paddings.
     static constexpr int kSliderWidth = 200;
     static constexpr int kSliderPadding = 10;

@@ -77,6 +77,8 @@ VolumePanel::VolumePanel(QWidget* parent)
     m_slider->setRange(0, 100);
     m_slider->setCursor(Qt::PointingHandCursor);
     m_slider->setKeyboardFocusable(true);
+    // An arrow on the slider goes as far as a wheel step or the window's own arrow keys.
+    m_slider->setKeyStep(Volume::kWheelStep);
     const QRect panel = panelRect();
     m_slider->setGeometry(panel.left() + (kPanelWidth - 2 * 8) / 2, panel.bottom() + 1 - kSliderHeight - 10,
                           2 * 8, kSliderHeight);

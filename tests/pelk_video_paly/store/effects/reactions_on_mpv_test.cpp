@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +9,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <any>
 #include <functional>
 #include <memory>
@@ -23,6 +26,8 @@
 #include "pelk_video_paly/biz/courseware/course_flows.h"
 #include "pelk_video_paly/biz/courseware/course_frame_capture.h"
 #include "pelk_video_paly/biz/courseware/course_thunks.h"
+#include "pelk_video_paly/component/choice_list.h"
+#include "pelk_video_paly/component/popover.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/clarity_switch.h"
@@ -32,6 +37,8 @@
 #include "pelk_video_paly/store/effects/video_manager_behaviour.h"
 #include "pelk_video_paly/utils/idle.h"
 #include "pelk_video_paly/widgets/video_paly/header/header.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/audio_track.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/speed.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
@@ -241,6 +248,71 @@ TEST_F(ReactionsOnMpv, AClaritySwitchAndASoundTrackChoiceChangeWhatMpvPlays) {
         },
         "the engine to report the chosen track");
     EXPECT_EQ(pelk::store().state().video.audioTrackData->curIndex, 2);
+}
+
+// The control bar's choices as a user makes them: a hover opens the list, a click on a
+// row picks; what mpv then plays is read from mpv.
+TEST_F(ReactionsOnMpv, TheTrackMenuAndTheSpeedListChangeWhatMpvPlays) {
+    videoManager().launch(testenv::PlaybackBehaviourEnv::cloudSource("drive_dub"));
+    run(videoManager().createPlayer(), "the play information");
+    runUntil([&] { return !initialised.empty(); }, "the clip to initialise");
+    const auto player = *engine->lastTextureId();
+    runUntil(
+        [] {
+            const auto& tracks = pelk::store().state().video.audioTrackData;
+            return tracks && tracks->audioTrackList.size() == 2;
+        },
+        "the sound tracks");
+
+    // Paused: each position the playing video reports changes the store, and a store
+    // change closes an open list, as it should.
+    videoManager().pause();
+    runUntil([&] { return mpv(player, "pause") == "yes"; }, "mpv to pause");
+    toolkit::drainPosted();
+
+    QWidget bar;
+    bar.resize(1200, 678);
+    auto* speed = new pelk::Speed(&bar);
+    auto* track = new pelk::AudioTrack(&bar);
+    speed->move(900, 620);
+    track->move(1000, 616);
+    bar.show();
+    // The pointer reaches only a window the X server shows.
+    runUntil([&] { return bar.windowHandle()->isExposed(); }, "the bar's window on the screen");
+    ASSERT_FALSE(track->isAbsent());
+    // The X server's own pointer, so that no event of a real pointer elsewhere undoes a
+    // hover: moved onto the anchor, it stays until the list has grown open.
+    const auto open = [&](QWidget* anchor, pelk::Popover* popover) {
+        QCursor::setPos(anchor->mapToGlobal(anchor->rect().center()));
+        runUntil([&] { return popover->isFullyOpen(); }, "the list to open");
+    };
+    const auto pick = [&](pelk::ChoiceList* rows, int row) {
+        const QPoint at = rows->boxRect(row).center();
+        QCursor::setPos(rows->mapToGlobal(at));
+        runUntil([&] { return rows->underMouse(); }, "the pointer on the row");
+        QTest::mouseClick(rows, Qt::LeftButton, {}, at);
+    };
+
+    open(track, track->popover());
+    ASSERT_EQ(track->rows()->rows()[1].text, "Japanese");
+    pick(track->rows(), 1);
+    runUntil([&] { return mpv(player, "aid") == "2"; }, "mpv to play the picked track");
+    EXPECT_EQ(mpv(player, "current-tracks/audio/lang"), "jpn");
+
+    open(speed, speed->listPopover());
+    auto* speeds = speed->listPopover()->content()->findChild<pelk::ChoiceList*>();
+    ASSERT_TRUE(speeds);
+    ASSERT_EQ(speeds->rows()[3].text, "1.5X");
+    pick(speeds, 3);
+    runUntil(
+        [&] {
+            const auto text = mpv(player, "speed");
+            return !text.empty() && std::stod(text) == 1.5;
+        },
+        "mpv to play at 1.5");
+    EXPECT_EQ(pelk::store().state().video.speed, 1.5);
+    // The speed's toast goes with its hiding timer.
+    testenv::clock().advance(5000);
 }
 
 // The playing frame of a real clip as a courseware page: mpv writes it under the app's

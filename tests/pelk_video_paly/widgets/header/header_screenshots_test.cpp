@@ -4,6 +4,8 @@
 
 #include "pelk_video_paly/biz/pic_in_pic/pip_control.h"
 #include "pelk_video_paly/component/icon_button.h"
+#include "pelk_video_paly/component/slider/slider_preview_box.h"
+#include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/widgets/video_paly/header/hdr_badge.h"
 #include "tests/pelk_video_paly/widgets/header/header_screen.h"
@@ -43,7 +45,12 @@ public:
 TEST_F(HeaderScreenshots, TitleBarOverACloudVideo) {
     openAndPlay({1280, 720});
     pelk::videoManager().pause();
+    // The pointer on the title bar: a window opening under the pointer where an earlier
+    // shot left it over the progress bar would show that hover's time label.
+    QTest::mouseMove(video->windowHandle(), header()->titleRect().center());
     settle();
+    auto* hoverTime = toolbar()->sliders()->previewBox();
+    EXPECT_FALSE(hoverTime && hoverTime->isShown());
     const QImage image = shot("title_bar");
     // The white title and icons on the shade.
     EXPECT_GT(whiteIn(image, header()->titleRect().adjusted(0, 10, 0, -10)), 20) << "the title";

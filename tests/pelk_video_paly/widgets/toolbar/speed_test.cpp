@@ -195,4 +195,41 @@ TEST_F(SpeedMenu, AfterTheBackActionTheListClosesInThreeSecondsUnlessEntered) {
     }
 }
 
+// The pointer on the custom slider gives it the arrows: a press moves the speed a tenth
+// (what the store keeps) as a custom speed, within 0.1 and 5.0, then the keys go back to
+// the window.
+TEST_F(SpeedMenu, AnArrowOnTheCustomSliderMovesTheSpeedATenth) {
+    openAndPlay();
+    hoverLabel();
+    tapRow(pelk::kCustomSpeedIndex);
+    testenv::clock().advance(Popover::kAnimationMs);
+    ASSERT_TRUE(custom());
+    struct Case {
+        double from;
+        Qt::Key key;
+        double to;
+    };
+    for (const Case& c :
+         {Case{1.0, Qt::Key_Up, 1.1}, Case{1.0, Qt::Key_Left, 0.9}, Case{0.1, Qt::Key_Down, 0.1},
+          Case{5.0, Qt::Key_Right, 5.0}, Case{1.26, Qt::Key_Right, 1.4}}) {
+        SCOPED_TRACE(c.from);
+        setSpeed(c.from);
+        auto* slider = custom()->slider();
+        // From the panel's title onto the slider.
+        QTest::mouseMove(video->windowHandle(),
+                         inWindow(custom()->title(), custom()->title()->rect().center()));
+        QTest::mouseMove(video->windowHandle(), inWindow(slider, slider->rect().center()));
+        ASSERT_TRUE(slider->hasFocus());
+        const std::size_t before = dataOf("speedplay").size();
+        QTest::keyClick(video->windowHandle(), c.key);
+        settle();
+        const auto sent = dataOf("speedplay");
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back()["data"]["speed_type"], "custom");
+        EXPECT_DOUBLE_EQ(pelk::store().state().video.speed, c.to);
+        EXPECT_FALSE(slider->hasFocus());
+        EXPECT_TRUE(speed()->customPopover()->isOpen());
+    }
+}
+
 }  // namespace

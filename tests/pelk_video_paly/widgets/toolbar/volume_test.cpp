@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "pelk_video_paly/component/popover.h"
+#include "pelk_video_paly/store/effects/key_controller.h"
 #include "pelk_video_paly/store/effects/remote_config.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/control_bar.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
@@ -160,6 +161,47 @@ TEST_F(VolumeControl, EachSliderChangeReportsOnce) {
     env.run(toolkit::delay(0));
     EXPECT_EQ(countOf("adjust_volume"), 3);
     EXPECT_NEAR(stored(), (114 - 20) / 114.0 * 100, 1.0);
+}
+
+// The pointer on the slider gives it the arrows: one press moves it a step and reports
+// once, then the slider lets the keys go, and the next press is the window's own volume
+// key, which goes past 100 where the louder range is allowed (as the hint at 100 says).
+TEST_F(VolumeControl, AnArrowOnTheSliderStepsOnceThenTheWindowsArrowsTakeOver) {
+    allowLouder(true);
+    pelk::keyboardManager().initialize();
+    openAndPlay();
+    hoverIcon();
+    auto* slider = volume()->panel()->slider();
+    const auto pressOnSlider = [&](Qt::Key key) {
+        QTest::mouseMove(video->windowHandle(),
+                         volume()->popover()->contentGeometry().topLeft() + QPoint(2, 2));
+        QTest::mouseMove(video->windowHandle(), inWindow(slider, slider->rect().center()));
+        EXPECT_TRUE(slider->hasFocus()) << "the pointer on the slider gives it the keys";
+        QTest::keyClick(video->windowHandle(), key);
+        env.run(toolkit::delay(0));
+        EXPECT_FALSE(slider->hasFocus()) << "a change lets the keys go";
+    };
+    struct Case {
+        double from;
+        Qt::Key key;
+        double bySlider;
+        double byWindow;
+    };
+    for (const Case& c : {Case{40, Qt::Key_Up, 45, 50}, Case{3, Qt::Key_Down, 0, 0},
+                          Case{100, Qt::Key_Up, 100, 105}, Case{60, Qt::Key_Right, 65, 65}}) {
+        SCOPED_TRACE(c.from);
+        setVolume(c.from);
+        const int reported = countOf("adjust_volume");
+        pressOnSlider(c.key);
+        EXPECT_EQ(stored(), c.bySlider);
+        EXPECT_EQ(countOf("adjust_volume"), reported + 1) << "one report per press, also at an end";
+        QTest::keyClick(video->windowHandle(), c.key);
+        env.run(toolkit::delay(0));
+        EXPECT_EQ(stored(), c.byWindow);
+    }
+    // Off the slider the arrows are the window's from the first press.
+    QTest::mouseMove(video->windowHandle(), {5, 5});
+    EXPECT_FALSE(slider->hasFocus());
 }
 
 }  // namespace
