@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "vell_video_plugin/component/bars/custom_timer.h"
 #include "vell_video_plugin/component/bars/vell_center_widget.h"
 #include "vell_video_plugin/component/bars/vell_extend_widgets.h"
 #include "vell_video_plugin/component/bars/vell_full_bottom_bar.h"
@@ -50,6 +51,7 @@ const std::map<std::string, ZentaBaseWidget* (*)()>& controls() {
         {"widgetNet", make<ZentaNetWidget>},
         {"widgetGesture", make<ZentaGestureWidget>},
         {"widgetMore", make<VELLMoreWidget>},
+        {"widgetTimer", make<CustomTimer>},
     };
     return table;
 }
