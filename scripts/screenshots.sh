@@ -137,4 +137,9 @@ echo "screenshots: danmaku over a clip on the libmpv engine" >&2
 engine_tests_bin=$(find_binary mpv_engine_tests)
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$engine_tests_bin" --gtest_filter='DanmakuMpvOverlayOnVideo.*' >&2
 [[ -f "$out/danmaku_over_video.png" ]] || { echo "screenshots: could not reach the state \"danmaku_over_video\"" >&2; exit 1; }
+echo "screenshots: the player kit's own chrome over a clip on the libmpv engine" >&2
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$engine_tests_bin" --gtest_filter='KitChromeMpvOverlayOnVideo.*' >&2
+for state in kit_plugin_page_bars kit_full_screen_locked kit_completed; do
+  [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
+done
 ls "$out"

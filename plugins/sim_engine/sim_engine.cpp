@@ -99,7 +99,8 @@ Json SimEngine::answer(const toolkit::MethodCall& call) {
         return nullptr;
     }
     if (m == "setSystemBar" || m == "setBrightness" || m == "setSystemVolume") return nullptr;
-    if (m == "getWinCurrentBrightness" || m == "getCurrentVolumePercent") return 0.5;
+    if (m == "getWinCurrentBrightness") return m_brightnessLevel;
+    if (m == "getCurrentVolumePercent") return m_volumeLevel;
     if (m == "setOrientationPortrait" || m == "setOrientationLandscape") return true;
 
     Json target = a;

@@ -77,6 +77,12 @@ public:
     void failCall(const std::string& method, std::string code, int times = 1);
     // Every call of `method` answers `ms` later on the clock.
     void delayCall(const std::string& method, std::int64_t ms);
+    // What "getCurrentVolumePercent" and "getWinCurrentBrightness" answer (0.5 each
+    // unless set; null answers no number).
+    void setSystemLevels(toolkit::Json volume, toolkit::Json brightness) {
+        m_volumeLevel = std::move(volume);
+        m_brightnessLevel = std::move(brightness);
+    }
     // Sends anything at all on a player's event channel, well-formed or not.
     void sendEvent(std::int64_t textureId, toolkit::Json event);
     void sendExtendEvent(std::int64_t textureId, toolkit::Json event);
@@ -130,6 +136,8 @@ private:
     std::map<std::string, std::int64_t> m_delays;
     std::vector<toolkit::MethodCall> m_calls;
     std::string m_kestelPath;
+    toolkit::Json m_volumeLevel = 0.5;
+    toolkit::Json m_brightnessLevel = 0.5;
 };
 
 }  // namespace plugins

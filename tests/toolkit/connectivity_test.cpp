@@ -49,4 +49,35 @@ TEST(ConnectivityTest, WithoutATestBackendTheSystemAnswersWithoutFailing) {
     EXPECT_TRUE(answer->succeeded());
 }
 
+// Reports the changes it is told of to whoever watches it.
+class ChangingConnectivity : public toolkit::ConnectivityBackend {
+public:
+    toolkit::Task<ConnectivityResult> checkConnectivity() override { co_return ConnectivityResult::wifi; }
+    void watchChanges(std::function<void(ConnectivityResult)> onChange) override {
+        ++watches;
+        report = std::move(onChange);
+    }
+    std::function<void(ConnectivityResult)> report;
+    int watches = 0;
+};
+
+TEST(ConnectivityTest, ChangesReachEveryListenerUntilItCancels) {
+    auto backend = std::make_shared<ChangingConnectivity>();
+    toolkit::connectivity().setBackend(backend);
+    std::vector<ConnectivityResult> first, second;
+    auto a = toolkit::connectivity().onConnectivityChanged([&](ConnectivityResult r) { first.push_back(r); });
+    auto b =
+        toolkit::connectivity().onConnectivityChanged([&](ConnectivityResult r) { second.push_back(r); });
+    EXPECT_EQ(backend->watches, 1) << "the system is watched once";
+    backend->report(ConnectivityResult::mobile);
+    toolkit::connectivity().pushChange(ConnectivityResult::none);
+    toolkit::drainPosted();
+    a.cancel();
+    backend->report(ConnectivityResult::wifi);
+    toolkit::drainPosted();
+    EXPECT_EQ(first, (std::vector<ConnectivityResult>{ConnectivityResult::mobile, ConnectivityResult::none}));
+    EXPECT_EQ(second, (std::vector<ConnectivityResult>{ConnectivityResult::mobile, ConnectivityResult::none,
+                                                       ConnectivityResult::wifi}));
+}
+
 }  // namespace

@@ -11,7 +11,18 @@ class SystemConnectivity : public ConnectivityBackend {
 public:
     Task<ConnectivityResult> checkConnectivity() override { co_return current(); }
 
-private:
+    void watchChanges(std::function<void(ConnectivityResult)> onChange) override {
+        if (m_watcher ||
+            (!QNetworkInformation::instance() &&
+             !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)))
+            return;
+        m_watcher = std::make_unique<QObject>();
+        const auto* info = QNetworkInformation::instance();
+        const auto changed = [onChange] { onChange(current()); };
+        QObject::connect(info, &QNetworkInformation::reachabilityChanged, m_watcher.get(), changed);
+        QObject::connect(info, &QNetworkInformation::transportMediumChanged, m_watcher.get(), changed);
+    }
+
     static ConnectivityResult current() {
         if (!QNetworkInformation::instance() &&
             !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
@@ -30,6 +41,9 @@ private:
                 return ConnectivityResult::other;
         }
     }
+
+private:
+    std::unique_ptr<QObject> m_watcher;
 };
 
 }  // namespace
@@ -46,8 +60,24 @@ Task<ConnectivityResult> Connectivity::checkConnectivity() {
     co_return co_await backend->checkConnectivity();
 }
 
+Subscription Connectivity::onConnectivityChanged(std::function<void(ConnectivityResult)> listener) {
+    watchSystem();
+    return m_changes->listen(std::move(listener));
+}
+
+void Connectivity::watchSystem() {
+    if (m_watching) return;
+    m_watching = true;
+    // The stream outlives no listener: the backend holds it weakly.
+    std::weak_ptr<Broadcast<ConnectivityResult>> changes = m_changes;
+    m_backend->watchChanges([changes](ConnectivityResult result) {
+        if (auto stream = changes.lock()) stream->add(result);
+    });
+}
+
 void Connectivity::setBackend(std::shared_ptr<ConnectivityBackend> backend) {
     m_backend = backend ? std::move(backend) : systemConnectivity();
+    m_watching = false;
 }
 
 std::shared_ptr<ConnectivityBackend> systemConnectivity() {

@@ -208,16 +208,20 @@ Task<void> VideoPlayerPlatform::setSystemBar(bool show) {
     return discard(call("setSystemBar", Json{{"show", show}}));
 }
 
-Task<double> VideoPlayerPlatform::getWinCurrentBrightness() {
+Task<std::optional<double>> VideoPlayerPlatform::getWinCurrentBrightness() {
     auto pending = call("getWinCurrentBrightness");
     const Json reply = co_await std::move(pending);
-    co_return reply.is_number() ? reply.get<double>() : 0.0;
+    std::optional<double> level;
+    if (reply.is_number()) level = reply.get<double>();
+    co_return level;
 }
 
-Task<double> VideoPlayerPlatform::getCurrentVolumePercent() {
+Task<std::optional<double>> VideoPlayerPlatform::getCurrentVolumePercent() {
     auto pending = call("getCurrentVolumePercent");
     const Json reply = co_await std::move(pending);
-    co_return reply.is_number() ? reply.get<double>() : 0.0;
+    std::optional<double> level;
+    if (reply.is_number()) level = reply.get<double>();
+    co_return level;
 }
 
 Task<void> VideoPlayerPlatform::setBrightness(double percent) {

@@ -60,8 +60,9 @@ public:
     [[nodiscard]] Task<std::optional<bool>> setOrientationPortrait(TextureId textureId);
     [[nodiscard]] Task<bool> setOrientationLandscape(TextureId textureId);
     [[nodiscard]] Task<void> setSystemBar(bool show);
-    [[nodiscard]] Task<double> getWinCurrentBrightness();
-    [[nodiscard]] Task<double> getCurrentVolumePercent();
+    // Each answers nothing when the engine gives no number.
+    [[nodiscard]] Task<std::optional<double>> getWinCurrentBrightness();
+    [[nodiscard]] Task<std::optional<double>> getCurrentVolumePercent();
     [[nodiscard]] Task<void> setBrightness(double percent);
     [[nodiscard]] Task<void> setSystemVolume(double percent);
 

@@ -8,6 +8,7 @@
 #include "vell_video_plugin/component/foundation/event_handler.h"
 #include "vell_video_plugin/component/foundation/zenta_player_widget_config.h"
 #include "vell_video_plugin/component/full_screen/vell_full_screen.h"
+#include "vell_video_plugin/component/overlays/vell_mini_tool_panel_widget.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
 using namespace vell;
@@ -83,7 +84,10 @@ TEST_F(ZentaWidgetFrameworkTest, RegisteredIdsGetTheirViewAndOthersAPlainOne) {
     auto* panel = gesture->subWidgets.at(0)->subWidgets.at(0);
     EXPECT_EQ(panel->widgetId, "widgetToolPanelWidget");
     EXPECT_NE(panel->getSubWidgetWithID("widgetUnLock"), nullptr);
-    EXPECT_EQ(typeid(*panel), typeid(ZentaBaseWidget));
+    EXPECT_EQ(typeid(*panel), typeid(VELLMiniToolPanelWidget));
+    const std::unique_ptr<ZentaBaseWidget> plain(
+        ZentaPlayerWidgetConfig::createWidget({"custom", nullptr, {}}));
+    EXPECT_EQ(typeid(*plain), typeid(ZentaBaseWidget));
     EXPECT_EQ(getNormalConfig().size(), 9u);
     EXPECT_EQ(kitWidgetIds().size(), 25u);
 }

@@ -62,6 +62,13 @@ toolkit::Task<void> retryPlayback(QPointer<ZentaPlayerController> controller) {
 
 }  // namespace
 
+bool raiseClickNotification(const QWidget* from, const ClickNotification& notification) {
+    for (auto* above = from ? from->parentWidget() : nullptr; above; above = above->parentWidget())
+        if (auto* page = dynamic_cast<ClickNotificationListener*>(above))
+            return page->handleNotification(notification);
+    return false;
+}
+
 void setFullScreenRoute(FullScreenRoute value) {
     route() = value ? std::move(value) : showUntilClosed;
 }

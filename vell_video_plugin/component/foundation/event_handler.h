@@ -19,6 +19,18 @@ struct ClickNotification {
     std::string type;  // "retryClick", "enterFullClick"
 };
 
+// A page that takes the notifications its kit views raise; a raised notification
+// stops at the nearest one, handled or not.
+class ClickNotificationListener {
+public:
+    virtual ~ClickNotificationListener() = default;
+    virtual bool handleNotification(const ClickNotification& notification) = 0;
+};
+
+// Raises a kit control's notification to the nearest page above it; false when no
+// page took it.
+bool raiseClickNotification(const QWidget* from, const ClickNotification& notification);
+
 // The name of the full-screen page, which the route shows.
 inline constexpr const char* kVideoFullScreenRoute = "videoFullScreen";
 

@@ -39,6 +39,9 @@ ZentaBaseWidget* ZentaBaseWidget::getSubWidgetWithID(const std::string& id) cons
     return nullptr;
 }
 
+void ZentaBaseWidget::subWidgetWillShow(ZentaBaseWidget*, const std::vector<std::string>&) {}
+void ZentaBaseWidget::subWidgetWillHidden(ZentaBaseWidget*, const std::vector<std::string>&) {}
+
 std::shared_ptr<ZentaBaseController> ZentaBaseWidget::getController() {
     m_subController = controller ? controller->getZentaController(widgetId) : nullptr;
     return m_subController;
@@ -63,6 +66,14 @@ void resolveWidgetTree(ZentaBaseWidget* view, ZentaPlayerController* player) {
     for (auto* child : view->subWidgets) resolveWidgetTree(child, player);
 }
 
+ZentaBaseWidget* findKitView(const std::vector<ZentaBaseWidget*>& views, const std::string& id) {
+    for (auto* view : views) {
+        if (view->widgetId == id) return view;
+        if (auto* found = findKitView(view->subWidgets, id)) return found;
+    }
+    return nullptr;
+}
+
 void ZentaBaseWidget::unregisterFromPlayer() {
     if (m_observed && m_observerId) m_observed->removeVideoObserver(*m_observerId);
     m_observerId.reset();
@@ -80,6 +91,7 @@ void ZentaBaseWidget::build() {
     }
     for (auto* child : subWidgets) child->raise();
     resizeEvent(nullptr);
+    onRebuild();
 }
 
 void ZentaBaseWidget::resizeEvent(QResizeEvent*) {

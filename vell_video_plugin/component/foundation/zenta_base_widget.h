@@ -39,6 +39,11 @@ public:
     void relayout();
     ZentaBaseWidget* getSubWidgetWithID(const std::string& id) const;
 
+    // A child view is about to show or hide and asks its parent to make room: the
+    // views of `ids` among the parent's children. Parents that host such a child react.
+    virtual void subWidgetWillShow(ZentaBaseWidget* sub, const std::vector<std::string>& ids);
+    virtual void subWidgetWillHidden(ZentaBaseWidget* sub, const std::vector<std::string>& ids);
+
     // Resolves the view against its player: observers, registry and event manager.
     void didChangeDependencies(ZentaPlayerController* player);
     std::shared_ptr<ZentaBaseController> getController();
@@ -50,6 +55,10 @@ protected:
     virtual QWidget* buildContent() { return nullptr; }
     virtual void videoEventListener(const VideoStateEvent&) {}
     virtual void onRegisterEvent() {}
+    // Called after every build, the first included: the view brings its content up to
+    // date with what it reads.
+    virtual void onRebuild() {}
+    QWidget* content() const { return m_content; }
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -67,5 +76,8 @@ private:
 // Resolves a view and its descendants against their player, parents first, as the
 // views of a tree resolve their dependencies top-down.
 void resolveWidgetTree(ZentaBaseWidget* view, ZentaPlayerController* player);
+
+// The first view of `id` among `views` and their descendants, depth first.
+ZentaBaseWidget* findKitView(const std::vector<ZentaBaseWidget*>& views, const std::string& id);
 
 }  // namespace vell

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "vell_video_plugin/component/barrage/vell_barrage_widget.h"
+#include "vell_video_plugin/component/kit_controls.h"
 #include "vell_video_plugin/component/player/video_render_widget.h"
 
 namespace vell {
@@ -59,9 +60,12 @@ void registerZentaWidget(const std::string& id, ZentaWidgetFactory factory) {
 }
 void unregisterZentaWidget(const std::string& id) {
     factories().erase(id);
+    // The kit's own chrome comes back in place of a view registered over it.
+    if (auto own = kitControlFactory(id)) factories()[id] = std::move(own);
 }
 
 ZentaBaseWidget* ZentaPlayerWidgetConfig::createWidget(const ZentaPlayerWidgetConfig& n) {
+    registerKitControls();
     if (const auto it = factories().find(n.id); it != factories().end() && it->second) return it->second();
     return new ZentaBaseWidget();
 }

@@ -5,10 +5,10 @@
 #include <QRect>
 
 #include "vell_video_plugin/component/foundation/zenta_base_widget.h"
+#include "vell_video_plugin/core/video_player.h"
 
 namespace vell {
 
-class VideoPlayer;
 class VideoPlayerController;
 
 // The kit view that puts the engine's video on screen: nothing until the player's

@@ -118,10 +118,4 @@ void ZentaPlayer::resizeEvent(QResizeEvent*) {
     if (m_replacement) m_replacement->setGeometry(rect());
 }
 
-bool raiseClickNotification(const QWidget* from, const ClickNotification& notification) {
-    for (auto* above = from ? from->parentWidget() : nullptr; above; above = above->parentWidget())
-        if (auto* player = qobject_cast<ZentaPlayer*>(above)) return player->handleNotification(notification);
-    return false;
-}
-
 }  // namespace vell

@@ -21,7 +21,7 @@ class ZentaPlayerController;
 // config and controller, rebuilt as the player's shell state changes. Several views
 // may show one player; only the newest one renders, the others show the config's
 // replacement view until they are the newest again.
-class ZentaPlayer : public QWidget {
+class ZentaPlayer : public QWidget, public ClickNotificationListener {
     Q_OBJECT
 public:
     ZentaPlayer(ZentaPlayerController* controller, std::shared_ptr<const ZentaPlayerConfig> config,
@@ -32,7 +32,7 @@ public:
     void setConfig(std::shared_ptr<const ZentaPlayerConfig> config);
 
     // Takes a notification a kit control raised; false when nothing handled it.
-    bool handleNotification(const ClickNotification& notification);
+    bool handleNotification(const ClickNotification& notification) override;
 
     // Steps aside for another view of the same player once the video has played.
     void resetWidget();
@@ -69,8 +69,5 @@ private:
     QPointer<ZentaVideoWidget> m_videoWidget;
     QPointer<QWidget> m_replacement;
 };
-
-// Raises a kit control's notification to the nearest player view above it.
-bool raiseClickNotification(const QWidget* from, const ClickNotification& notification);
 
 }  // namespace vell

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vell_video_plugin/component/foundation/zenta_player_widget_config.h"
+#include "vell_video_plugin/component/more/default_complete_widget.h"
 #include "vell_video_plugin/model/video_source.h"
 #include "vell_video_plugin/store/player_store_state.h"
 
@@ -16,11 +17,15 @@ namespace vell {
 // The screen kinds a state view applies to.
 enum class ScreenType { all = 2 };
 
-// Builds a view for a player state.
+class ZentaPlayerController;
+
+// Builds a view that stands in for the player.
 using PlayerStateWidgetBuilder = std::function<QWidget*(QWidget* parent)>;
+// Builds the view an extension slot shows for a player state.
+using PlayerStateViewBuilder = std::function<QWidget*(QWidget* parent, ZentaPlayerController* controller)>;
 
 struct PlayerStateWidgetConfig {
-    PlayerStateWidgetBuilder builder;
+    PlayerStateViewBuilder builder;
     ScreenType screenType = ScreenType::all;
 };
 
@@ -39,7 +44,9 @@ struct ZentaPlayerConfig {
     // Around the video when not full screen, and in full screen.
     QColor color = QColor::fromRgba(0xFF000000);
     QColor fullBgColor;
-    std::map<PlayerState, PlayerStateWidgetConfig> stateWidgets;
+    // By default the replay view once playback completed.
+    std::map<PlayerState, PlayerStateWidgetConfig> stateWidgets{
+        {PlayerState::completed, {buildDefaultCompleteWidget, ScreenType::all}}};
     PanelType panelType = PanelType::noPanel;
     std::vector<ZentaPlayerWidgetConfig> fullScreenLayout;
     // What a player view shows after another view of its player took over; none shows

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "plugins/mpv_engine/mpv_engine.h"
+#include "tests/plugins/mpv_engine/test_media.h"
+#include "tests/support/test_env.h"
+#include "tests/support/wait_for.h"
+#include "toolkit/async/completer.h"
+#include "toolkit/async/event_loop.h"
+#include "toolkit/net/connectivity.h"
+#include "vell_video_plugin/component/bars/vell_extend_widgets.h"
+#include "vell_video_plugin/component/bars/vell_mini_bottom_bar.h"
+#include "vell_video_plugin/component/foundation/event_handler.h"
+#include "vell_video_plugin/component/full_screen/vell_full_screen.h"
+#include "vell_video_plugin/component/more/plugin_page.h"
+#include "vell_video_plugin/component/overlays/vell_mini_tool_panel_widget.h"
+#include "vell_video_plugin/component/overlays/zenta_lock_widget.h"
+#include "vell_video_plugin/component/player/zenta_player_config.h"
+#include "vell_video_plugin/core/video_player_controller.h"
+#include "vell_video_plugin/core/zenta_player_controller.h"
+
+using namespace vell;
+
+namespace {
+
+class WifiOnly : public toolkit::ConnectivityBackend {
+public:
+    toolkit::Task<toolkit::ConnectivityResult> checkConnectivity() override {
+        co_return toolkit::ConnectivityResult::wifi;
+    }
+};
+
+// The kit's chrome over a clip playing on the libmpv engine in real windows: the
+// plug-in page, the full-screen page it opens, the replay view at the end.
+class KitChromeMpvOverlayOnVideo : public ::testing::Test {
+protected:
+    static constexpr int kGuardMs = 30000;
+
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb")
+            GTEST_SKIP() << "needs the X server of Xvfb (QT_QPA_PLATFORM=xcb under xvfb-run -a)";
+        qputenv(plugins::MpvEngine::kHeadlessVariable, "1");
+        toolkit::connectivity().setBackend(std::make_shared<WifiOnly>());
+        engine = std::make_unique<plugins::MpvEngine>();
+        setFullScreenRoute([this](QWidget* shown) { return showFullScreen(shown); });
+        m_realTime.start();
+    }
+    void TearDown() override {
+        if (!engine) return;
+        delete fullScreen;
+        page.reset();
+        setFullScreenRoute({});
+        if (player) {
+            auto end = probe::observe(player->destroy());
+            runUntil([&] { return end->done; });
+            testenv::clock().advance(6000);
+            player.reset();
+        }
+        engine.reset();
+        toolkit::drainPosted();
+    }
+    toolkit::Task<void> showFullScreen(QWidget* shown) {
+        fullScreen = shown;
+        shown->setAttribute(Qt::WA_DeleteOnClose);
+        shown->resize(960, 540);
+        shown->show();
+        auto closed = std::make_shared<toolkit::Completer<void>>();
+        QObject::connect(shown, &QObject::destroyed, [closed] { closed->complete(); });
+        auto done = closed->future();
+        co_await std::move(done);
+    }
+    // The fake clock follows real time, so that the kit's timers run at mpv's pace.
+    void runUntil(const std::function<bool()>& done) {
+        QDeadlineTimer guard(kGuardMs);
+        while (!done()) {
+            ASSERT_FALSE(guard.hasExpired()) << "never came";
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            toolkit::drainPosted();
+            const auto now = m_realTime.elapsed();
+            if (now > m_followedMs) {
+                testenv::clock().advance(now - m_followedMs);
+                m_followedMs = now;
+            }
+        }
+    }
+    void waitMs(qint64 ms) {
+        const auto until = m_realTime.elapsed() + ms;
+        runUntil([&] { return m_realTime.elapsed() >= until; });
+    }
+    void openPlaying() {
+        VideoSource source;
+        source.url = testmedia::clips().clip.toStdString();
+        source.title = "测试视频 1280×720";
+        player = std::make_unique<ZentaPlayerController>(source);
+        page = std::make_unique<PluginPage>(
+            player.get(), std::make_shared<const ZentaPlayerConfig>(
+                              std::vector<ZentaPlayerWidgetConfig>{{"widgetIdPlayerWidget", nullptr, {}}}));
+        page->resize(960, 540);
+        page->show();
+        runUntil([&] { return player->controller() && player->controller()->value().isFirstFrame; });
+    }
+    static void click(QWidget* widget, QPoint at) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+        toolkit::drainPosted();
+    }
+    static void keep(const QImage& image, const char* name) {
+        const auto folder = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) image.save(folder + "/" + name + ".png");
+    }
+    static int brightestIn(const QImage& image, const QRect& box) {
+        int brightest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                brightest = std::max(brightest, qGray(image.pixel(x, y)));
+        return brightest;
+    }
+
+    std::unique_ptr<plugins::MpvEngine> engine;
+    std::unique_ptr<ZentaPlayerController> player;
+    std::unique_ptr<PluginPage> page;
+    QPointer<QWidget> fullScreen;
+    QElapsedTimer m_realTime;
+    qint64 m_followedMs = 0;
+};
+
+}  // namespace
+
+TEST_F(KitChromeMpvOverlayOnVideo, ThePluginPageShowsItsBarsOverThePicture) {
+    openPlaying();
+    auto* panel = dynamic_cast<VELLMiniToolPanelWidget*>(page->view("widgetToolPanelWidget"));
+    ASSERT_NE(panel, nullptr);
+    click(panel, QPoint(200, 200));
+    waitMs(600);
+    ASSERT_FALSE(panel->panelHidden());
+    auto* bar = dynamic_cast<VELLMiniBottomBar*>(page->view("widgetMiniBottomBar"));
+    const QImage image = page->grab().toImage();
+    keep(image, "kit_plugin_page_bars");
+    // White time text and full-screen icon in the bottom row, the title in the top one.
+    const auto row = bar->row()->geometry();
+    EXPECT_GE(brightestIn(image, bar->timeText()->geometry().translated(row.topLeft())), 200);
+    EXPECT_GE(brightestIn(image, bar->fullScreenButton()->geometry().translated(row.topLeft())), 200);
+    EXPECT_GE(brightestIn(image, QRect(10, 10, 200, 30)), 200);
+}
+
+TEST_F(KitChromeMpvOverlayOnVideo, TheLockedFullScreenPageShowsTheLockIconOnly) {
+    openPlaying();
+    auto* bar = dynamic_cast<VELLMiniBottomBar*>(page->view("widgetMiniBottomBar"));
+    click(bar->fullScreenButton(), bar->fullScreenButton()->rect().center());
+    runUntil([&] { return !fullScreen.isNull(); });
+    auto* content = fullScreen->findChild<VELLFullScreen*>();
+    std::vector<ZentaBaseWidget*> roots;
+    for (const auto& node : content->nodes()) roots.push_back(node.baseWidget);
+    auto* panel = dynamic_cast<VELLMiniToolPanelWidget*>(findKitView(roots, "widgetToolPanelWidget"));
+    click(panel, QPoint(200, 200));
+    auto* unlock = dynamic_cast<ZentaUnLockWidget*>(findKitView(roots, "widgetUnLock"));
+    click(unlock->button(), unlock->button()->rect().center());
+    auto* lock = dynamic_cast<ZentaLockWidget*>(findKitView(roots, "widgetLock"));
+    ASSERT_TRUE(lock->locked());
+    waitMs(500);
+    const QImage image = fullScreen->grab().toImage();
+    keep(image, "kit_full_screen_locked");
+    const QRect icon(lock->lockIcon()->mapTo(fullScreen, QPoint(0, 0)), lock->lockIcon()->size());
+    EXPECT_EQ(icon.right(), 960 - 16 - 1);
+    EXPECT_GE(brightestIn(image, icon), 200);
+    EXPECT_TRUE(panel->isHidden) << "the bars are away while locked";
+}
+
+TEST_F(KitChromeMpvOverlayOnVideo, AtTheEndBothSlotsShowTheReplayView) {
+    openPlaying();
+    runUntil([&] { return player->store().state().playerState == PlayerState::completed; });
+    auto* slot = dynamic_cast<VELLExtendSlot*>(page->view("widgetTopExtend"));
+    ASSERT_NE(slot->stateView(), nullptr);
+    const QImage image = page->grab().toImage();
+    keep(image, "kit_completed");
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::black));
+    EXPECT_GE(brightestIn(image, QRect(464, 230, 32, 32)), 200) << "the play icon in the middle";
+}
