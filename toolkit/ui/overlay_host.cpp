@@ -242,7 +242,10 @@ OverlayPlacement below(QWidget* content, int gap) {
         const QSize size = wantedSize(guard);
         int x = anchor.center().x() + 1 - size.width() / 2;
         x = std::clamp(x, 0, std::max(0, window.width() - size.width()));
-        return QRect(QPoint(x, anchor.bottom() + 1 + gap), size);
+        int y = anchor.bottom() + 1 + gap;
+        // No room under an anchor at the window's bottom (the control bar): above it.
+        if (y + size.height() > window.height()) y = std::max(0, anchor.top() - gap - size.height());
+        return QRect(QPoint(x, y), size);
     };
 }
 

@@ -102,7 +102,7 @@ QRect fill(const QSize& window, const QRect& anchor);
 // Centred in the window at the content's size hint.
 OverlayPlacement centered(QWidget* content);
 // Below the anchor, centred on it horizontally, `gap` pixels under its bottom edge,
-// kept inside the window.
+// kept inside the window (above the anchor where the window ends under it).
 OverlayPlacement below(QWidget* content, int gap);
 }  // namespace placements
 

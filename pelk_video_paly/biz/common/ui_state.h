@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pelk_video_paly/store/window_state.h"
+#include "toolkit/async/value_notifier.h"
 
 namespace pelk {
 
@@ -17,6 +18,9 @@ public:
     // Epoch milliseconds; 0 never opened, -1 already reported.
     double documentOpenTime = 0;
     double courseOpenTime = 0;
+    // The user agreed to the AI service terms in this window; the AI summary and
+    // courseware tabs start no generation before. Never stored: each window asks again.
+    toolkit::ValueNotifier<bool> isAiProtocolAgreed{false};
 
 private:
     void reportStay(PanelState tab);

@@ -14,27 +14,6 @@ public:
     }
 };
 
-// The side panel's collapse handle, centred over the video area.
-class CenterControl : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
-// The side panel's tabs.
-class VideoMainPanel : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
-// The side panel's second column (the note page).
-class VideoSubPanel : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
 // The subtitle text over the video; it never takes the pointer.
 class SubtitleRender : public EmptyPlace {
     Q_OBJECT

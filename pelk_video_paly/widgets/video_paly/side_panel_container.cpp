@@ -5,7 +5,8 @@
 #include <QPainterPath>
 
 #include "pelk_video_paly/component/frosted_glass.h"
-#include "pelk_video_paly/widgets/video_paly/empty_places.h"
+#include "pelk_video_paly/widgets/video_paly/side_panel/video_main_panel.h"
+#include "pelk_video_paly/widgets/video_paly/side_panel/video_sub_panel.h"
 
 namespace pelk {
 namespace {

@@ -23,6 +23,7 @@
 #include "pelk_video_paly/widgets/video_paly/empty_places.h"
 #include "pelk_video_paly/widgets/video_paly/header/header.h"
 #include "pelk_video_paly/widgets/video_paly/player_content.h"
+#include "pelk_video_paly/widgets/video_paly/side_panel/center_control.h"
 #include "pelk_video_paly/widgets/video_paly/side_panel_container.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/toolbar.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading.h"
@@ -171,10 +172,10 @@ void Video::relayout() {
     m_cover->placeIn(content);
     // The alert is the size of its panel: the video around it keeps its clicks.
     m_autoPlayAlert->placeIn(content);
-    for (QWidget* layer :
-         std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_dovrToast, m_centerControl}) {
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_subtitle, m_spinner, m_dovrToast}) {
         layer->setGeometry(content);
     }
+    m_centerControl->placeIn(content);
     m_toolbar->placeIn(content);
     if (panelWidth > 0) {
         m_sidePanel->setGeometry(videoArea.right() + 1, SidePanelContainer::kTopMargin, panelWidth,

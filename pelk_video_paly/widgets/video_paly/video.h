@@ -63,6 +63,7 @@ public:
     Header* header() const { return m_header; }
     Toolbar* toolbar() const { return m_toolbar; }
     PipControl* pipControl() const { return m_pipControl; }
+    CenterControl* centerControl() const { return m_centerControl; }
     const VM& viewModel() const { return m_vm.viewModel(); }
 
 protected:

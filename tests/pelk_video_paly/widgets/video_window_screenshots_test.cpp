@@ -12,6 +12,7 @@
 #include "pelk_video_paly/store/window_actions.h"
 #include "pelk_video_paly/widgets/video_paly/dovr_toast.h"
 #include "pelk_video_paly/widgets/video_paly/video.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/test_env.h"
 #include "toolkit/async/event_loop.h"
@@ -40,15 +41,7 @@ protected:
         window.shell.answerAll();
     }
 
-    QImage shot(const char* state) {
-        const QImage image = video->grab().toImage();
-        const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
-        }
-        return image;
-    }
+    QImage shot(const char* state) { return testenv::screenshot(video.get(), state); }
     static bool isWhite(const QColor& c) { return c.red() > 230 && c.green() > 230 && c.blue() > 230; }
     static int whiteIn(const QImage& image, const QRect& area) {
         int n = 0;

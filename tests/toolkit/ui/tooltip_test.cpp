@@ -50,6 +50,20 @@ TEST_F(TooltipTest, ShowsBelowItsAnchorAfterTheRestingTimeAndGoesOnLeave) {
     testenv::clock().advance(0);
 }
 
+TEST_F(TooltipTest, GoesAboveAnAnchorAtTheBottomOfTheWindow) {
+    // A control bar along the window's bottom edge: no room under it.
+    bar->setGeometry(0, 170, 300, 30);
+    QTest::mouseMove(window->windowHandle(), QPoint(10, 10));
+    QTest::mouseMove(window->windowHandle(), QPoint(110, 185));
+    testenv::clock().advance(500);
+    ASSERT_TRUE(tip->isShown());
+    const QRect at = tip->tip()->geometry();
+    EXPECT_EQ(at.bottom() + 1, 170 + 5 - 4) << "4 px above the button";
+    EXPECT_NEAR(at.center().x(), 110, 1);
+    QTest::mouseMove(window->windowHandle(), QPoint(10, 20));
+    testenv::clock().advance(0);
+}
+
 TEST_F(TooltipTest, AClickOnTheTipGoesThroughAndAPressHidesIt) {
     tip->show();
     auto* beneath = new uitest::PressRecorder("beneath", window.get());

@@ -11,6 +11,7 @@
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/utils/idle.h"
 #include "pelk_video_paly/utils/window_service.h"
+#include "pelk_video_paly/widgets/video_paly/header/cloud_svip_enter.h"
 #include "pelk_video_paly/widgets/video_paly/header/hdr_badge.h"
 #include "pelk_video_paly/widgets/video_paly/header/header_actions.h"
 #include "pelk_video_paly/widgets/video_paly/header/header_shade.h"
@@ -118,6 +119,8 @@ Header::Header(QWidget* parent)
         },
         [this](const TitleVM& vm) { setTitle(vm); });
     m_vm.connect(store(), &HeaderVM::of, [this](const HeaderVM& vm) { build(vm); });
+    // After the first build: placing it lays the row out from the view model.
+    setMembershipEntry(new CloudSVipEnter);
 }
 
 Header::~Header() {

@@ -10,6 +10,7 @@
 #include "pelk_video_paly/component/frosted_glass.h"
 #include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/store/app_store.h"
+#include "pelk_video_paly/widgets/video_paly/toolbar/ai_entry.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/audio_track.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/control_bar.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/resolution_entry.h"
@@ -26,6 +27,7 @@ Toolbar::Toolbar(QWidget* parent)
       m_fade(this, kFadeMs, toolkit::curves::linear, 1.0) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_controlBar->setView(ControlBarPlace::PlayNextIcon, new PlayNextIcon);
+    m_controlBar->setView(ControlBarPlace::AiEntry, new AiEntry);
     m_controlBar->setView(ControlBarPlace::SeriesEntry, new SeriesEntry);
     m_controlBar->setView(ControlBarPlace::AudioTrack, new AudioTrack);
     m_controlBar->setView(ControlBarPlace::Speed, new Speed);

@@ -92,3 +92,19 @@ TEST_F(TabTiming, TheWindowsCloseReportsTheOpenTabOnlyInPanelStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The AI tabs wait on the agreement: a window starts without it, and each tab hears
+// when the other one gets it.
+TEST(AiProtocolAgreement, StartsRefusedAndTellsItsListenersWhenGiven) {
+    auto& agreed = UiState::instance().isAiProtocolAgreed;
+    EXPECT_FALSE(agreed.value());
+    std::vector<bool> heard;
+    auto subscription = agreed.listen([&heard](bool value) { heard.push_back(value); });
+    agreed.setValue(true);
+    agreed.setValue(true);
+    EXPECT_EQ(heard, std::vector<bool>{true});
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/widgets/video_paly/header/hdr_badge.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 #include "tests/pelk_video_paly/widgets/header/header_screen.h"
 #include "toolkit/core/platform.h"
 
@@ -22,13 +23,7 @@ class HeaderScreenshots : public testenv::HeaderScreen {
 public:
     QImage shot(const char* state) {
         testenv::clock().advance(400);
-        const QImage image = video->grab().toImage();
-        const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
-        }
-        return image;
+        return testenv::screenshot(video.get(), state);
     }
     // How many pixels of a rectangle are nearly white.
     static int whiteIn(const QImage& image, const QRect& area) {

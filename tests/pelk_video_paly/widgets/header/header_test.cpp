@@ -50,7 +50,11 @@ TEST_F(HeaderBar, ACloudFileShowsEveryButtonWithTheWindowsChromeAtTheTopRight) {
     const int pip = button(Button::pip)->mapTo(header(), QPoint()).x();
     EXPECT_EQ(pip - (download + 32), 21);
     EXPECT_EQ(header()->titleRect().left(), 20);
-    EXPECT_EQ(header()->titleRect().right() + 1, button(Button::share)->mapTo(header(), QPoint()).x());
+    // The row starts with the membership entry, then the share button.
+    const int membership = header()->membershipPlace()->mapTo(header(), QPoint()).x();
+    EXPECT_EQ(header()->titleRect().right() + 1, membership);
+    EXPECT_EQ(membership + header()->membershipPlace()->width(),
+              button(Button::share)->mapTo(header(), QPoint()).x());
     const std::pair<Button, const char*> tooltips[] = {
         {Button::share, "分享"},      {Button::del, "删除"},  {Button::download, "下载"},
         {Button::pip, "小窗"},        {Button::pin, "置顶"},  {Button::minimize, "最小化"},

@@ -14,6 +14,7 @@
 #include "pelk_video_paly/widgets/video_paly/toolbar/speed.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/volume.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 #include "tests/pelk_video_paly/widgets/toolbar/toolbar_screen.h"
 
 // The control bar's pop-up choices drawn on the offscreen platform and checked by their
@@ -28,13 +29,7 @@ class ChoiceScreenshots : public testenv::ToolbarScreen {
 public:
     QImage shot(const char* state) {
         testenv::clock().advance(Popover::kAnimationMs);
-        const QImage image = video->grab().toImage();
-        const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
-        }
-        return image;
+        return testenv::screenshot(video.get(), state);
     }
     QWidget* place(ControlBarPlace p) const { return toolbar()->controlBar()->view(p); }
     void hover(QWidget* widget) {

@@ -19,6 +19,7 @@
 #include "pelk_video_paly/widgets/video_paly/video.h"
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 #include "tests/support/test_env.h"
 
 namespace testenv {
@@ -54,6 +55,8 @@ public:
         settle();
     }
     static void settle() { clock().advance(0); }
+    // The window as drawn now, left for review where the screenshots go.
+    QImage screenshot(const char* state) const { return testenv::screenshot(video.get(), state); }
 
     pelk::Toolbar* toolbar() const { return video->toolbar(); }
     // A point of a widget in the window's coordinates.

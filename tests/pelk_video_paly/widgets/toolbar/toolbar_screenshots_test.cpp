@@ -11,6 +11,7 @@
 #include "pelk_video_paly/component/slider/slider_preview_box.h"
 #include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/play_time.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 #include "tests/pelk_video_paly/widgets/toolbar/toolbar_screen.h"
 #include "toolkit/ui/continuous_slider.h"
 
@@ -23,13 +24,7 @@ class ToolbarScreenshots : public testenv::ToolbarScreen {
 public:
     QImage shot(const char* state) {
         testenv::clock().advance(400);
-        const QImage image = video->grab().toImage();
-        const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
-        }
-        return image;
+        return testenv::screenshot(video.get(), state);
     }
     QRect inWindowRect(QWidget* widget) const {
         return QRect(inWindow(widget, QPoint(0, 0)), widget->size());

@@ -1,0 +1,40 @@
+#include "pelk_video_paly/widgets/video_paly/side_panel/side_panel_pages.h"
+
+#include <QWidget>
+
+namespace pelk {
+namespace {
+
+QWidget* placeholderPage(const char* name) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    return page;
+}
+
+}  // namespace
+
+QWidget* createSidePanelPage(PanelState tab) {
+    switch (tab) {
+        case PanelState::series:
+            return placeholderPage("SeriesPanel");
+        case PanelState::document:
+            return placeholderPage("VideoAiSummaryPage");
+        case PanelState::course:
+            return placeholderPage("CoursewarePanel");
+        case PanelState::none:
+            break;
+    }
+    return placeholderPage("");
+}
+
+QWidget* createNoteEntry() {
+    auto* entry = placeholderPage("NoteEntry");
+    entry->setFixedSize(20, 20);
+    return entry;
+}
+
+QWidget* createNotePanel() {
+    return placeholderPage("NotePanel");
+}
+
+}  // namespace pelk
