@@ -196,12 +196,16 @@ QCoro::Task<void> VirtualList::animateTo(double offset, std::int64_t durationMs)
     }
     auto done = std::make_shared<Completer<void>>();
     m_scrollDone = done;
+    startScroll(offset, durationMs);
+    co_await done->future();
+}
+
+void VirtualList::startScroll(double to, std::int64_t durationMs) {
     m_scrollFrom = m_offset;
-    m_scrollTo = offset;
+    m_scrollTo = to;
     m_scroll.setDuration(durationMs);
     m_scroll.jumpTo(0);
     m_scroll.forward();
-    co_await done->future();
 }
 
 double VirtualList::offsetFor(int index, double alignment) const {
@@ -408,11 +412,7 @@ void VirtualList::settleOverscroll() {
     const double target = std::clamp(m_offset, 0.0, maxScrollExtent());
     if (target == m_offset) return;
     m_springing = true;
-    m_scrollFrom = m_offset;
-    m_scrollTo = target;
-    m_scroll.setDuration(kSpringBackMs);
-    m_scroll.jumpTo(0);
-    m_scroll.forward();
+    startScroll(target, kSpringBackMs);
 }
 
 void VirtualList::mousePressEvent(QMouseEvent* event) {

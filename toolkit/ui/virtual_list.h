@@ -135,6 +135,8 @@ private:
     };
 
     void setOffset(double offset);
+    // Moves from the current offset to `to` on the scroll tween.
+    void startScroll(double to, std::int64_t durationMs);
     void ensureExtents() const;
     int headersExtent() const;
     int pinnedBottom() const;

@@ -13,7 +13,7 @@
 #include "pelk_video_paly/biz/series/widgets/tablist_poper.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/window_thunks.h"
-#include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
+#include "tests/pelk_video_paly/biz/series/series_panel_env.h"
 #include "toolkit/prefs/preferences.h"
 #include "toolkit/ui/tween.h"
 
@@ -24,35 +24,8 @@ using toolkit::Json;
 
 constexpr const char* kPagePath = "/2/clouddrive/file/current/list";
 
-// A series panel at the side panel's width in a 720 px high window, over a series of
-// the stand-in cloud.
-class SeriesPanelTest : public ::testing::Test {
+class SeriesPanelTest : public testenv_series::SeriesPanelEnv {
 protected:
-    testenv::PlaybackBehaviourEnv env;
-    std::unique_ptr<QWidget> window;
-    SeriesPanel* panel = nullptr;
-
-    ~SeriesPanelTest() override {
-        window.reset();
-        // Spacing waits and scroll frames of the panel end with it.
-        testenv::clock().advance(6000);
-    }
-
-    void open(const std::string& seriesId, const std::string& fid) {
-        Json source = testenv::PlaybackBehaviourEnv::cloudSource(fid);
-        source["seriesId"] = seriesId;
-        env.launch(source);
-        env.run(videoManager().seriesDataSource.initData(seriesId, fid, fid + ".mp4", 0));
-        window = std::make_unique<QWidget>();
-        window->resize(354, 720);
-        panel = new SeriesPanel(window.get());
-        panel->setGeometry(0, 0, 354, 720);
-        window->show();
-        env.run(panel->initDone());
-        toolkit::drainPosted();
-    }
-    const CloudVideoSeriesPageState& state() { return panel->seriesStore().state(); }
-    SeriesVideoList& list() { return *panel->list(); }
     std::vector<Json> reports(const std::string& event, const std::string& arg1) {
         return env.events(event, arg1);
     }

@@ -10,7 +10,7 @@
 #include "pelk_video_paly/biz/series/widgets/series_backup_list.h"
 #include "pelk_video_paly/biz/series/widgets/series_normal_video.h"
 #include "pelk_video_paly/biz/series/widgets/series_panel.h"
-#include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
+#include "tests/pelk_video_paly/biz/series/series_panel_env.h"
 #include "toolkit/ui/lottie_view.h"
 
 // The series panel drawn at the side panel's size and checked where its look is the
@@ -34,29 +34,8 @@ bool isBlueName(const QColor& c) {
     return std::abs(c.red() - 0x43) < 40 && std::abs(c.green() - 0x7A) < 40 && c.blue() > 0xC0;
 }
 
-class SeriesScreenshots : public ::testing::Test {
+class SeriesScreenshots : public testenv_series::SeriesPanelEnv {
 protected:
-    testenv::PlaybackBehaviourEnv env;
-    std::unique_ptr<QWidget> window;
-    SeriesPanel* panel = nullptr;
-
-    ~SeriesScreenshots() override {
-        window.reset();
-        testenv::clock().advance(6000);
-    }
-    void open(const std::string& seriesId, const std::string& fid) {
-        Json source = testenv::PlaybackBehaviourEnv::cloudSource(fid);
-        source["seriesId"] = seriesId;
-        env.launch(source);
-        env.run(videoManager().seriesDataSource.initData(seriesId, fid, fid + ".mp4", 0));
-        window = std::make_unique<QWidget>();
-        window->resize(354, 720);
-        panel = new SeriesPanel(window.get());
-        panel->setGeometry(0, 0, 354, 720);
-        window->show();
-        env.run(panel->initDone());
-        toolkit::drainPosted();
-    }
     QImage shot() {
         toolkit::drainPosted();
         return window->grab().toImage();
