@@ -121,7 +121,10 @@ void run(bool backup) {
     std::vector<pelk::SeriesVideoPtr> grown = all;
     bool rebuilt = false;
     for (int page = 0; page < 20; ++page) {
-        list->jumpTo(list->maxScrollExtent());
+        // Near the end, short of the 90 px within which the panel would ask for a page
+        // itself (the bench has no cloud to answer it).
+        list->jumpTo(list->maxScrollExtent() - 100);
+        toolkit::drainPosted();
         std::map<int, QWidget*> before;
         for (int i : list->builtIndexes()) before[i] = list->builtRow(i);
         const auto more = videos(int(grown.size()), kPage, backup);
