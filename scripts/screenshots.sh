@@ -134,6 +134,11 @@ for state in buffering_spinner play_address_message resume_toast_normal control_
   side_panel_tabs side_panel_handle ai_entry_tooltip membership_offer; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
+echo "screenshots: the series panel in a window of the side panel's width" >&2
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='SeriesScreenshots.*' >&2
+for state in series_panel_playing series_backup_header_overlap_10 series_backup_header_overlap_32; do
+  [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
+done
 echo "screenshots: danmaku over a clip on the libmpv engine" >&2
 engine_tests_bin=$(find_binary mpv_engine_tests)
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$engine_tests_bin" --gtest_filter='DanmakuMpvOverlayOnVideo.*' >&2

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "pelk_video_paly/biz/series/widgets/backup_month_groups.h"
+#include "pelk_video_paly/biz/series/widgets/series_video_list.h"
+
+namespace pelk {
+
+// The list of a backup source: the videos by the month they were shot, newest month
+// first, each month under a header that sticks below the pinned header. Rows take a
+// fixed 98 px; the list stops at its ends instead of bouncing.
+class SeriesBackupList : public SeriesVideoList {
+    Q_OBJECT
+public:
+    static constexpr int kRowExtent = 98;
+    static constexpr int kHeaderExtent = 32;
+
+    explicit SeriesBackupList(QWidget* parent = nullptr);
+
+    void setVideos(std::vector<SeriesVideoPtr> videos) override;
+    std::optional<int> rowOf(const std::string& fid) const override;
+    bool placesEveryRow() const override { return false; }
+
+    const std::vector<MonthGroup>& groups() const { return m_groups; }
+    // The month header of a list row, none for a video row.
+    const MonthGroup* groupAt(int row) const;
+
+protected:
+    SeriesVideoPtr videoAt(int row) const override;
+
+private:
+    struct Entry {
+        int group = 0;
+        int video = -1;  // -1: the group's header
+    };
+    std::vector<MonthGroup> m_groups;
+    std::vector<Entry> m_entries;
+};
+
+// The dark bar of a month with its name and a thin line.
+class BackupMonthHeader : public QWidget {
+    Q_OBJECT
+public:
+    BackupMonthHeader(QString name, QWidget* parent = nullptr);
+    const QString& name() const { return m_name; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_name;
+};
+
+}  // namespace pelk
