@@ -33,7 +33,6 @@ namespace pelk {
 
 namespace {
 
-
 // The content block: the record and the controls beside it, on a thin rule.
 class ContentBlock : public QWidget {
 public:
