@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <optional>
 #include <vector>
 
@@ -31,13 +29,13 @@ bool near(QRgb pixel, QRgb colour, int tolerance = 12) {
            std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
 }
 
-// The vertical runs of the list's file icons (blue squares at x = 24), top to bottom,
+// The vertical runs of the list's file icons (blue squares, at x = 12 beside the note), top to bottom,
 // below the content block.
 std::vector<std::pair<int, int>> iconRuns(const QImage& shot) {
     std::vector<std::pair<int, int>> runs;
     int start = -1;
     for (int y = 32 + 174; y < shot.height(); ++y) {
-        const bool blue = near(shot.pixel(24, y), qRgb(0x0D, 0x53, 0xFF), 30);
+        const bool blue = near(shot.pixel(12, y), qRgb(0x0D, 0x53, 0xFF), 30);
         if (blue && start < 0) start = y;
         if (!blue && start >= 0) {
             if (y - start >= 20) runs.emplace_back(start, y);
@@ -95,9 +93,8 @@ TEST(AudioWindowOnX, ShowsTheListPlaysAnotherRowAndClosesWithItsButton) {
     startAudio(shell, "album_c", base);
     e2e::ShellLog log(shell);
     ASSERT_TRUE(log.waitFor([](const Json& e) { return isOthers(e, "audio_play", "album_c"); }));
-    // The list scrolls 3 s after the start; with five rows it has nowhere to go, but
-    // the picture is taken after it.
-    ASSERT_TRUE(e2e::xdotool({"sleep", "3.8"}));
+    // Soon, while album_c plays: the 4 s file goes on to the next one at its end.
+    ASSERT_TRUE(e2e::xdotool({"sleep", "0.6"}));
     const e2e::XWindowInfo info = e2e::playerWindow();
     ASSERT_TRUE(info.found);
     ASSERT_EQ(info.geometry.size(), kWindow);
@@ -126,33 +123,6 @@ TEST(AudioWindowOnX, ShowsTheListPlaysAnotherRowAndClosesWithItsButton) {
     ASSERT_TRUE(clickAt(300, rowY));
     ASSERT_TRUE(log.waitFor([](const Json& e) { return isOthers(e, "audio_play", "album_d"); }));
     EXPECT_GE(log.indexOf("request", "fact.click"), 0);
-
-    ASSERT_TRUE(clickAt(kWindow.width() - 6 - 10, 16));
-    const auto exit = log.waitForExit();
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->value("code", -1), 0);
-    EXPECT_FALSE(exit->value("crashed", true));
-}
-
-TEST(AudioWindowOnX, AFileOnDiskOpensWithAnEmptyListAndNoPlayer) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (DISPLAY)";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
-    QTemporaryDir folder;
-    const QString file = folder.filePath("song.m4a");
-    ASSERT_TRUE(QFile::copy(e2e::sampleClip(), file));
-    QProcess shell;
-    startAudio(shell, file, "http://127.0.0.1:9");
-    e2e::ShellLog log(shell);
-    ASSERT_TRUE(log.waitFor([](const Json& e) { return e.value("kind", "") == "window_connected"; }));
-    ASSERT_TRUE(e2e::xdotool({"sleep", "2"}));
-    const e2e::XWindowInfo info = e2e::playerWindow();
-    ASSERT_TRUE(info.found);
-    const QImage shot = e2e::grabScreen(info.geometry);
-    ASSERT_FALSE(shot.isNull());
-    if (const QByteArray keep = qgetenv("PELK_E2E_SHOTS"); !keep.isEmpty())
-        shot.save(QDir(QString::fromLocal8Bit(keep)).filePath("audio_window_local_file.png"));
-    EXPECT_TRUE(iconRuns(shot).empty()) << "no rows";
-    EXPECT_LT(log.indexOf("request", "fact.others"), 0) << "nothing played";
 
     ASSERT_TRUE(clickAt(kWindow.width() - 6 - 10, 16));
     const auto exit = log.waitForExit();

@@ -17,7 +17,9 @@ AudioPlayerSongList::AudioPlayerSongList(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    m_list->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
+    // The rows lie on the white page, also below the last one: the list paints no
+    // ground of its own.
+    m_list->viewport()->setAutoFillBackground(false);
 
     initialScroll();
     m_listeners.push_back(eventBus().on("audioChanged", [this](const std::any&) { initialScroll(); }));
@@ -66,6 +68,7 @@ void AudioPlayerSongList::build(const AudioVM& vm) {
             m_items.push_back(std::make_shared<ScrollToIndexBaseObject>());
         m_rows.assign(entries.size(), nullptr);
         m_list->rebuild(m_items, &m_controller);
+        m_list->widget()->setAutoFillBackground(false);
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (auto* row = m_rows[i]) row->build(entries[i], static_cast<int>(i) == m_vm.idx);
