@@ -60,7 +60,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x24, 0x28, 0x30));
         painter.drawRoundedRect(box, 6, 6);
-        const QFont font = textFont(11, 500);
+        // Sized in pixels: the 86 px bubble holds both times at any screen density.
+        const QFont font = pixelTextFont(11, 500);
         painter.setFont(font);
         const QRectF content = box.adjusted(5.5, 0, 0, -1);
         const QString rest = QStringLiteral(" / ") + m_duration;
