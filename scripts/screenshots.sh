@@ -63,6 +63,9 @@ states=(
   "auto_play_alert_window||drive_v1|sleep 0.8|\"event\":\"player.onStart\""
   "control_bar_window||drive_long|sleep 1 mousemove_relative 300 200 sleep 0.5|\"event\":\"player.onStart\""
   "pip_window||drive_long|sleep 1 mousemove --window %1 1118 28 click 1 sleep 1.5 mousemove 1672 928 sleep 0.2 mousemove 1682 938 sleep 0.5|\"event\":\"player.onStart\""
+  "audio_window||album_c --audio --size 640x560 --reply sys.cookies={\"str\":\"__pus=shot;__uid=100000001\"}|sleep 3.8|\"arg1\":\"audio_play\""
+  "audio_speed_panel||album_c --audio --size 640x560 --reply sys.cookies={\"str\":\"__pus=shot;__uid=100000001\"}|sleep 1 mousemove --window %1 602 178 sleep 1|\"arg1\":\"audio_play\""
+  "audio_bar_bubble||album_c --audio --size 640x560 --reply sys.cookies={\"str\":\"__pus=shot;__uid=100000001\"}|sleep 1 mousemove --window %1 400 117 sleep 0.5|\"arg1\":\"audio_play\""
 )
 
 wait_for_line() {

@@ -18,6 +18,12 @@ void ClampedText::setText(const QString& text) {
     update();
 }
 
+void ClampedText::setColor(const QColor& color) {
+    if (color == m_color) return;
+    m_color = color;
+    update();
+}
+
 QStringList ClampedText::lines() const {
     QStringList out;
     if (m_text.isEmpty() || width() <= 0) return out;

@@ -15,6 +15,8 @@ public:
     ClampedText(const QFont& font, const QColor& color, int maxLines, QWidget* parent = nullptr);
 
     void setText(const QString& text);
+    void setColor(const QColor& color);
+    QColor color() const { return m_color; }
     QString text() const { return m_text; }
     // The lines as drawn at the current width.
     QStringList lines() const;

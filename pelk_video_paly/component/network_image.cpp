@@ -24,9 +24,14 @@ constexpr int kFallbackIconSize = 24;
 
 }  // namespace
 
-toolkit::Task<QImage> loadNetworkImage(std::string url) {
+toolkit::Task<QString> fetchNetworkImage(std::string url) {
     HeaderList headers = service().getCloudDriveHeaders();
-    const QString path = co_await ImageUtil::facilities().cachedImageFile(std::move(url), std::move(headers));
+    QString path = co_await ImageUtil::facilities().cachedImageFile(std::move(url), std::move(headers));
+    co_return path;
+}
+
+toolkit::Task<QImage> loadNetworkImage(std::string url) {
+    const QString path = co_await fetchNetworkImage(std::move(url));
     QImage image(path);
     if (image.isNull()) throw toolkit::FormatError("the cached image cannot be read");
     co_return image;

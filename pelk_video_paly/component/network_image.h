@@ -13,6 +13,8 @@ namespace pelk {
 // cloud-drive headers (whose cookie the cookie scope gives only to the cloud's own
 // hosts) and read from the cached file. Throws when it cannot be fetched or read.
 [[nodiscard]] toolkit::Task<QImage> loadNetworkImage(std::string url);
+// The same picture's cached file, fetched with the same headers but not read.
+[[nodiscard]] toolkit::Task<QString> fetchNetworkImage(std::string url);
 
 // A network picture scaled to cover its box, clipped to rounded corners, on grey
 // while it loads; a fallback icon when it cannot be loaded. An empty address draws

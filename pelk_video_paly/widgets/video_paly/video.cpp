@@ -6,6 +6,7 @@
 #include "pelk_video_paly/biz/common/toast_overlay.h"
 #include "pelk_video_paly/biz/episode/widgets/episode_auto_play_alert.h"
 #include "pelk_video_paly/biz/pic_in_pic/pip_control.h"
+#include "pelk_video_paly/component/image_preview/image_preview_helper.h"
 #include "pelk_video_paly/electron_channel.h"
 #include "pelk_video_paly/report/tosk_report.h"
 #include "pelk_video_paly/startup.h"
@@ -139,6 +140,7 @@ vell::ZentaPlayer* Video::playerView() const {
 
 void Video::build(const VM& vm) {
     Toast::setContext(this);
+    ImagePreviewHelper::setContext(this);
     const bool pip = vm.style == WindowStyle::pip;
     m_playerContent->setInteractive(!pip);
     m_playerContent->setHoverOff(vm.hoverOff);
