@@ -35,11 +35,4 @@ public:
     using EmptyPlace::EmptyPlace;
 };
 
-// The subtitle text over the video; it never takes the pointer.
-class SubtitleRender : public EmptyPlace {
-    Q_OBJECT
-public:
-    using EmptyPlace::EmptyPlace;
-};
-
 }  // namespace pelk

@@ -27,6 +27,7 @@
 #include "pelk_video_paly/widgets/video_paly/toolbar/toolbar.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading.h"
 #include "pelk_video_paly/widgets/video_paly/video_loading_container.h"
+#include "pelk_video_paly/widgets/video_paly/widget/subtitle/subtitle_render.h"
 #include "toolkit/core/singletons.h"
 #include "toolkit/ui/modal_layer.h"
 #include "vell_video_plugin/component/player/zenta_player.h"

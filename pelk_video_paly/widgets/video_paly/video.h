@@ -63,6 +63,7 @@ public:
     Header* header() const { return m_header; }
     Toolbar* toolbar() const { return m_toolbar; }
     PipControl* pipControl() const { return m_pipControl; }
+    SubtitleRender* subtitleRender() const { return m_subtitle; }
     const VM& viewModel() const { return m_vm.viewModel(); }
 
 protected:
