@@ -30,7 +30,6 @@ SubtitleMainPanel::SubtitleMainPanel(const VideoSubtitleState& slice, std::int64
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kBottomPadding);
     column->setSpacing(0);
-    column->setSizeConstraint(QLayout::SetFixedSize);
     const bool showing = shownIndex >= 0;
     if (slice.hasInlineSubtitle()) {
         m_list = new SubtitleScroll(kTrackRowWidth, 0);
@@ -57,7 +56,7 @@ SubtitleMainPanel::SubtitleMainPanel(const VideoSubtitleState& slice, std::int64
         entry("字幕设置", std::nullopt, true, actions.onSettings);
         entry("关闭字幕", std::nullopt, false, actions.onClose);
     }
-    adjustSize();
+    setFixedSize(kWidth, column->sizeHint().height());
 }
 
 QWidget* SubtitleMainPanel::entry(const QString& title) const {
