@@ -97,7 +97,7 @@ SubtitleListLabelItem::SubtitleListLabelItem(const QString& text, bool selected,
 
 QRect SubtitleListLabelItem::tagRect() const {
     if (m_labelAsset.isEmpty()) return {};
-    const int textWidth = QFontMetrics(textFont(14)).horizontalAdvance(m_text);
+    const int textWidth = QFontMetrics(pixelTextFont(14)).horizontalAdvance(m_text);
     return {kRowSideMargin + textWidth + kTagGap, kLineTop + (kLineHeight - kTagHeight) / 2, kTagWidth,
             kTagHeight};
 }
@@ -107,13 +107,13 @@ void SubtitleListLabelItem::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_selected) paintSelected(painter);
     const QRect line(kRowSideMargin, kLineTop, width() - kRowSideMargin - kStatusRightMargin, kLineHeight);
-    painter.setFont(textFont(14));
+    painter.setFont(pixelTextFont(14));
     painter.setPen(Qt::white);
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
     if (!m_labelAsset.isEmpty())
         toolkit::IconCache::instance().paint(painter, QRectF(tagRect()), assetResource(m_labelAsset));
     if (!m_status.isEmpty()) {
-        painter.setFont(textFont(12));
+        painter.setFont(pixelTextFont(12));
         QColor half(Qt::white);
         half.setAlphaF(0.5F);
         painter.setPen(half);

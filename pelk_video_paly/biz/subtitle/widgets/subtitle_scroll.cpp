@@ -11,6 +11,8 @@ SubtitleScroll::SubtitleScroll(int width, int padding, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The rows lie on the panel's own frosted fill.
+    setStyleSheet(QStringLiteral("background: transparent"));
     viewport()->setAutoFillBackground(false);
     m_column->setAutoFillBackground(false);
     m_layout->setContentsMargins(padding, padding, padding, padding);

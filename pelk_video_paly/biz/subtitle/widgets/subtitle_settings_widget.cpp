@@ -62,7 +62,7 @@ class SubtitleSettingsWidget::Body : public QWidget {
 public:
     Body(const VideoSubtitleState& slice) : m_slice(slice), m_bilingual(showsBilingualSwitch(slice)) {
         setFixedWidth(kWidth);
-        m_labelHeight = QFontMetrics(textFont(12)).height();
+        m_labelHeight = QFontMetrics(pixelTextFont(12)).height();
         int y = kLabelTop + m_labelHeight + kSizeRowGap;
         const int free = kWidth - 2 * kSettingsInset - 4 * kSizeItem.width();
         for (std::size_t i = 0; i < kSizeKeys.size(); ++i)
@@ -114,7 +114,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QFont small = textFont(12);
+        const QFont small = pixelTextFont(12);
         painter.setFont(small);
         painter.setPen(Qt::white);
         painter.drawText(QRect(kSettingsInset, kLabelTop, kWidth - 2 * kSettingsInset, m_labelHeight),
@@ -136,7 +136,7 @@ protected:
                     assetResource(QStringLiteral("assets/images/video_player/video_play_minus.png")));
         icons.paint(painter, QRectF(m_plus),
                     assetResource(QStringLiteral("assets/images/video_player/video_play_plus.png")));
-        painter.setFont(textFont(14));
+        painter.setFont(pixelTextFont(14));
         painter.drawText(m_offsetText, Qt::AlignCenter, offsetText(m_slice.subtitleTimeOffset));
         if (m_bilingual) {
             painter.setFont(small);

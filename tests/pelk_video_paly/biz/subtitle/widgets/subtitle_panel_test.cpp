@@ -128,6 +128,8 @@ TEST_F(SubtitlePanel, ListHeightsFollowTheWindow) {
 
 TEST_F(SubtitlePanel, ScrollingToTheEndOfTheFilesAsksForTheNextPageUntilOneIsEmpty) {
     openAndPlay();
+    int rounds = 0;
+    env.runUntil([&] { return ++rounds > 10; });
     testenv::PlaybackBehaviourEnv::settleRequests();
     settle();
     const auto& slice = pelk::store().state().videoSubtitleState;

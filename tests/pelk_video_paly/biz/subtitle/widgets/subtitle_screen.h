@@ -24,6 +24,9 @@ public:
         pelk::setVideoManagerReactions(std::make_shared<pelk::VideoManagerBehaviour>());
     }
     void TearDown() override {
+        // A load still waiting for the shell's cookies ends there, rather than going on
+        // to the cloud after the test.
+        env.shell.setAnswer("sys.cookies", toolkit::Json::object());
         ToolbarScreen::TearDown();
         pelk::setVideoManagerReactions(nullptr);
     }
@@ -33,6 +36,9 @@ public:
     // Plays with a slice of the test's own: what the video's start loaded is dropped.
     void openWithSlice(QSize size = {1200, 678}) {
         openAndPlay(size);
+        // The loads the start began end: the shell answers, the cloud replies.
+        int rounds = 0;
+        env.runUntil([&] { return ++rounds > 10; });
         PlaybackBehaviourEnv::settleRequests();
         settle();
         pelk::store().dispatch(pelk::ResetSubtitleDataAction{});
