@@ -222,13 +222,14 @@ bool Popover::ensureLayer() {
     if (!content) return false;
     auto* layer = new PopoverLayer(content, m_alignment);
     layer->hide();
-    const double offset = m_offset;
-    const double gap = m_gap;
     const QPointer<QWidget> guard(layer);
+    const QPointer<Popover> self(this);
     m_entry = toolkit::OverlayHost::of(m_anchor).insert(
         layer,
-        [guard, offset, gap](const QSize&, const QRect& anchor) {
+        [guard, self](const QSize&, const QRect& anchor) {
             const QSize size = guard ? guard->size() : QSize();
+            const double offset = self ? self->m_offset : 0.0;
+            const double gap = self ? self->m_gap : 0.0;
             const int right = anchor.x() + anchor.width() - static_cast<int>(std::lround(offset));
             const int bottom = anchor.y() + anchor.height() - static_cast<int>(std::lround(gap));
             return QRect(right - size.width(), bottom - size.height(), size.width(), size.height());
@@ -267,6 +268,12 @@ void Popover::remakeContent() {
 
 void Popover::updateMask() {
     if (m_layer && isFullyOpen()) m_layer->adoptMask();
+}
+
+void Popover::setOffset(double offset) {
+    if (offset == m_offset) return;
+    m_offset = offset;
+    m_entry.relayout();
 }
 
 void Popover::close() {

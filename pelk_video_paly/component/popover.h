@@ -61,6 +61,9 @@ public:
     void updateMask();
     // Closed at once, without `onExit`.
     void close();
+    // Moves the panel's right edge (an owner whose panels differ in width).
+    void setOffset(double offset);
+    double offset() const { return m_offset; }
 
     void onEnter(std::function<void()> handler) { m_onEnter = std::move(handler); }
     void onExit(std::function<void()> handler) { m_onExit = std::move(handler); }

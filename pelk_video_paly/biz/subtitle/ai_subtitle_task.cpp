@@ -9,6 +9,7 @@
 #include "pelk_video_paly/biz/subtitle/ai_subtitle_user_history.h"
 #include "pelk_video_paly/biz/subtitle/subtitle_api_err_code.h"
 #include "pelk_video_paly/biz/subtitle/subtitle_video_epoch.h"
+#include "pelk_video_paly/biz/subtitle/video_subtitle_actions.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
@@ -53,6 +54,13 @@ void openPayment(AppStore& store) {
     }
 }
 
+// An item's status and progress change in place; the same data dispatched again lets the
+// views that show them (the subtitle button's progress) see the change.
+void announceItemChange(AppStore& store) {
+    if (const auto data = store.state().videoSubtitleState.aiSubtitleData)
+        store.dispatch(UpdateAiSubtitleDataAction{.aiSubtitleData = data});
+}
+
 toolkit::Task<void> runSubmit(AppStore& store, std::string fid, AISubtitleItemPtr item,
                               std::string userRight) {
     const std::uint64_t epoch = subtitleVideoEpoch();
@@ -79,6 +87,7 @@ toolkit::Task<void> runSubmit(AppStore& store, std::string fid, AISubtitleItemPt
     item->predictTime = resp->predictCompleteTime;
     item->tqGap = resp->tqGap;
     item->cancelPoll();
+    announceItemChange(store);
     co_await aiSubtitleUserHistory().update(fid, item);
     if (epoch != subtitleVideoEpoch()) co_return;
 
@@ -130,6 +139,7 @@ toolkit::Task<void> runFetch(AppStore& store, AISubtitleItemPtr item, bool fromA
     item->cancelPoll();
     item->progress = std::max(item->progress, resp->progress);
     item->setEnableBilingual(bilingual);
+    announceItemChange(store);
     if (!item->fid.empty()) {
         co_await aiSubtitleUserHistory().update(item->fid, item);
         if (epoch != subtitleVideoEpoch()) co_return;

@@ -64,6 +64,7 @@ public:
     Toolbar* toolbar() const { return m_toolbar; }
     PipControl* pipControl() const { return m_pipControl; }
     CenterControl* centerControl() const { return m_centerControl; }
+    SubtitleRender* subtitleRender() const { return m_subtitle; }
     const VM& viewModel() const { return m_vm.viewModel(); }
 
 protected:

@@ -26,7 +26,6 @@
 #include "pelk_video_paly/utils/common_util.h"
 #include "pelk_video_paly/utils/window_service.h"
 #include "pelk_video_paly/widgets/video_paly/dovr_toast.h"
-#include "pelk_video_paly/widgets/video_paly/empty_places.h"
 #include "pelk_video_paly/widgets/video_paly/header/header.h"
 #include "pelk_video_paly/widgets/video_paly/player_content.h"
 #include "pelk_video_paly/widgets/video_paly/side_panel_container.h"

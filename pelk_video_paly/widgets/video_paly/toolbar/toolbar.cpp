@@ -7,6 +7,7 @@
 #include "pelk_video_paly/biz/episode/widgets/play_next_icon.h"
 #include "pelk_video_paly/biz/series/widgets/series_entry.h"
 #include "pelk_video_paly/biz/setting/setting_entry.h"
+#include "pelk_video_paly/biz/subtitle/widgets/subtitle.h"
 #include "pelk_video_paly/component/frosted_glass.h"
 #include "pelk_video_paly/component/slider/video_sliders.h"
 #include "pelk_video_paly/store/app_store.h"
@@ -28,6 +29,7 @@ Toolbar::Toolbar(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_controlBar->setView(ControlBarPlace::PlayNextIcon, new PlayNextIcon);
     m_controlBar->setView(ControlBarPlace::AiEntry, new AiEntry);
+    m_controlBar->setView(ControlBarPlace::Subtitle, new Subtitle);
     m_controlBar->setView(ControlBarPlace::SeriesEntry, new SeriesEntry);
     m_controlBar->setView(ControlBarPlace::AudioTrack, new AudioTrack);
     m_controlBar->setView(ControlBarPlace::Speed, new Speed);
