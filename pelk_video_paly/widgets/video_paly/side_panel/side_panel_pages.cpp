@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "pelk_video_paly/biz/series/widgets/series_panel.h"
+
 namespace pelk {
 namespace {
 
@@ -16,7 +18,7 @@ QWidget* placeholderPage(const char* name) {
 QWidget* createSidePanelPage(PanelState tab) {
     switch (tab) {
         case PanelState::series:
-            return placeholderPage("SeriesPanel");
+            return new SeriesPanel;
         case PanelState::document:
             return placeholderPage("VideoAiSummaryPage");
         case PanelState::course:

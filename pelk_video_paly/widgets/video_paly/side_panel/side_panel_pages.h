@@ -7,8 +7,8 @@ class QWidget;
 namespace pelk {
 
 // Where the features' views enter the side panel. Each returns a new view for the
-// panel to own; until a feature's view exists, its place is an empty page (or, for
-// the note entry, an empty 20 by 20 box).
+// panel to own, kept while its tab is offered and the panel shows; a feature without a
+// view yet has an empty page there (or, for the note entry, an empty 20 by 20 box).
 
 // The page of a tab: series `SeriesPanel`, document `VideoAiSummaryPage`, course
 // `CoursewarePanel`.
