@@ -136,9 +136,14 @@ protected:
 
 TEST_F(KitChromeMpvOverlayOnVideo, ThePluginPageShowsItsBarsOverThePicture) {
     openPlaying();
+    // The clip lasts three seconds: on a slow (sanitised) build it would end, and the
+    // end view take the bars' place, before the picture is taken. The bars are looked
+    // at over the paused picture instead.
+    player->pause();
+    runUntil([&] { return player->store().state().playerState == PlayerState::paused; });
     auto* panel = dynamic_cast<VELLMiniToolPanelWidget*>(page->view("widgetToolPanelWidget"));
     ASSERT_NE(panel, nullptr);
-    click(panel, QPoint(200, 200));
+    if (panel->panelHidden()) click(panel, QPoint(200, 200));
     waitMs(600);
     ASSERT_FALSE(panel->panelHidden());
     auto* bar = dynamic_cast<VELLMiniBottomBar*>(page->view("widgetMiniBottomBar"));
