@@ -12,6 +12,7 @@
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/async/task.h"
+#include "toolkit/texture/shared_gl.h"
 #include "toolkit/time/clock.h"
 #include "vell_video_plugin/core/zenta_player_controller.h"
 
@@ -98,8 +99,14 @@ int main(int argc, char** argv) {
     {
         // Once the event loop runs: what the application sets up as it enters the loop
         // (its accessibility bridge waits for the session bus) is none of the players'.
+        // The window finds out what OpenGL runs on (and makes the context its views share)
+        // once it is up, before its first player: that one-time set-up is none of the
+        // players' either.
         std::optional<Churn> churn;
-        toolkit::post([&] { churn.emplace(clip, players); });
+        toolkit::post([&] {
+            (void)toolkit::glVideo();
+            churn.emplace(clip, players);
+        });
         rc = app.exec();
     }
     return rc;
