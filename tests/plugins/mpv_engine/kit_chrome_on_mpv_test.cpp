@@ -143,7 +143,10 @@ TEST_F(KitChromeMpvOverlayOnVideo, ThePluginPageShowsItsBarsOverThePicture) {
     runUntil([&] { return player->store().state().playerState == PlayerState::paused; });
     auto* panel = dynamic_cast<VELLMiniToolPanelWidget*>(page->view("widgetToolPanelWidget"));
     ASSERT_NE(panel, nullptr);
-    if (panel->panelHidden()) click(panel, QPoint(200, 200));
+    // Shown afresh, so that its 5 s timer cannot put the bars away while they are grabbed:
+    // a tap on shown bars hides them, the next shows them again.
+    if (!panel->panelHidden()) click(panel, QPoint(200, 200));
+    click(panel, QPoint(200, 200));
     waitMs(600);
     ASSERT_FALSE(panel->panelHidden());
     auto* bar = dynamic_cast<VELLMiniBottomBar*>(page->view("widgetMiniBottomBar"));
