@@ -16,7 +16,9 @@ void shareGlContexts();
 // The context that producers' and views' contexts share with, made on the first call
 // when sharing was asked for on a windowing platform with OpenGL; null otherwise. UI
 // thread. A window takes it for its views only if it exists before the window's first
-// view that draws with OpenGL does.
+// view that draws with OpenGL does. So two callers make it: the OpenGL probe the window
+// runs once it is shown, and every OpenGL view's constructor, for a view made before
+// the probe ran (or in a process that never runs it).
 QOpenGLContext* sharedGlContext();
 
 // Whether an OpenGL context can be made current here: a windowing platform with

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <functional>
 #include <memory>
 
 #include "plugins/mpv_engine/mpv_engine.h"
+#include "tests/plugins/mpv_engine/real_time_follower.h"
 #include "tests/plugins/mpv_engine/test_media.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
@@ -28,16 +27,13 @@ namespace {
 
 // A kit player built from the render view and the danmaku view, playing a clip on the
 // libmpv engine in a real window, with danmaku sent the way a host sends them.
-class DanmakuMpvOverlayOnVideo : public ::testing::Test {
+class DanmakuMpvOverlayOnVideo : public ::testing::Test, protected testenv::RealTimeFollower {
 protected:
-    static constexpr int kGuardMs = 30000;
-
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs the X server of Xvfb (QT_QPA_PLATFORM=xcb under xvfb-run -a)";
         qputenv(plugins::MpvEngine::kHeadlessVariable, "1");
         engine = std::make_unique<plugins::MpvEngine>();
-        m_realTime.start();
     }
     void TearDown() override {
         if (!engine) return;
@@ -51,27 +47,10 @@ protected:
         engine.reset();
         toolkit::drainPosted();
     }
-    // Real events carry mpv's notices; the fake clock follows real time so that the
-    // kit's timers and the danmaku move at the pace mpv plays.
-    void runUntil(const std::function<bool()>& done) {
-        QDeadlineTimer guard(kGuardMs);
-        while (!done()) {
-            ASSERT_FALSE(guard.hasExpired()) << "never came";
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            toolkit::drainPosted();
-            const auto now = m_realTime.elapsed();
-            if (now > m_followedMs) {
-                testenv::clock().advance(now - m_followedMs);
-                m_followedMs = now;
-            }
-        }
-    }
 
     std::unique_ptr<plugins::MpvEngine> engine;
     std::unique_ptr<ZentaPlayerController> player;
     std::unique_ptr<ZentaPlayer> view;
-    QElapsedTimer m_realTime;
-    qint64 m_followedMs = 0;
 };
 
 }  // namespace
@@ -99,8 +78,8 @@ TEST_F(DanmakuMpvOverlayOnVideo, BulletsFlyOverTheUpperPartOfThePlayingPicture) 
     for (int i = 0; i < 40; ++i)
         state.barrages.push_back({i * 40, texts[i % std::size(texts)], BarrageLevel::low, i == 0});
     player->barrageController()->sendEvent({state, "onDataUpdate", 0});
-    const auto start = m_realTime.elapsed();
-    runUntil([&] { return m_realTime.elapsed() - start > 2000; });
+    const auto start = elapsed();
+    runUntil([&] { return elapsed() - start > 2000; });
 
     auto* wall = danmaku->layer()->wall();
     ASSERT_FALSE(wall->bulletViews().empty());

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -11,10 +9,11 @@
 #include <memory>
 
 #include "plugins/mpv_engine/mpv_engine.h"
+#include "tests/plugins/mpv_engine/real_time_follower.h"
 #include "tests/plugins/mpv_engine/test_media.h"
+#include "tests/support/show_until_closed.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
-#include "toolkit/async/completer.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/net/connectivity.h"
 #include "vell_video_plugin/component/bars/vell_extend_widgets.h"
@@ -41,18 +40,18 @@ public:
 
 // The kit's chrome over a clip playing on the libmpv engine in real windows: the
 // plug-in page, the full-screen page it opens, the replay view at the end.
-class KitChromeMpvOverlayOnVideo : public ::testing::Test {
+class KitChromeMpvOverlayOnVideo : public ::testing::Test, protected testenv::RealTimeFollower {
 protected:
-    static constexpr int kGuardMs = 30000;
-
     void SetUp() override {
         if (QGuiApplication::platformName() != "xcb")
             GTEST_SKIP() << "needs the X server of Xvfb (QT_QPA_PLATFORM=xcb under xvfb-run -a)";
         qputenv(plugins::MpvEngine::kHeadlessVariable, "1");
         toolkit::connectivity().setBackend(std::make_shared<WifiOnly>());
         engine = std::make_unique<plugins::MpvEngine>();
-        setFullScreenRoute([this](QWidget* shown) { return showFullScreen(shown); });
-        m_realTime.start();
+        setFullScreenRoute([this](QWidget* shown) {
+            fullScreen = shown;
+            return testenv::showUntilClosed(shown);
+        });
     }
     void TearDown() override {
         if (!engine) return;
@@ -67,34 +66,6 @@ protected:
         }
         engine.reset();
         toolkit::drainPosted();
-    }
-    toolkit::Task<void> showFullScreen(QWidget* shown) {
-        fullScreen = shown;
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-        shown->resize(960, 540);
-        shown->show();
-        auto closed = std::make_shared<toolkit::Completer<void>>();
-        QObject::connect(shown, &QObject::destroyed, [closed] { closed->complete(); });
-        auto done = closed->future();
-        co_await std::move(done);
-    }
-    // The fake clock follows real time, so that the kit's timers run at mpv's pace.
-    void runUntil(const std::function<bool()>& done) {
-        QDeadlineTimer guard(kGuardMs);
-        while (!done()) {
-            ASSERT_FALSE(guard.hasExpired()) << "never came";
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            toolkit::drainPosted();
-            const auto now = m_realTime.elapsed();
-            if (now > m_followedMs) {
-                testenv::clock().advance(now - m_followedMs);
-                m_followedMs = now;
-            }
-        }
-    }
-    void waitMs(qint64 ms) {
-        const auto until = m_realTime.elapsed() + ms;
-        runUntil([&] { return m_realTime.elapsed() >= until; });
     }
     void openPlaying() {
         VideoSource source;
@@ -128,8 +99,6 @@ protected:
     std::unique_ptr<ZentaPlayerController> player;
     std::unique_ptr<PluginPage> page;
     QPointer<QWidget> fullScreen;
-    QElapsedTimer m_realTime;
-    qint64 m_followedMs = 0;
 };
 
 }  // namespace
@@ -147,7 +116,7 @@ TEST_F(KitChromeMpvOverlayOnVideo, ThePluginPageShowsItsBarsOverThePicture) {
     // a tap on shown bars hides them, the next shows them again.
     if (!panel->panelHidden()) click(panel, QPoint(200, 200));
     click(panel, QPoint(200, 200));
-    waitMs(600);
+    runFor(600);
     ASSERT_FALSE(panel->panelHidden());
     auto* bar = dynamic_cast<VELLMiniBottomBar*>(page->view("widgetMiniBottomBar"));
     const QImage image = page->grab().toImage();
@@ -175,7 +144,7 @@ TEST_F(KitChromeMpvOverlayOnVideo, TheLockedFullScreenPageShowsTheLockIconOnly) 
     click(unlock->button(), unlock->button()->rect().center());
     auto* lock = dynamic_cast<ZentaLockWidget*>(findKitView(roots, "widgetLock"));
     ASSERT_TRUE(lock->locked());
-    waitMs(500);
+    runFor(500);
     const QImage image = fullScreen->grab().toImage();
     keep(image, "kit_full_screen_locked");
     const QRect icon(lock->lockIcon()->mapTo(fullScreen, QPoint(0, 0)), lock->lockIcon()->size());

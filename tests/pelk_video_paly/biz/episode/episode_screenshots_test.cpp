@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include "pelk_video_paly/utils/window_service.h"
 #include "pelk_video_paly/widgets/page_background.h"
 #include "pelk_video_paly/widgets/video_paly/video.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/test_env.h"
 #include "toolkit/async/event_loop.h"
@@ -33,15 +33,6 @@ const Json kNext = {{"fid", "drive_v2"},
                     {"file_name", "第二集 山路，一段很长很长的名字用来看两行怎样折断.mp4"},
                     {"size", 10485760},
                     {"duration", 754}};
-
-QImage save(const QImage& image, const char* state) {
-    const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
-    }
-    return image;
-}
 
 bool isWhite(const QColor& c) {
     return c.red() > 230 && c.green() > 230 && c.blue() > 230;
@@ -73,7 +64,7 @@ TEST_F(EpisodeScreenshots, AutoPlayAlertOverTheVideo) {
     alert->onNextPlayVideoChange(kNext);
     alert->onDidUpdateProgress(597000, 600000);
     ASSERT_TRUE(alert->isShown());
-    const QImage image = save(video->grab().toImage(), "auto_play_alert");
+    const QImage image = testenv::screenshot(video.get(), "auto_play_alert");
 
     // 177 px from the left, 92 px above the bottom, 397 × 137.
     EXPECT_EQ(alert->geometry(), QRect(177, 678 - 92 - 137, 397, 137));
@@ -120,7 +111,7 @@ TEST_F(EpisodeScreenshots, NextEpisodeCardOnHover) {
     testenv::clock().advance(pelk::Popover::kAnimationMs);
     toolkit::drainPosted();
     EXPECT_EQ(asked, std::vector<std::string>{"https://img.example/thumb.png"});
-    const QImage image = save(host->grab().toImage(), "next_episode_card");
+    const QImage image = testenv::screenshot(host.get(), "next_episode_card");
     const QRect card = icon->popover()->contentGeometry();
     EXPECT_EQ(card.height(), 125);
     // The picture covers the 99 × 62 box: red at its left, blue at its right (the

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QImage>
 #include <QWheelEvent>
 
@@ -11,6 +10,7 @@
 #include "pelk_video_paly/biz/series/widgets/series_normal_video.h"
 #include "pelk_video_paly/biz/series/widgets/series_panel.h"
 #include "tests/pelk_video_paly/biz/series/series_panel_env.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 #include "toolkit/ui/lottie_view.h"
 
 // The series panel drawn at the side panel's size and checked where its look is the
@@ -20,15 +20,6 @@ namespace pelk {
 namespace series_screenshots_test {
 
 using toolkit::Json;
-
-QImage save(const QImage& image, const char* state) {
-    const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
-    }
-    return image;
-}
 
 bool isBlueName(const QColor& c) {
     return std::abs(c.red() - 0x43) < 40 && std::abs(c.green() - 0x7A) < 40 && c.blue() > 0xC0;
@@ -53,7 +44,7 @@ TEST_F(SeriesScreenshots, ThePlayingVideoIsMarkedBlueWhereThePanelOpens) {
     ASSERT_EQ(panel->list()->offset(), 1140);
     auto* row = panel->list()->builtVideo(*panel->seriesStore().state().playingVideo);
     ASSERT_NE(row, nullptr);
-    const QImage image = save(shot(), "series_panel_playing");
+    const QImage image = testenv::keepForReview(shot(), "series_panel_playing");
     const QRect name = QRect(row->mapTo(window.get(), QPoint(0, 0)), row->size()).adjusted(170, 16, -20, -60);
     int blue = 0;
     for (int y = name.top(); y <= name.bottom(); ++y) {
@@ -105,7 +96,7 @@ TEST_F(SeriesScreenshots, AMonthHeaderIsPushedUpThenCoveredByTheNext) {
         EXPECT_EQ(backup->builtRow(c.sticking)->y(), c.top);
         const QWidget* mayHeader = backup->builtRow(may);
         EXPECT_EQ(mayHeader && mayHeader->isVisible() && mayHeader->y() + 32 > 60, c.mayShown);
-        const QImage image = save(shot(), c.state);
+        const QImage image = testenv::keepForReview(shot(), c.state);
         // The month bar is opaque #101010 where it lies below the pinned header.
         const QPoint bar = backup->builtRow(c.sticking)->mapTo(window.get(), QPoint(5, 16));
         EXPECT_EQ(image.pixelColor(bar), QColor(0x10, 0x10, 0x10));

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "plugins/sim_engine/sim_engine.h"
+#include "tests/support/show_until_closed.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "tests/vell_video_plugin/support/kit_test_support.h"
-#include "toolkit/async/completer.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/net/connectivity.h"
 #include "vell_video_plugin/component/bars/vell_mini_bottom_bar.h"
@@ -59,7 +59,10 @@ protected:
         engine.setMedia({.durationMs = 3725000, .width = 1280, .height = 720});
         toolkit::connectivity().setBackend(
             std::make_shared<FixedConnectivity>(toolkit::ConnectivityResult::wifi));
-        vell::setFullScreenRoute([this](QWidget* shown) { return showFullScreen(shown); });
+        vell::setFullScreenRoute([this](QWidget* shown) {
+            fullScreen = shown;
+            return testenv::showUntilClosed(shown);
+        });
         observer = player->addVideoObserver([this](const vell::VideoStateEvent& e) {
             const auto result = e.data ? e.data->text("result") : std::nullopt;
             events.push_back(result ? e.eventId + ":" + *result : e.eventId);
@@ -73,17 +76,6 @@ protected:
         toolkit::drainPosted();
         player.reset();
         vell::ZentaNetWidget::resetShownForTesting();
-    }
-
-    toolkit::Task<void> showFullScreen(QWidget* shown) {
-        fullScreen = shown;
-        shown->setAttribute(Qt::WA_DeleteOnClose);
-        shown->resize(960, 540);
-        shown->show();
-        auto closed = std::make_shared<toolkit::Completer<void>>();
-        QObject::connect(shown, &QObject::destroyed, [closed] { closed->complete(); });
-        auto done = closed->future();
-        co_await std::move(done);
     }
 
     // Opens the page; with `initialise` waits for the engine's "initialized".

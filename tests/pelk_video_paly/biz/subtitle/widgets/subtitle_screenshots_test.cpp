@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 
 #include "pelk_video_paly/biz/subtitle/widgets/subtitle_ai_translate_widget.h"
@@ -8,6 +7,7 @@
 #include "pelk_video_paly/biz/subtitle/widgets/subtitle_track_panels.h"
 #include "pelk_video_paly/widgets/video_paly/widget/subtitle/subtitle_render.h"
 #include "tests/pelk_video_paly/biz/subtitle/widgets/subtitle_screen.h"
+#include "tests/pelk_video_paly/support/screenshot.h"
 
 // The subtitle line and the levels of the subtitle pop-up over the playing video, on
 // the offscreen platform; with PELK_SCREENSHOT_DIR set each picture is left there for
@@ -16,15 +16,7 @@ namespace {
 
 class SubtitleScreenshots : public testenv::SubtitleScreen {
 protected:
-    QImage shot(const char* state) {
-        const QImage image = video->grab().toImage();
-        const QString dir = qEnvironmentVariable("PELK_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            image.save(QDir(dir).filePath(QString::fromLatin1(state) + ".png"));
-        }
-        return image;
-    }
+    QImage shot(const char* state) { return testenv::screenshot(video.get(), state); }
     void withTracks() {
         openWithSlice();
         dispatch(pelk::UpdateInlineSubtitleInfoAction{
