@@ -218,9 +218,16 @@ def run_peer(name, clip, cpu_window):
         stop(proc)
 
 
+def played(run):
+    """A run whose picture never changed on screen measured a stalled player, not playback."""
+    return run.get("screen_changes_per_second", 0) > 0
+
+
 def summarise(runs):
-    keys = runs[0].keys()
-    return {k: statistics.median(r[k] for r in runs) for k in keys}
+    kept = [r for r in runs if played(r)]
+    if not kept:
+        return {}
+    return {k: statistics.median(r[k] for r in kept) for k in kept[0].keys()}
 
 
 def print_table(medians):
@@ -274,9 +281,14 @@ def main():
                                         args.cpu_seconds))
             else:
                 results.append(run_peer(name, clip, args.cpu_seconds))
-            print(f"run {i + 1} {name}: {json.dumps(results[-1])}", file=sys.stderr, flush=True)
+            note = "" if played(results[-1]) else " (nothing played: left out of the medians)"
+            print(f"run {i + 1} {name}: {json.dumps(results[-1])}{note}", file=sys.stderr, flush=True)
 
     medians = {name: summarise(results) for name, results in runs.items()}
+    for name, results in runs.items():
+        stalled = sum(not played(r) for r in results)
+        if stalled:
+            print(f"{name}: {stalled} of {len(results)} runs showed no playback and are left out")
     print("load average at the end (1, 5, 15 min): " + ", ".join(f"{v:.2f}" for v in os.getloadavg()))
     print_table(medians)
     print(json.dumps({"engine": args.engine, "video": args.video, "runs": args.runs,
