@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <optional>
 #include <vector>
 
@@ -129,6 +131,63 @@ TEST(AudioWindowOnX, ShowsTheListPlaysAnotherRowAndClosesWithItsButton) {
     ASSERT_TRUE(exit.has_value());
     EXPECT_EQ(exit->value("code", -1), 0);
     EXPECT_FALSE(exit->value("crashed", true));
+}
+
+// A file on disk has no file id for the cloud to give its address by: the window opens
+// all the same, with an empty play list and no player, and closes as any other.
+TEST(AudioWindowOnX, AFileOnDiskOpensAnEmptyWindowWithoutAPlayerThatClosesNormally) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (DISPLAY)";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString song = folder.filePath("song.m4a");
+    ASSERT_TRUE(QFile::copy(e2e::sampleClip(), song));
+    QProcess shell;
+    auto environment = e2e::childEnvironment(e2e::Display::x11);
+    environment.insert("PELK_MPV_HEADLESS", "1");
+    e2e::startShell(
+        shell, song,
+        {"--audio", "--engine", "mpv", "--size", QString("%1x%2").arg(kWindow.width()).arg(kWindow.height())},
+        environment, QProcess::SeparateChannels);
+    e2e::ShellLog log(shell);
+    ASSERT_TRUE(log.waitFor([](const Json& e) {
+        return e.value("kind", "") == "broadcast" && e.value("event", "") == "ON_FLUTTER_WINDOW_AUDIO_SHOW";
+    })) << "the window never showed";
+    ASSERT_TRUE(log.waitFor([](const Json& e) { return e2e::isRequest(e, "sys.cookies"); }));
+    // The file's load fails at once after the cookies; the window must outlive it.
+    ASSERT_TRUE(e2e::xdotool({"sleep", "1"}));
+    ASSERT_FALSE(log.waitFor([](const Json& e) { return e.value("kind", "") == "exit"; }, 200))
+        << "the player ended";
+    const e2e::XWindowInfo info = e2e::playerWindow();
+    ASSERT_TRUE(info.found);
+    EXPECT_TRUE(info.viewable);
+    ASSERT_EQ(info.geometry.size(), kWindow);
+    const QImage shot = e2e::grabScreen(info.geometry);
+    ASSERT_FALSE(shot.isNull());
+    if (const QByteArray keep = qgetenv("PELK_E2E_SHOTS"); !keep.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(keep)).filePath("audio_window_file_on_disk.png"));
+    // The bar and the page, the heading's text below the 174 px block, and no rows.
+    EXPECT_TRUE(near(shot.pixel(60, 4), qRgb(0xF4, 0xF5, 0xF7), 3));
+    EXPECT_TRUE(near(shot.pixel(60, 34), qRgb(0xFF, 0xFF, 0xFF), 3));
+    int headingInk = 0;
+    for (int y = 32 + 174; y < 32 + 174 + 32; ++y)
+        for (int x = 0; x < 160; ++x) headingInk += qGray(shot.pixel(x, y)) < 0xA0 ? 1 : 0;
+    EXPECT_GT(headingInk, 20) << "the heading is drawn";
+    EXPECT_TRUE(iconRuns(shot).empty()) << "no rows";
+    for (const auto& e : log.entries()) {
+        EXPECT_FALSE(e2e::isRequest(e, "fact.others") && e["data"].value("arg1", "") == "audio_play")
+            << "no player";
+        EXPECT_FALSE(e2e::isRequest(e, "player.onPrepared")) << "no player";
+    }
+
+    ASSERT_TRUE(clickAt(kWindow.width() - 6 - 10, 16));
+    const auto exit = log.waitForExit();
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->value("code", -1), 0);
+    EXPECT_FALSE(exit->value("crashed", true));
+    const std::string stderrText = shell.readAllStandardError().toStdString();
+    EXPECT_NE(stderrText.find("an audio source needs a file id"), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("cannot start"), std::string::npos) << stderrText;
 }
 
 }  // namespace

@@ -88,7 +88,6 @@ TEST_F(StartUp, EachFailureBeforePlaybackEndsThePlayerWithAReason) {
         {"cookie text with a line break",
          QString("drive_v4"),
          {"--reply", R"(sys.cookies={"str":"a=b\r\nc=d"})"}},
-        {"an audio window on a local file", e2e::sampleClip(), {"--audio"}},
         {"a width that is no number", e2e::sampleClip(), {"--arg", "width=wide"}},
         {"an infinite screen", e2e::sampleClip(), {"--arg", "screenH=inf"}},
     };

@@ -274,9 +274,14 @@ void VirtualList::buildAround() {
     const auto last = int(std::lower_bound(m_tops.begin(), m_tops.end(), keepTo) - m_tops.begin());
     const int from = std::max(0, first);
     const int to = std::min(m_count, last);  // exclusive
+    // The header that sticks at this offset, not the one that stuck before the move: that
+    // one would stay built, far from view, until the next layout dropped it.
+    const auto next = firstUnreachedSection(pinnedBottom());
+    const std::optional<int> sticks =
+        next != m_sections.begin() ? std::optional(*std::prev(next)) : std::nullopt;
     for (auto it = m_built.begin(); it != m_built.end();) {
         // The sticking section header stays while it sticks, far as its slot may be.
-        const bool sticking = m_sticking && *m_sticking == it->first;
+        const bool sticking = sticks && *sticks == it->first;
         if (!it->second || ((it->first < from || it->first >= to) && !sticking)) {
             drop(it->second.data());
             it = m_built.erase(it);
@@ -296,6 +301,14 @@ void VirtualList::buildAround() {
     }
 }
 
+std::vector<int>::const_iterator VirtualList::firstUnreachedSection(int pinned) const {
+    ensureExtents();
+    const int headers = headersExtent();
+    return std::upper_bound(
+        m_sections.cbegin(), m_sections.cend(), double(pinned),
+        [&](double edge, int index) { return edge < headers + m_tops[size_t(index)] - m_offset; });
+}
+
 void VirtualList::layoutContent() {
     if (m_content->geometry() != rect()) m_content->setGeometry(rect());
     buildAround();
@@ -312,8 +325,7 @@ void VirtualList::layoutContent() {
     m_sticking.reset();
     const int pinned = pinnedBottom();
     const auto sectionTop = [&](int index) { return headers + m_tops[index] - m_offset; };
-    auto reached = std::upper_bound(m_sections.begin(), m_sections.end(), double(pinned),
-                                    [&](double edge, int index) { return edge < sectionTop(index); });
+    const auto reached = firstUnreachedSection(pinned);
     if (reached != m_sections.begin()) {
         const int current = *std::prev(reached);
         StickyInput in{pinned, sectionTop(current), rowExtent(current), std::nullopt};

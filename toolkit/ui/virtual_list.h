@@ -142,6 +142,9 @@ private:
     int pinnedBottom() const;
     void layoutContent();
     void buildAround();
+    // The first section header still below the pinned edge at `pinned`; the one before it
+    // (if any) is the one that sticks.
+    std::vector<int>::const_iterator firstUnreachedSection(int pinned) const;
     void watchDrag(QWidget* widget);
     bool dragPress(const QPointF& global);
     bool dragMove(const QPointF& global);

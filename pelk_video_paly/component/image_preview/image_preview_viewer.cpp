@@ -1,6 +1,7 @@
 #include "pelk_video_paly/component/image_preview/image_preview_viewer.h"
 
 #include <QApplication>
+#include <QGestureEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,6 +49,7 @@ ImagePreviewViewer::ImagePreviewViewer(std::vector<ImagePreviewItem> list, int i
       m_list(std::move(list)),
       m_index(std::clamp(index, 0, std::max(0, static_cast<int>(m_list.size()) - 1))),
       m_options(std::move(options)) {
+    grabGesture(Qt::PinchGesture);
     m_turn.onValue([this](double) {
         if (m_status == Status::loading) update();
     });
@@ -209,6 +211,30 @@ void ImagePreviewViewer::scaleAbout(QPointF at, double factor) {
     m_transform *= QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(applied, applied) *
                    QTransform::fromTranslate(at.x(), at.y());
     update();
+}
+
+bool ImagePreviewViewer::pinch(QEvent* event) {
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() != Qt::ZoomNativeGesture) return false;
+        // The platform gives each step of the pinch as a change of scale.
+        if (m_status == Status::decoded) scaleAbout(gesture->position(), 1 + gesture->value());
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::Gesture) return false;
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    auto* gesture = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture));
+    if (!gesture) return false;
+    if (m_status == Status::decoded && (gesture->changeFlags() & QPinchGesture::ScaleFactorChanged) &&
+        gesture->scaleFactor() > 0)
+        scaleAbout(mapFromGlobal(gesture->centerPoint()), gesture->scaleFactor());
+    gestures->accept(gesture);
+    return true;
+}
+
+bool ImagePreviewViewer::event(QEvent* event) {
+    return pinch(event) || QWidget::event(event);
 }
 
 void ImagePreviewViewer::moveTo(int index) {

@@ -16,7 +16,8 @@ namespace pelk {
 class ImagePreviewFunctionBar;
 
 // The picture viewer over the whole window: the current picture fitted into the window
-// less its margins, zoomed and panned by the function bar, the wheel and a drag, a bar
+// less its margins, zoomed and panned by the function bar, the wheel, a pinch on a touch
+// screen or touchpad and a drag, a bar
 // to step through the list, copy and save, and a close mark. A click anywhere but on a
 // button of the bar closes it.
 class ImagePreviewViewer : public QWidget {
@@ -57,6 +58,7 @@ public:
     void switchToPre();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -75,6 +77,9 @@ private:
     void close();
     double scale() const;
     void scaleAbout(QPointF at, double factor);
+    // A pinch of a touchpad (the platform's zoom gesture) or of a touch screen; false for
+    // other events.
+    bool pinch(QEvent* event);
     void paintPlaceholder(QPainter& painter);
 
     std::vector<ImagePreviewItem> m_list;

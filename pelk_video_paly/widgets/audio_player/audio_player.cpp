@@ -24,6 +24,7 @@
 #include "pelk_video_paly/widgets/audio_player/cloud_audio_player_animate_widget.h"
 #include "pelk_video_paly/widgets/open_player_report.h"
 #include "pelk_video_paly/widgets/page_background.h"
+#include "toolkit/async/uncaught.h"
 #include "toolkit/core/singletons.h"
 #include "vell_video_plugin/component/player/zenta_player.h"
 #include "vell_video_plugin/component/player/zenta_player_config.h"
@@ -134,9 +135,22 @@ QString AudioPlayer::heading() const {
 toolkit::Task<void> AudioPlayer::startPlayer(QPointer<AudioPlayer> self) {
     co_await ElectronChannel::updateUserInfo();
     co_await ElectronChannel::getCookies(true);
-    const auto player = co_await audioManager().createAudio(electronChannel().mediaSource());
-    // Nothing shows in the audio window when its file cannot be had: it could never play.
-    if (!player) throw std::runtime_error("the audio file could not be loaded");
+    std::shared_ptr<vell::ZentaPlayerController> player;
+    std::exception_ptr failure;
+    try {
+        player = co_await audioManager().createAudio(electronChannel().mediaSource());
+        if (!player) throw std::runtime_error("the audio file could not be loaded");
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A file the cloud cannot give (one on disk has no file id) gets no player: the
+        // failure goes to the error handler, the window stays up with its empty list and
+        // closes as any other. Only the shell's answers missing ends the start.
+        toolkit::reportUncaught(failure);
+        startup().playerReady();
+        co_return;
+    }
     audioManager().observer();
     if (self) self->setPlayer(player);
     startup().playerReady();

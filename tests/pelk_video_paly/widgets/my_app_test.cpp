@@ -51,8 +51,8 @@ struct OpenedWindow {
         toolkit::drainPosted();
     }
     // The audio window goes on to load its file once the shell gave the cookies; the
-    // stand-in cloud's default record cannot be played, so no player comes of it: a
-    // window that can never play fails its start-up.
+    // stand-in cloud's default record cannot be played, so no player comes of it: the
+    // error handler hears why and the window stays up without one.
     void finishAudioStart() {
         answerUserInfo();
         cloud = std::make_unique<testenv::CloudEnv>();

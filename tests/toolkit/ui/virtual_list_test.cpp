@@ -189,6 +189,10 @@ TEST_F(VirtualListTest, TheSectionHeaderThatReachedThePinnedHeaderSticksByTheCal
         EXPECT_EQ(list->placementOf(*c.sticking)->top, c.top);
         EXPECT_EQ(list->builtRow(*c.sticking)->y(), int(c.top));
     }
+    // The header that stuck before the last move is far from view now: it goes with that
+    // move, not with whatever lays the list out next (a page appended).
+    EXPECT_FALSE(list->isBuilt(5));
+    EXPECT_FALSE(list->isBuilt(0));
     list->jumpTo(420);
     EXPECT_EQ(asked.back().pinnedBottom, 60);
     EXPECT_EQ(asked.back().top, 60 - 420);

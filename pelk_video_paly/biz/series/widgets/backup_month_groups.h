@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pelk_video_paly/biz/series/model/cloud_video_tab_series_video.h"
@@ -22,6 +23,13 @@ struct MonthGroup {
 // month first, each group's videos in list order. A backup spans years: grouping by the
 // month alone would merge March of two years and put December above January.
 std::vector<MonthGroup> groupByMonth(const std::vector<SeriesVideoPtr>& videos, std::int64_t nowMs);
+
+// Adds videos that come after the grouped ones, as a next page does: only they are
+// looked at. True when each belongs to the last month or to an older one, so the groups
+// only grow at their end; false, with `groups` untouched, when one belongs to a month
+// further up (the caller groups the whole list again).
+bool appendByMonth(std::vector<MonthGroup>& groups, std::span<const SeriesVideoPtr> videos,
+                   std::int64_t nowMs);
 
 // The month header that sticks under the pinned header: pushed up so that it ends where
 // the next one begins, no higher than its own height above the pinned edge, and hidden

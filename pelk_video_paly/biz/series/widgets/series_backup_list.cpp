@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <span>
 
 #include "pelk_video_paly/biz/series/widgets/series_fonts.h"
 #include "toolkit/time/clock.h"
@@ -40,26 +41,37 @@ SeriesBackupList::SeriesBackupList(QWidget* parent) : SeriesVideoList(parent) {
 }
 
 void SeriesBackupList::setVideos(std::vector<SeriesVideoPtr> videos) {
+    if (videos == m_videos) return;
+    const size_t shown = m_videos.size();
+    const bool appended =
+        shown > 0 && videos.size() > shown && std::equal(m_videos.begin(), m_videos.end(), videos.begin());
     m_videos = std::move(videos);
-    // Regrouped at every change: a new page may open a month above the ones shown.
-    const auto oldGroups = std::exchange(m_groups, groupByMonth(m_videos, toolkit::Clock::nowMs()));
-    const auto oldEntries = std::exchange(m_entries, {});
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        m_entries.push_back({int(g), -1});
-        for (size_t v = 0; v < m_groups[g].videos.size(); ++v) m_entries.push_back({int(g), int(v)});
+    const std::int64_t now = toolkit::Clock::nowMs();
+    if (appended) {
+        const size_t groupsBefore = m_groups.size();
+        const size_t lastGroupVideos = m_groups.back().videos.size();
+        // A next page mostly goes on with the last month or opens older ones: only its
+        // own videos are grouped, and its rows come after the ones built, which stay.
+        if (appendByMonth(m_groups, std::span(m_videos).subspan(shown), now)) {
+            addEntries(groupsBefore - 1, lastGroupVideos);
+            setCount(int(m_entries.size()));
+            return;
+        }
     }
-    // A page that only adds rows after the old ones (older videos of the last month or
-    // older months) keeps every row built; anything else builds anew.
-    const auto same = [&](const Entry& a, const Entry& b) {
-        const MonthGroup& ga = oldGroups[size_t(a.group)];
-        const MonthGroup& gb = m_groups[size_t(b.group)];
-        if (ga.year != gb.year || ga.month != gb.month || a.video != b.video) return false;
-        return a.video < 0 || ga.videos[size_t(a.video)] == gb.videos[size_t(b.video)];
-    };
-    const bool extends = !oldEntries.empty() && oldEntries.size() <= m_entries.size() &&
-                         std::equal(oldEntries.begin(), oldEntries.end(), m_entries.begin(), same);
+    // A first list, another one, or a page with a month shown further up: grouped anew.
+    m_groups = groupByMonth(m_videos, now);
+    m_entries.clear();
+    addEntries(0, 0);
     setCount(int(m_entries.size()));
-    if (!extends) resetRows();
+    resetRows();
+}
+
+void SeriesBackupList::addEntries(size_t group, size_t video) {
+    for (size_t g = group; g < m_groups.size(); ++g) {
+        const size_t from = g == group ? video : 0;
+        if (from == 0) m_entries.push_back({int(g), -1});
+        for (size_t v = from; v < m_groups[g].videos.size(); ++v) m_entries.push_back({int(g), int(v)});
+    }
 }
 
 std::optional<int> SeriesBackupList::rowOf(const std::string& fid) const {

@@ -32,6 +32,10 @@ private:
         int group = 0;
         int video = -1;  // -1: the group's header
     };
+    // Entries for the videos of `group` from its `video`-th on and for every group after
+    // it, with the month headers of the groups that start there.
+    void addEntries(size_t group, size_t video);
+
     std::vector<MonthGroup> m_groups;
     std::vector<Entry> m_entries;
 };

@@ -31,10 +31,14 @@ protected:
         source["seriesId"] = seriesId;
         env.launch(source);
         env.run(videoManager().seriesDataSource.initData(seriesId, fid, fid + ".mp4", 0));
+        showPanel();
+    }
+    // The panel over what the video manager holds, in a window `height` px high.
+    void showPanel(int height = 720) {
         window = std::make_unique<QWidget>();
-        window->resize(354, 720);
+        window->resize(354, height);
         panel = new SeriesPanel(window.get());
-        panel->setGeometry(0, 0, 354, 720);
+        panel->setGeometry(0, 0, 354, height);
         window->show();
         env.run(panel->initDone());
         toolkit::drainPosted();

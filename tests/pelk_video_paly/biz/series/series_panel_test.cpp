@@ -281,6 +281,36 @@ TEST_F(SeriesPanelTest, OpenFolderPausesAndOpensTheSeriesFolder) {
     env.answerShell();
 }
 
+TEST_F(SeriesPanelTest, OpenFolderOutsideASeriesOpensTheParentFolderByItsRecord) {
+    env.launch(testenv::PlaybackBehaviourEnv::cloudSource("drive_v4"));
+    store().mutableState().video.pdirFid = "drive_dir";
+    FileInfo folder;
+    folder.fid = "drive_dir";
+    folder.fileName = "旅行";
+    videoManager().pdirFileInfo = folder;
+    showPanel();
+    ASSERT_TRUE(state().series);
+    EXPECT_EQ(state().series->seriesName, "旅行");
+    QWidget* link = panel->infoHeader()->openFolderLink();
+    ASSERT_TRUE(link->isVisible());
+    const auto sentBefore = env.window.shell.sent().size();
+    QTest::mouseClick(link, Qt::LeftButton);
+    toolkit::drainPosted();
+    EXPECT_EQ(reports("fact.click", "series_folder").size(), 1u);
+    std::vector<Json> opened;
+    const auto& sent = env.window.shell.sent();
+    for (size_t i = sentBefore; i < sent.size(); ++i) {
+        const std::string text = sent[i].message.dump();
+        EXPECT_EQ(text.find("jumpToSeriesFolderByIds"), std::string::npos) << "no series here";
+        if (text.find("openCloudFolderWithAnchor") != std::string::npos) opened.push_back(sent[i].message);
+    }
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string text = opened[0].dump();
+    for (const char* field : {R"("fid":"drive_v4")", R"("dirFid":"drive_dir")", R"("dirName":"旅行")"})
+        EXPECT_NE(text.find(field), std::string::npos) << field << " in " << text;
+    env.answerShell();
+}
+
 TEST_F(SeriesPanelTest, TheTabListOpensFromTheEntryAndALeafSwitchesTheList) {
     open("series_levels", "lv_a_2");
     SeriesListHeader* header = panel->listHeader();
@@ -323,6 +353,33 @@ TEST_F(SeriesPanelTest, TheTabListOpensFromTheEntryAndALeafSwitchesTheList) {
     EXPECT_EQ(state().selectTab(), leaf);
     EXPECT_FALSE(state().videoList.empty());
     EXPECT_EQ(list().videos(), state().videoList);
+}
+
+TEST_F(SeriesPanelTest, ChoosingALeafTabPutsBackToTopAway) {
+    // A short window: the three videos of the first tab scroll past its height.
+    open("series_levels", "lv_a_2");
+    window->resize(354, 200);
+    panel->setGeometry(0, 0, 354, 200);
+    toolkit::drainPosted();
+    ASSERT_GT(list().maxScrollExtent(), 260);
+    scrollTo(260);
+    ASSERT_TRUE(panel->backTop()->isVisible());
+
+    QTest::mouseClick(panel->listHeader()->entry(), Qt::LeftButton);
+    toolkit::drainPosted();
+    auto* tablist = qobject_cast<SeriesTablist*>(panel->popTab().content());
+    ASSERT_NE(tablist, nullptr);
+    // A tab with children keeps it; a leaf puts it away before its list comes.
+    const auto first = tablist->columnTabs(1).front();
+    tablist->tapRow(first);
+    toolkit::drainPosted();
+    EXPECT_TRUE(panel->backTop()->isVisible());
+    tablist->tapRow(first->subTabs.front()->subTabs.back());
+    toolkit::drainPosted();
+    ASSERT_GT(list().offset(), 200) << "still scrolled: the tab, not the offset, put it away";
+    EXPECT_FALSE(panel->showBackTop());
+    EXPECT_FALSE(panel->backTop()->isVisible());
+    settle([&] { return state().selectTab() == first->subTabs.front()->subTabs.back(); });
 }
 
 TEST_F(SeriesPanelTest, TheGuideBubbleShowsOncePerUserForFiveSeconds) {

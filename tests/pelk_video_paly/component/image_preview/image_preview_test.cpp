@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -194,6 +199,84 @@ TEST_F(ImagePreview, ZoomingInThenOutGivesBackTheIdentity) {
     viewer->zoomOut();
     EXPECT_NEAR(viewer->transform().m11(), 1.21, 1e-9);
     EXPECT_NEAR(viewer->transform().map(QPointF(640, 360)).x(), 640, 1e-6);
+    click(viewer, {5, 5});
+}
+
+// A pinch, from a touchpad (the platform's zoom gesture: each step a change of scale) or
+// from a touch screen (each step a factor, about a point on the screen), scales the
+// picture about the fingers within the picture's scale range, as the wheel does.
+TEST_F(ImagePreview, PinchesAndTheWheelZoomAboutThePointerWithinTheScaleRange) {
+    auto* viewer = open({item("/img/wide.png")});
+    ASSERT_TRUE(viewer);
+    const QPointF at(400, 300);
+    const auto touchpad = [&](double change) {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                  viewer->mapToGlobal(at), change, {});
+        QApplication::sendEvent(viewer, &event);
+        return event.isAccepted();
+    };
+    const auto touchScreen = [&](double factor) {
+        QPinchGesture gesture;
+        gesture.setChangeFlags(QPinchGesture::ScaleFactorChanged);
+        gesture.setScaleFactor(factor);
+        gesture.setCenterPoint(viewer->mapToGlobal(at));
+        QGestureEvent event({&gesture});
+        QApplication::sendEvent(viewer, &event);
+        return event.isAccepted(&gesture);
+    };
+    const auto wheel = [&](double factor) {
+        QWheelEvent event(at, viewer->mapToGlobal(at), {},
+                          {0, int(std::lround(std::log(factor) / std::log(1.1) * 120))}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer, &event);
+        return true;
+    };
+    // 940 x 235 in 1280 x 720: from 235 / 720 of the window to five times the picture.
+    const double lowest = 235.0 / 720;
+    struct Case {
+        const char* name;
+        std::function<bool(double)> send;
+        double first;   // a step from scale 1
+        double second;  // then a step that goes past a limit
+        double limit;
+    };
+    const std::vector<Case> cases = {
+        {"touchpad in", [&](double f) { return touchpad(f - 1); }, 1.5, 10, 5},
+        {"touchpad out", [&](double f) { return touchpad(f - 1); }, 0.5, 0.1, lowest},
+        {"touch screen in", touchScreen, 2, 10, 5},
+        {"touch screen out", touchScreen, 0.5, 0.1, lowest},
+        {"wheel in", wheel, 1.1 * 1.1, std::pow(1.1, 20), 5},
+        {"wheel out", wheel, 1 / 1.1, std::pow(1.1, -20), lowest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(viewer->transform().isIdentity());
+        EXPECT_TRUE(c.send(c.first));
+        EXPECT_NEAR(viewer->transform().m11(), c.first, 1e-9);
+        EXPECT_NEAR(viewer->transform().m22(), c.first, 1e-9);
+        // The point under the fingers stays under them.
+        EXPECT_NEAR(viewer->transform().map(at).x(), at.x(), 1e-6);
+        EXPECT_NEAR(viewer->transform().map(at).y(), at.y(), 1e-6);
+        c.send(c.second);
+        EXPECT_NEAR(viewer->transform().m11(), c.limit, 1e-9);
+        EXPECT_NEAR(viewer->transform().map(at).x(), at.x(), 1e-6);
+        // Back to scale 1 for the next case.
+        viewer->zoomIn();
+        while (viewer->transform().m11() > 1.1) viewer->zoomOut();
+        viewer->zoomOut();
+    }
+    EXPECT_FALSE(closed->done) << "a pinch is no click";
+    click(viewer, {5, 5});
+}
+
+TEST_F(ImagePreview, APinchBeforeThePictureIsDecodedChangesNothing) {
+    auto* viewer = open({item("/img/missing.png")});
+    ASSERT_TRUE(viewer);
+    ASSERT_EQ(viewer->status(), ImagePreviewViewer::Status::failed);
+    QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, {640, 360},
+                              {640, 360}, viewer->mapToGlobal(QPointF(640, 360)), 0.5, {});
+    QApplication::sendEvent(viewer, &event);
+    EXPECT_TRUE(viewer->transform().isIdentity());
     click(viewer, {5, 5});
 }
 

@@ -10,6 +10,7 @@
 #include "pelk_video_paly/component/icon_button.h"
 #include "pelk_video_paly/component/popover.h"
 #include "pelk_video_paly/component/slider/cloud_player_progress_slider_bar.h"
+#include "pelk_video_paly/startup.h"
 #include "pelk_video_paly/stat/event_bus.h"
 #include "pelk_video_paly/store/audio_actions.h"
 #include "pelk_video_paly/utils/common_util.h"
@@ -210,6 +211,22 @@ TEST_F(AudioScreen, AScreenOtherThanNormalIsEmptyWhileThePlayerStillStarts) {
         opened |= r["data"]["arg1"] == "platform_pc_open_player_success" &&
                   r["data"]["data"]["open_window_type"] == "audio";
     EXPECT_TRUE(opened);
+}
+
+// A file on disk has no file id to load its record by: no player comes, the error
+// handler hears why, and the window stays with its empty list instead of ending.
+TEST_F(AudioScreen, AFileOnDiskLeavesTheWindowUpWithAnEmptyListAndNoPlayer) {
+    openWith({"action=audio", "audioMode=normal", "playerId=p9", "type=local", "subType=audio", "from=list",
+              "filePath=/home/u/Music/song.m4a", "width=640", "height=560", "screenW=1440", "screenH=900"});
+    settle(3000);
+    EXPECT_EQ(testenv::takeUncaughtErrors(), std::vector<std::string>{"an audio source needs a file id"});
+    EXPECT_FALSE(pelk::startup().failure());
+    EXPECT_FALSE(window->playerView());
+    EXPECT_FALSE(engine.lastTextureId().has_value()) << "no player is created";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->page()->isVisible());
+    EXPECT_EQ(window->heading(), QString::fromUtf8("播放列表  0"));
+    EXPECT_EQ(window->header()->title(), QString::fromUtf8("正在播放 - "));
 }
 
 // The list's own scrolling, on a window 400 px high (a list about 160 px high) with a

@@ -28,8 +28,11 @@ inline std::vector<std::string> audioLaunch(const std::string& fid, const std::s
 class AudioScreen : public ::testing::Test {
 protected:
     void open(const std::string& fid = "album_c", const std::string& mode = "normal") {
-        env = std::make_unique<WindowEnv>(audioLaunch(fid, mode), toolkit::Platform::windows);
-        pelk::electronChannel().initArgs(audioLaunch(fid, mode));
+        openWith(audioLaunch(fid, mode));
+    }
+    void openWith(const std::vector<std::string>& launch) {
+        env = std::make_unique<WindowEnv>(launch, toolkit::Platform::windows);
+        pelk::electronChannel().initArgs(launch);
         // After the launch arguments, which choose the cloud's environment.
         cloud = std::make_unique<CloudEnv>();
         cloud->installFixtures();
