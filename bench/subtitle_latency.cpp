@@ -67,6 +67,7 @@ QString lineText(int i) {
 class PlayingWindow {
 public:
     explicit PlayingWindow(const std::string& file) {
+        window.shell.setAnswer("sys.cookies", toolkit::Json{{"str", "sess=bench"}});
         pelk::setRemoteConfig(std::make_shared<testenv::MapRemoteConfig>());
         pelk::setKestelEnvironment(std::make_shared<BenchKestelEnvironment>());
         pelk::setVideoManagerReactions(std::make_shared<pelk::VideoManagerBehaviour>());
