@@ -167,6 +167,9 @@ TEST_F(SubtitlePanel, ScrollingToTheEndOfTheFilesAsksForTheNextPageUntilOneIsEmp
     leave();
     hoverButton();
     EXPECT_TRUE(control()->hasMore());
+    tap(mainEntry("外挂字幕"));
+    scrollToEnd();
+    EXPECT_EQ(listingPages(), (std::vector<std::string>{"1", "2", "3", "3"}));
 }
 
 TEST_F(SubtitlePanel, LeavingJustAfterALevelChangeKeepsThePopUpForThreeSeconds) {
