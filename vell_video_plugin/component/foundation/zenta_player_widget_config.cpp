@@ -56,6 +56,9 @@ const std::vector<std::string>& kitWidgetIds() {
 }
 
 void registerZentaWidget(const std::string& id, ZentaWidgetFactory factory) {
+    // The kit's own chrome goes in first, so a view registered before the first player
+    // is built stays registered over it instead of being replaced by it.
+    registerKitControls();
     factories()[id] = std::move(factory);
 }
 void unregisterZentaWidget(const std::string& id) {
