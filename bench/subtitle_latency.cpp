@@ -113,11 +113,12 @@ public:
         pelk::setPlaybackHooks(nullptr);
     }
 
-    void runUntil(const std::function<bool()>& done, const char* what) {
+    // Gives up `guardMs` after the start, whatever was not reached by then.
+    void runUntil(const std::function<bool()>& done, const char* what, qint64 guardMs = 60000) {
         QElapsedTimer guard;
         guard.start();
         while (!done()) {
-            if (guard.elapsed() > 60000) throw std::runtime_error(std::string("never came: ") + what);
+            if (guard.elapsed() > guardMs) throw std::runtime_error(std::string("never came: ") + what);
             window.answerUserInfo();
             window.shell.answerAll();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -197,8 +198,8 @@ void runMpv(const testenv::SubtitledClip& clip, int lines) {
                              timeline.sent.emplace(text, timeline.now());
                          });
     const QString last = lineText(lines - 1);
-    window.runUntil([&] { return timeline.sent.count(last) && timeline.painted.count(last); },
-                    "the last cue");
+    window.runUntil([&] { return timeline.sent.count(last) && timeline.painted.count(last); }, "the last cue",
+                    static_cast<qint64>(lines) * kCueMs + 60000);
     timeline.report("MpvEngine", lines);
     if (deliveredAfterBuild > 0)
         std::printf("  (%d lines reached the view before this bench saw them sent)\n", deliveredAfterBuild);

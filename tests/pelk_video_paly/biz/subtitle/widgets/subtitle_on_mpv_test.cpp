@@ -205,10 +205,8 @@ TEST_F(SubtitleOnMpv, TheEmbeddedTrackPickedInThePanelDrawsMpvsTextOverThePictur
     EXPECT_EQ(mpv("sub-text"), kLine);
     EXPECT_EQ(line()->shownText(), QString::fromUtf8(kLine)) << "the text is mpv's";
 
-    // Away from the bar, whose controls then hide, so that the picture around the line
-    // is the clip's alone.
+    // The pointer away from the button, so that the pop-up has closed over the picture.
     pointTo(video.get(), {600, 200});
-    pelk::useIdle().setHoverOff(true);
     runFor(300);
     const QImage shown = testenv::screenshot(video.get(), "subtitle_line_on_mpv");
     const QRect box = boxInWindow();
@@ -241,7 +239,6 @@ TEST_F(SubtitleOnMpv, TheEmbeddedTrackPickedInThePanelDrawsMpvsTextOverThePictur
                 (!main->entry(QStringLiteral("字幕设置")) && !main->entry(QStringLiteral("关闭字幕"))));
     runUntil([&] { return !line()->isShowing() && mpv("sid") == "no"; }, "the line to go");
     pointTo(video.get(), {600, 200});
-    pelk::useIdle().setHoverOff(true);
     runFor(300);
     const QImage closed = video->grab().toImage();
     EXPECT_TRUE(near(closed.pixelColor(box.left() + 6, box.center().y()), picture, 4)) << "the box is gone";
