@@ -1,9 +1,17 @@
 #include "high_available/performance.h"
 
+#include "high_available/page_time/page_time_uploader.h"
+#include "high_available/processors/frame_processors.h"
+#include "high_available/processors/page_time_processors.h"
 #include "high_available/recorders/custom_recorder.h"
 #include "high_available/recorders/data_controller.h"
 #include "high_available/recorders/exception_recorder.h"
+#include "high_available/recorders/fps_recorder.h"
+#include "high_available/recorders/frame_fps_new_recorder.h"
+#include "high_available/recorders/frame_fps_recorder.h"
+#include "high_available/recorders/interaction_time_recorder.h"
 #include "high_available/recorders/page_recorder.h"
+#include "high_available/recorders/page_time_recorders.h"
 #include "toolkit/core/singletons.h"
 
 namespace ha {
@@ -25,18 +33,39 @@ void Performance::init(PerformanceConfig config) {
     m_refreshRate = m_channel.getRefreshRate();
     m_frameIntervalUs = static_cast<std::int64_t>(1000.0 / m_refreshRate * 1000.0);
 
+    // The page stack exists with the monitor; the page time uploader comes right after it.
+    m_pageTimeUploader = std::make_unique<PageTimeUploader>();
+
     // Subscribers of one type are called in the order they were created, which the
-    // recorders and processors below rely on. The frame, page-time, request and
-    // blank-page monitors take their places here as the views they watch arrive:
-    // frame-rate, frame-timing and new frame-timing recorders come first.
+    // recorders and processors below rely on.
+    m_recorders.push_back(std::make_unique<FpsRecorder>());
+    m_recorders.push_back(std::make_unique<FrameFpsRecorder>());
+    m_recorders.push_back(std::make_unique<FrameFpsNewRecorder>());
     m_recorders.push_back(std::make_unique<ExceptionRecorder>());
     m_recorders.push_back(std::make_unique<PageRecorder>());
-    // Then the request recorder, the page-time recorders and the blank-page recorder.
+    // The request recorder takes its place here.
+    m_recorders.push_back(std::make_unique<FirstContentfulPaintTimeRecorder>());
+    m_recorders.push_back(std::make_unique<FirstPaintTimeRecorder>());
+    m_recorders.push_back(std::make_unique<StartTimeRecorder>());
+    m_recorders.push_back(std::make_unique<InteractionTimeRecorder>(m_config->interactionQuietMs));
+    m_recorders.push_back(std::make_unique<NativeStartTimeRecorder>());
+    m_recorders.push_back(std::make_unique<CustomEndTimeRecorder>());
+    // The blank-page recorder takes its place here.
     m_recorders.push_back(std::make_unique<CustomRecorder>());
 
     m_dataController = std::make_unique<DataController>();
-    // Processors follow, in their order: frame rate, page times, frame timing, jank,
-    // scroll, frame data and page scroll.
+
+    m_processors.push_back(std::make_unique<FpsProcessor>());
+    m_processors.push_back(std::make_unique<FirstContentfulPaintProcessor>());
+    m_processors.push_back(std::make_unique<FirstPaintTimeProcessor>());
+    m_processors.push_back(std::make_unique<InteractionTimeProcessor>());
+    m_processors.push_back(std::make_unique<CustomEndTimeProcessor>());
+    m_processors.push_back(std::make_unique<FrameFpsProcessor>());
+    m_processors.push_back(std::make_unique<FrameFpsNewProcessor>());
+    m_processors.push_back(std::make_unique<JankProcessor>());
+    // The scroll processor takes its place here.
+    m_processors.push_back(std::make_unique<FrameDataProcessor>());
+    // Then the page scroll processor.
 }
 
 void Performance::pushEvent(std::shared_ptr<BaseEvent> event) {

@@ -15,6 +15,7 @@
 namespace ha {
 
 class DataController;
+class PageTimeUploader;
 
 // The in-process monitor: events → recorders → data → processors → upload data →
 // uploaders, all synchronous on the UI thread.
@@ -52,6 +53,8 @@ private:
     std::vector<std::unique_ptr<BaseRecorder>> m_recorders;
     std::unique_ptr<DataController> m_dataController;
     std::vector<std::unique_ptr<BaseProcessor>> m_processors;
+    // After the centres: it leaves them when it goes.
+    std::unique_ptr<PageTimeUploader> m_pageTimeUploader;
 };
 
 }  // namespace ha

@@ -76,6 +76,30 @@ struct FpsUploadData : BaseUploadData {
     using BaseUploadData::BaseUploadData;
 };
 
+// The three below carry nothing but their page; no uploader takes them.
+struct FrameFpsNewUploadData : BaseUploadData {
+    using BaseUploadData::BaseUploadData;
+};
+
+struct FrameBucketUploadData : BaseUploadData {
+    using BaseUploadData::BaseUploadData;
+};
+
+struct PageTimeStampPointUploadData : BaseUploadData {
+    PageTimeStampPointUploadData(std::int64_t momentMs_, std::shared_ptr<PageInfoData> page_)
+        : BaseUploadData(std::move(page_)), momentMs(momentMs_) {}
+    std::int64_t momentMs;
+};
+
+// One time point of a page ("fp", "fcp", "tti"): milliseconds from the page's start.
+struct PageTimePointUploadData : BaseUploadData {
+    PageTimePointUploadData(std::string name_, std::int64_t valueMs_, std::shared_ptr<PageInfoData> page_)
+        : BaseUploadData(std::move(page_)), name(std::move(name_)), valueMs(valueMs_) {}
+    std::string name;
+    std::int64_t valueMs;
+    std::string text() const { return std::to_string(valueMs); }
+};
+
 // A business record of the app, as the facade reported it.
 struct CustomUploadData : BaseUploadData {
     explicit CustomUploadData(const CustomEvent& event)

@@ -1,5 +1,6 @@
 #include "high_available/binding/brel_performance_binding.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -9,8 +10,10 @@
 #include <QWindow>
 #include <optional>
 
+#include "high_available/binding/frame_timings.h"
 #include "high_available/performance.h"
 #include "toolkit/async/event_loop.h"
+#include "toolkit/time/stopwatch.h"
 
 namespace ha {
 namespace {
@@ -59,12 +62,21 @@ std::optional<PointerEvent> pointerOf(QObject* watched, QEvent* event) {
     return pointer;
 }
 
-// A frame of a window starts with the window's update request; a widget window
-// receives it as its top-level widget.
+// A frame of a window is one delivery of its update request, to the window or to its
+// top-level widget.
 bool isWindowFrame(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::UpdateRequest) return false;
     if (watched->isWindowType()) return true;
     return watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+}
+
+// The top-level widget a frame paints: the render tree's root.
+QWidget* frameRoot(QObject* watched) {
+    if (watched->isWidgetType()) return static_cast<QWidget*>(watched);
+    auto* window = static_cast<QWindow*>(watched);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) return top;
+    return nullptr;
 }
 
 void push(std::shared_ptr<BaseEvent> event) {
@@ -102,12 +114,31 @@ void BrelPerformanceBinding::onApplicationStateChanged(Qt::ApplicationState stat
 bool BrelPerformanceBinding::eventFilter(QObject* watched, QEvent* event) {
     if (auto pointer = pointerOf(watched, event)) {
         toolkit::post([p = *pointer] { push(std::make_shared<UserInputEvent>(p)); });
-    } else if (isWindowFrame(watched, event)) {
-        push(std::make_shared<RenderEvent>(RenderEventType::beginFrame));
-        QPointer<QObject> root = watched;
-        toolkit::post([root] { push(std::make_shared<RenderEvent>(RenderEventType::endFrame, root)); });
+        return false;
     }
-    return false;
+    // The request reaches the widget window and, inside that delivery, its top-level
+    // widget: one frame.
+    if (m_inFrame || !isWindowFrame(watched, event)) return false;
+    deliverFrame(watched, event);
+    return true;
+}
+
+void BrelPerformanceBinding::deliverFrame(QObject* watched, QEvent* event) {
+    QPointer<QObject> target = watched;
+    QPointer<QWidget> root = frameRoot(watched);
+    toolkit::Stopwatch stopwatch;
+    stopwatch.start();
+    push(std::make_shared<RenderEvent>(RenderEventType::beginFrame));
+    // Delivered here rather than let through, so that the frame ends when painting
+    // returns and work queued meanwhile does not count into it. Other filters and the
+    // receiver see it as they would have.
+    m_inFrame = true;
+    if (target) QCoreApplication::sendEvent(target, event);
+    m_inFrame = false;
+    push(std::make_shared<RenderEvent>(RenderEventType::endFrame, QPointer<QObject>(root.data())));
+    stopwatch.stop();
+    // Qt paints and flushes in one go: the whole frame counts as build time.
+    FrameTimings::instance().report({stopwatch.elapsedMicroseconds(), 0});
 }
 
 }  // namespace ha

@@ -2,9 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -65,20 +63,7 @@ struct Window {
     }
 
     // The monitoring records the player has written so far, one JSON object a line.
-    std::vector<Json> monitorRecords() const {
-        std::vector<Json> out;
-        QDirIterator files(dataHome.path(), {"brel_records.jsonl"}, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            while (!file.atEnd()) {
-                if (auto record = toolkit::tryParseJson(file.readLine().trimmed().toStdString()))
-                    out.push_back(std::move(*record));
-            }
-        }
-        return out;
-    }
+    std::vector<Json> monitorRecords() const { return e2e::monitorRecords(dataHome.path()); }
     // Whether the player reported the play information failing as a request failure.
     bool reportedPlayInfoFailure() const {
         for (const auto& record : monitorRecords()) {

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -164,6 +166,20 @@ void stop(QProcess& process) {
         process.kill();
         process.waitForFinished(kProcessTimeoutMs);
     }
+}
+
+std::vector<Json> monitorRecords(const QString& dataHome) {
+    std::vector<Json> out;
+    QDirIterator files(dataHome, {"brel_records.jsonl"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        while (!file.atEnd()) {
+            if (auto record = toolkit::tryParseJson(file.readLine().trimmed().toStdString()))
+                out.push_back(std::move(*record));
+        }
+    }
+    return out;
 }
 
 }  // namespace e2e

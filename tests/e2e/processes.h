@@ -82,6 +82,10 @@ void startShell(QProcess& shell, const QString& target, const QStringList& optio
                 const QProcessEnvironment& environment = childEnvironment(),
                 QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
+// The monitoring records a player with XDG_DATA_HOME at `dataHome` has written so far,
+// one JSON object a line.
+std::vector<Json> monitorRecords(const QString& dataHome);
+
 // Ends a child that is still running and waits for it.
 void stop(QProcess& process);
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <climits>
 #include <unordered_set>
 
@@ -100,10 +101,13 @@ private:
 class SystemTimeSource : public TimeSource {
 public:
     std::int64_t nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+    std::int64_t monotonicUs() const override {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
 
     std::shared_ptr<TimerState> startTimer(std::int64_t delayMs, bool periodic,
-                                           std::function<void()> callback,
-                                           const CallSite&) override {
+                                           std::function<void()> callback, const CallSite&) override {
         auto state = std::make_shared<SystemTimerState>(delayMs, periodic, std::move(callback));
         activeTimers().insert(state);
         state->start();

@@ -29,9 +29,10 @@ class TimeSource {
 public:
     virtual ~TimeSource() = default;
     virtual std::int64_t nowMs() const = 0;
+    // Microseconds on a clock that never goes back, from an arbitrary origin.
+    virtual std::int64_t monotonicUs() const = 0;
     virtual std::shared_ptr<TimerState> startTimer(std::int64_t delayMs, bool periodic,
-                                                   std::function<void()> callback,
-                                                   const CallSite& where) = 0;
+                                                   std::function<void()> callback, const CallSite& where) = 0;
 };
 
 // The current time source.

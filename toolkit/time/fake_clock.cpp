@@ -25,7 +25,7 @@ struct FakeClock::Entry : TimerState {
     bool isActive() const override { return active; }
 };
 
-FakeClock::FakeClock(std::int64_t startMs) : m_now(startMs) {
+FakeClock::FakeClock(std::int64_t startMs) : m_now(startMs), m_start(startMs) {
     m_previous = Clock::install(this);
 }
 
@@ -43,8 +43,7 @@ FakeClock::~FakeClock() {
 }
 
 std::shared_ptr<TimerState> FakeClock::startTimer(std::int64_t delayMs, bool periodic,
-                                                  std::function<void()> callback,
-                                                  const CallSite& where) {
+                                                  std::function<void()> callback, const CallSite& where) {
     auto entry = std::make_shared<Entry>();
     entry->origin = describeOrigin(where);
     entry->clock = this;
@@ -62,6 +61,12 @@ void FakeClock::schedule(const std::shared_ptr<Entry>& entry, std::int64_t deadl
 
 void FakeClock::unschedule(Entry* entry) {
     m_queue.erase(entry->key);
+}
+
+void FakeClock::advanceUs(std::int64_t us) {
+    const std::int64_t total = m_subMs + std::max<std::int64_t>(0, us);
+    m_subMs = total % 1000;
+    advance(total / 1000);
 }
 
 void FakeClock::advance(std::int64_t ms) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/async/completer.h"
+#include "toolkit/ui/painted_content.h"
 #include "toolkit/ui/tween.h"
 
 namespace toolkit {
@@ -40,7 +41,7 @@ StickyPlacement pushUp(const StickyInput& in);
 // ones by a rule the caller gives. The list scrolls by wheel and by dragging with the
 // mouse (a drag never becomes a click on the row it started on), jumps or animates to
 // an offset or a row, and tells which rows exist, by index or by key.
-class VirtualList : public QWidget {
+class VirtualList : public QWidget, public ScrollingView {
     Q_OBJECT
 public:
     // A row's widget for its index, parented to the list's content.
@@ -83,6 +84,7 @@ public:
     void invalidateExtents(int from = 0);
 
     double offset() const { return m_offset; }
+    double scrollPosition() const override { return m_offset; }
     double maxScrollExtent() const;
     double contentExtent() const;
     // The top of a row in the content (headers included).

@@ -6,6 +6,7 @@
 
 #include "toolkit/async/subscription.h"
 #include "toolkit/texture/gl_frame_source.h"
+#include "toolkit/ui/painted_content.h"
 
 namespace vell {
 
@@ -16,9 +17,10 @@ namespace vell {
 // A source draws in one context at a time: when several views show one texture (a
 // full-screen page over the window), the newest view draws through it and the older
 // ones paint software frames until it is gone.
-class GlTextureView : public QOpenGLWidget {
+class GlTextureView : public QOpenGLWidget, public toolkit::PaintedContent {
     Q_OBJECT
 public:
+    toolkit::RenderKind paintedKind() const override { return toolkit::RenderKind::texture; }
     explicit GlTextureView(std::int64_t textureId, QWidget* parent = nullptr);
     ~GlTextureView() override;
 

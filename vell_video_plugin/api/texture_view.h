@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "toolkit/async/subscription.h"
+#include "toolkit/ui/painted_content.h"
 
 class QPainter;
 class QRect;
@@ -20,9 +21,10 @@ void reportShownSize(std::int64_t textureId, const QWidget* view, QSize logicalS
 // Paints the newest frame the engine left in one texture, stretched over the whole
 // view; the player view around it keeps the video's aspect. Nothing is painted until
 // the first frame, so whatever lies below shows through.
-class TextureView : public QWidget {
+class TextureView : public QWidget, public toolkit::PaintedContent {
     Q_OBJECT
 public:
+    toolkit::RenderKind paintedKind() const override { return toolkit::RenderKind::texture; }
     explicit TextureView(std::int64_t textureId, QWidget* parent = nullptr);
     ~TextureView() override;
 
