@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QPluginLoader>
 
+#include "toolkit/texture/shared_gl.h"
 #include "webview_qt/module_location.h"
 #include "webview_qt/qt_web_view.h"
 
@@ -27,6 +28,9 @@ QtWebViewFactory* QtWebEngineClient::factory() {
     static QtWebViewFactory* const loaded = []() -> QtWebViewFactory* {
         const auto path = modulePath();
         if (!path) return nullptr;
+        // The engine draws in contexts that share with the application's: that one must
+        // exist before the engine starts, and the application makes it only on demand.
+        toolkit::sharedGlContext();
         QPluginLoader loader(*path);
         auto* factory = qobject_cast<QtWebViewFactory*>(loader.instance());
         if (!factory) qWarning("web view client did not load: %s", qPrintable(loader.errorString()));
