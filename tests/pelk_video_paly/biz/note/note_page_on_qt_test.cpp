@@ -43,7 +43,10 @@ protected:
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         ASSERT_TRUE(webview_qt::QtWebEngineClient::factory()) << "the web view client is not built";
         window.resize(480, 640);
-        page = NoteQtPage::create(&window, {});
+        NoteQtPage::Events events;
+        events.onLoadStarted = [this](const QUrl& url) { loadsStarted.push_back(url); };
+        events.onLoadFinished = [this](const QUrl&, bool ok) { loadsFinished.push_back(ok); };
+        page = NoteQtPage::create(&window, std::move(events));
         ASSERT_TRUE(page);
         page->widget()->setGeometry(0, 0, 480, 640);
         window.show();
@@ -67,6 +70,8 @@ protected:
     }
 
     testenv::FeatureCheckEnv env{"drive_v1"};
+    std::vector<QUrl> loadsStarted;
+    std::vector<bool> loadsFinished;
     QWidget window;
     std::shared_ptr<NoteQtPage> page;
 };
@@ -124,6 +129,21 @@ TEST_F(NotePageOnQt, AFrameInsideThePageHasNoChannel) {
 TEST_F(NotePageOnQt, TheViewTakesTheFocusForThePage) {
     const Json seen = run("focus");
     EXPECT_EQ(seen["error"], "");
+}
+
+// The view reports each load and whether it came through; a page that cannot be
+// reached is the engine's error page, not a blank panel.
+TEST_F(NotePageOnQt, LoadsAreReportedWithTheirOutcome) {
+    ASSERT_FALSE(run("idle").is_null());
+    ASSERT_FALSE(loadsStarted.empty());
+    testenv::detail::settleOnRealEvents([&] { return !loadsFinished.empty(); }, 10000);
+    ASSERT_EQ(loadsFinished.size(), 1u);
+    EXPECT_TRUE(loadsFinished[0]);
+
+    page->load(QUrl(QString("http://127.0.0.1:%1/").arg(testenv::closedPort())));
+    testenv::detail::settleOnRealEvents([&] { return loadsFinished.size() == 2; }, 20000);
+    ASSERT_EQ(loadsFinished.size(), 2u);
+    EXPECT_FALSE(loadsFinished[1]);
 }
 
 }  // namespace note_page_on_qt_test
