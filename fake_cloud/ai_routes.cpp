@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "fake_cloud/course_routes.h"
+#include "fake_cloud/note_page_route.h"
 
 namespace fake_cloud {
 namespace {
@@ -54,6 +55,13 @@ HttpAnswer docCheck(const QString& dir, const HttpRequest& request) {
     return reply(body.isEmpty() ? QJsonObject{{"code", 0}, {"msg", "ok"}, {"data", QJsonObject{}}} : body);
 }
 
+// Every video gets its note document on first asking; its id names the video.
+HttpAnswer docCreate(const HttpRequest& request) {
+    const QString fid = QJsonDocument::fromJson(request.body).object().value("video_fid").toString();
+    if (fid.isEmpty()) return HttpAnswer::json(R"({"code":2,"msg":"video_fid missing"})", 400);
+    return reply({{"code", 0}, {"msg", "ok"}, {"data", QJsonObject{{"doc_id", "note_" + fid}}}});
+}
+
 }  // namespace
 
 std::shared_ptr<AISummaryTasks> installAIRoutes(FakeCloudServer& server, const QString& fixturesDir) {
@@ -64,6 +72,8 @@ std::shared_ptr<AISummaryTasks> installAIRoutes(FakeCloudServer& server, const Q
                  [fixturesDir, summary](const HttpRequest& r) { return check(fixturesDir, *summary, r); });
     server.route("GET", "/ai/doc/check",
                  [fixturesDir](const HttpRequest& r) { return docCheck(fixturesDir, r); });
+    server.route("POST", "/ai/doc/create", &docCreate);
+    installNotePageRoute(server, fixturesDir);
     return summary;
 }
 

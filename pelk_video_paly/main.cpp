@@ -10,6 +10,7 @@
 #include "pelk_video_paly/args.h"
 #include "pelk_video_paly/biz/ai/ai_summary_doc_flows.h"
 #include "pelk_video_paly/biz/courseware/course_flows.h"
+#include "pelk_video_paly/biz/note/note_flows.h"
 #include "pelk_video_paly/brel/brel.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
 #include "pelk_video_paly/bridge/inbound_handlers.h"
@@ -105,6 +106,7 @@ void main(const std::vector<std::string>& arguments) {
     if (!playbackHooksInstalled()) installVideoPlayback();
     installAISummaryFlows();
     installCoursewareFlows();
+    installNoteFlows();
     connectShellReaders();
     // In place before the window set-up starts: start-up does not wait for it, and its
     // failure (a size argument missing) must still reach the monitor.

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libqt6opengl6-dev qcoro-qt6-dev
   nlohmann-json3-dev libmpv-dev protobuf-compiler libprotobuf-dev
   librlottie-dev
+  qt6-webengine-dev qt6-webchannel-dev qt6-declarative-dev libqt6webenginecore6-bin
   xvfb xauth x11-utils xdotool ffmpeg mpv fonts-dejavu-core fonts-noto-cjk libgl1-mesa-dri
 )
 

@@ -103,10 +103,16 @@ if [[ -n "$with_cloud" ]]; then
     echo "run: the stand-in cloud did not start" >&2
     exit 1
   fi
-  for variable in PELK_DAILY_CLOUD_HOST PELK_DAILY_WEB_HOST PELK_DAILY_NOTE_HOST; do
+  for variable in PELK_DAILY_CLOUD_HOST PELK_DAILY_WEB_HOST PELK_DAILY_NOTE_HOST PELK_DAILY_NOTE_WEB_HOST; do
     export "$variable=http://127.0.0.1:$port"
   done
   echo "run: $target plays from the stand-in cloud at http://127.0.0.1:$port"
+fi
+
+# The note page's web engine will not start its sandbox as root (containers, CI); a
+# user's session keeps it.
+if [[ "$(id -u)" -eq 0 ]]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 
 # In the background so that a TERM sent to this script can be handed on; standard input

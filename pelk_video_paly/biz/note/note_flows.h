@@ -7,9 +7,9 @@
 
 namespace pelk {
 
-// What the note panel does when the window was opened on a note: open the note
-// sub-panel and show the document. The panel installs its own; until it does,
-// opening does nothing.
+// What the note check does when the window was opened on a note: open the note
+// sub-panel and show the document. The window installs the real ones at start-up;
+// until then opening does nothing.
 class NoteFlows {
 public:
     virtual ~NoteFlows() = default;
@@ -20,5 +20,7 @@ public:
 NoteFlows& noteFlows();
 // nullptr goes back to doing nothing.
 void setNoteFlows(std::shared_ptr<NoteFlows> flows);
+// Puts the note panel's own flows in place (at start-up).
+void installNoteFlows();
 
 }  // namespace pelk

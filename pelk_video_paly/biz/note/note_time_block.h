@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "toolkit/json/json_fwd.h"
 
 namespace pelk {
 
@@ -16,5 +19,10 @@ struct NoteTimeBlock {
 
     bool operator==(const NoteTimeBlock&) const = default;
 };
+
+// The marks of the page's block list, in its order: a block without text (white space
+// only) is left out, and so is one at a time an earlier kept block has. Times read as
+// whole seconds (a real number truncated, a text parsed, anything else 0).
+std::vector<NoteTimeBlock> noteTimeBlocksFromPage(const toolkit::Json& blockList);
 
 }  // namespace pelk

@@ -8,7 +8,7 @@
 #include "pelk_video_paly/biz/courseware/course_thunks.h"
 #include "pelk_video_paly/biz/document/doc_thunks.h"
 #include "pelk_video_paly/biz/episode/episode_list_actions.h"
-#include "pelk_video_paly/biz/note/note_actions.h"
+#include "pelk_video_paly/biz/note/note_thunks.h"
 #include "pelk_video_paly/biz/series/store/control_series_panel.h"
 #include "pelk_video_paly/biz/subtitle/video_subtitle_reset.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
@@ -384,7 +384,7 @@ toolkit::Task<void> VideoManager::resetFileFeatureStates() {
     co_await resetVideoDocState();
     resetVideoCourseState();
     co_await store().dispatch(cleanAISummary());
-    store().dispatch(NoteResetAction{});
+    co_await store().dispatch(resetNote());
     // An open side panel follows the new video: its series, or closed without one.
     if (windowState().style == WindowStyle::panel)
         co_await store().dispatch(controlSeriesPanel(seriesEnable()));

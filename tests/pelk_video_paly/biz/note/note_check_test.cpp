@@ -10,6 +10,7 @@
 #include "tests/pelk_video_paly/biz/feature_check_env.h"
 #include "tests/pelk_video_paly/support/custom_records.h"
 #include "toolkit/core/platform.h"
+#include "webview_qt/qt_web_engine_client.h"
 #include "webview_windows_ex/webview_controller.h"
 
 namespace pelk {
@@ -46,7 +47,10 @@ protected:
     }
 
     NoteCheckTest() { setNoteFlows(flows); }
-    ~NoteCheckTest() override { setNoteFlows(nullptr); }
+    ~NoteCheckTest() override {
+        setNoteFlows(nullptr);
+        webview_qt::QtWebEngineClient::setInstalledVersionForTesting(std::nullopt);
+    }
 
     const NoteState& slice() const { return store().state().note; }
 };
@@ -55,22 +59,25 @@ TEST_F(NoteCheckTest, NotesNeedTheSystemsWebEngine) {
     struct Case {
         std::string name;
         Platform platform;
-        std::optional<std::string> runtime;  // the WebView2 runtime on Windows
+        // The WebView2 runtime on Windows, the Qt WebEngine client's version on Linux.
+        std::optional<std::string> runtime;
         bool supported;
-        std::string version;  // in the monitoring record; empty: none sent
+        std::string version;  // in the monitoring record
         std::string noteId;
     };
     const std::vector<Case> cases = {
         {"Windows with WebView2", Platform::windows, "120.0.2210.91", true, "120.0.2210.91", "note_v4"},
         {"Windows without WebView2", Platform::windows, std::nullopt, false, "unknow", ""},
         {"macOS", Platform::macos, std::nullopt, true, "mac_webview_3.2.1_release", "note_v4"},
-        {"another system", Platform::linux, "120.0", false, "", ""},
+        {"Linux with the client", Platform::linux, "6.4.2", true, "linux_qtwebengine_6.4.2", "note_v4"},
+        {"Linux without the client", Platform::linux, std::nullopt, false, "unknow", ""},
     };
     args().parse({"appVersion=3.2.1"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         toolkit::setPlatformForTesting(c.platform);
         webView2.setWebViewVersion(c.runtime);
+        webview_qt::QtWebEngineClient::setInstalledVersionForTesting(c.runtime);
         records.records.clear();
         store().dispatch(NoteResetAction{});
         const auto checksBefore = env.aiRequests(kDocCheckPath).size();
@@ -83,14 +90,10 @@ TEST_F(NoteCheckTest, NotesNeedTheSystemsWebEngine) {
         EXPECT_EQ(slice().loadState, c.noteId.empty() ? LoadState::idle : LoadState::content);
         EXPECT_EQ(env.aiRequests(kDocCheckPath).size() - checksBefore, c.supported ? 1u : 0u);
         const auto sent = supportRecords();
-        if (c.version.empty()) {
-            EXPECT_TRUE(sent.empty());
-        } else {
-            ASSERT_EQ(sent.size(), 1u);
-            EXPECT_EQ(sent[0].success, c.supported);
-            EXPECT_EQ(sent[0].message, c.supported ? "支持" : "不支持");
-            EXPECT_EQ(sent[0].dimensions[0], c.version);
-        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].success, c.supported);
+        EXPECT_EQ(sent[0].message, c.supported ? "支持" : "不支持");
+        EXPECT_EQ(sent[0].dimensions[0], c.version);
         EXPECT_TRUE(flows->opened.empty());
     }
 }
@@ -130,6 +133,23 @@ TEST_F(NoteCheckTest, AWindowOpenedOnANoteOpensItsPanel) {
         EXPECT_EQ(slice().loadState, LoadState::content);
         EXPECT_EQ(flows->opened, (std::vector<std::string>{"note_launch"}));
     }
+}
+
+// A look-up answered after the window moved on says nothing about the new video.
+TEST_F(NoteCheckTest, ALateLookUpLeavesTheNextVideoAlone) {
+    toolkit::setPlatformForTesting(Platform::windows);
+    webView2.setWebViewVersion("120.0");
+    HttpAnswer held = HttpAnswer::json(R"({"code":0,"data":{"doc_id":"note_of_v1"}})");
+    held.delayMs = 5000;
+    env.cloud.server.script("GET", kDocCheckPath, held);
+    auto checking = testenv::runOnCloud(store().dispatch(checkNote("v1", "")),
+                                        [&] { return env.aiRequests(kDocCheckPath).size() == 1; });
+    ASSERT_FALSE(checking->done);
+
+    store().dispatch(UpdateFileInfoAction{.fid = "v2"});
+    testenv::continueOnCloud(checking);
+    ASSERT_TRUE(checking->done);
+    EXPECT_EQ(slice(), NoteState::initialState());
 }
 
 // Without the web engine plug-in nothing is decided; the failure reaches whoever

@@ -26,6 +26,9 @@
 #include "pelk_video_paly/biz/courseware/course_flows.h"
 #include "pelk_video_paly/biz/courseware/course_frame_capture.h"
 #include "pelk_video_paly/biz/courseware/course_thunks.h"
+#include "pelk_video_paly/biz/note/note_actions.h"
+#include "pelk_video_paly/biz/note/note_page_methods.h"
+#include "pelk_video_paly/biz/note/web_bridge_windows.h"
 #include "pelk_video_paly/component/choice_list.h"
 #include "pelk_video_paly/component/popover.h"
 #include "pelk_video_paly/stat/event_bus.h"
@@ -410,6 +413,30 @@ TEST_F(ReactionsOnMpv, AClipTaggedHdrShowsThePlainMark) {
     EXPECT_TRUE(header->badge()->icon().endsWith("video_player_hdr.svg"));
     EXPECT_TRUE(header->badge()->tooltip()->text().isEmpty());
     EXPECT_TRUE(header->badge()->hint()->isHidden());
+}
+
+// The note page asks for the picture on screen: it gets the playing frame, at the
+// clip's size, as a JPEG data URI, and the capture file is gone by then.
+TEST_F(ReactionsOnMpv, TheNotePageGetsThePlayingFrame) {
+    QTemporaryDir cache;
+    pelk::appPath().cachePath = cache.path().toStdString();
+    videoManager().launch(testenv::PlaybackBehaviourEnv::cloudSource("drive_v4"));
+    run(videoManager().createPlayer(), "the play information");
+    runUntil([&] { return !initialised.empty(); }, "the clip to initialise");
+    const auto player = *engine->lastTextureId();
+    runUntil([&] { return mpvSeconds(player) > 0.3; }, "the clip to play");
+    pelk::store().dispatch(pelk::NoteUpdateAction{.fid = "drive_v4"});
+
+    const auto getVideoFrame = pelk::notePageMethods().at("getVideoFrame");
+    const Json answer = run(getVideoFrame(Json::object(), pelk::webBridgeWin()), "the frame");
+    const std::string frame = answer.value("frameData", "");
+    const std::string prefix = "data:image/jpeg;base64,";
+    ASSERT_EQ(frame.rfind(prefix, 0), 0u);
+    const QImage image = QImage::fromData(
+        QByteArray::fromBase64(QByteArray::fromStdString(frame.substr(prefix.size()))), "JPEG");
+    EXPECT_EQ(image.width(), std::stoi(mpv(player, "width")));
+    EXPECT_EQ(image.height(), std::stoi(mpv(player, "height")));
+    EXPECT_EQ(QDir(cache.path() + "/course").entryList(QDir::Files), QStringList());
 }
 
 }  // namespace

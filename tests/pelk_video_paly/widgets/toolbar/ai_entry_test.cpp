@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pelk_video_paly/config/cms_service.h"
+#include "pelk_video_paly/store/window_thunks.h"
 #include "pelk_video_paly/widgets/video_paly/toolbar/control_bar.h"
 #include "tests/pelk_video_paly/widgets/side_panel/side_panel_screen.h"
 #include "toolkit/ui/tooltip.h"
