@@ -54,6 +54,8 @@ void DocPanel::build(const std::optional<VMFullText>& vm) {
     m_task = vm ? vm->task : nullptr;
     m_transcript = m_task ? &m_task->data : nullptr;
     m_rows.clear();
+    m_sidRows.clear();
+    m_shownSid = m_selectChange.word() ? std::optional(m_selectChange.word()->sid) : std::nullopt;
     int top = 0;
     if (m_transcript) {
         m_rows.reserve(m_transcript->paragraphs.size());
@@ -62,6 +64,7 @@ void DocPanel::build(const std::optional<VMFullText>& vm) {
             row.top = top;
             row.rowSelected = m_selectChange.word();
             top += row.height + int(kGap);
+            for (const auto& sid : row.sids) m_sidRows[sid].push_back(int(m_rows.size()));
             m_rows.push_back(std::move(row));
         }
         if (!m_rows.empty()) top -= int(kGap);
@@ -163,7 +166,21 @@ void DocPanel::onDocScroll() {
 void DocPanel::onSelectChange() {
     const auto& now = m_selectChange.word();
     if (!now) return;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
+    // Only a row that holds the sentence shown so far or the new one can change: any
+    // other row's own selection is a sentence it does not hold.
+    std::vector<int> candidates;
+    const auto rowsOf = [this](const std::optional<std::string>& sid) -> const std::vector<int>* {
+        if (!sid) return nullptr;
+        const auto it = m_sidRows.find(*sid);
+        return it == m_sidRows.end() ? nullptr : &it->second;
+    };
+    for (const auto* rows : {rowsOf(m_shownSid), rowsOf(now->sid)}) {
+        if (rows) candidates.insert(candidates.end(), rows->begin(), rows->end());
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    m_shownSid = now->sid;
+    for (int i : candidates) {
         Row& row = m_rows[i];
         const bool hadOld = row.rowSelected && row.sids.count(row.rowSelected->sid);
         const bool hasNew = row.sids.count(now->sid) > 0;

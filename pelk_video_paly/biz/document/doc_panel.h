@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -112,6 +113,10 @@ private:
     std::shared_ptr<const AIFullTextTask> m_task;
     const AIFullText* m_transcript = nullptr;
     std::vector<Row> m_rows;
+    // The rows each sentence has words in: a selection change looks only at the rows
+    // of the sentence it leaves and of the one it comes to.
+    std::unordered_map<std::string, std::vector<int>> m_sidRows;
+    std::optional<std::string> m_shownSid;
     int m_height = 0;
 
     bool m_autoScroll = true;
