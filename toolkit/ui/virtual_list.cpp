@@ -1,10 +1,12 @@
 #include "toolkit/ui/virtual_list.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace toolkit {
 
@@ -31,6 +33,7 @@ StickyPlacement sticky::pushUp(const StickyInput& in) {
 
 VirtualList::VirtualList(QWidget* parent)
     : QWidget(parent), m_content(new QWidget(this)), m_scroll(this, 250, curves::easeInOut) {
+    setFocusPolicy(Qt::WheelFocus);
     m_content->setAttribute(Qt::WA_NoSystemBackground);
     m_scroll.onValue([this](double v) { setOffset(m_scrollFrom + (m_scrollTo - m_scrollFrom) * v); });
     m_scroll.onDone([this] {
@@ -57,6 +60,12 @@ void VirtualList::setSectionHeaders(std::function<bool(int)> isHeader, StickyRul
     m_isHeader = std::move(isHeader);
     m_stickyRule = std::move(rule);
     invalidateExtents();
+}
+
+void VirtualList::setStickyReport(StickyReport report) {
+    m_stickyReport = std::move(report);
+    m_reported.clear();
+    layoutContent();
 }
 
 void VirtualList::setBottomPadding(int padding) {
@@ -282,7 +291,8 @@ void VirtualList::buildAround() {
     for (auto it = m_built.begin(); it != m_built.end();) {
         // The sticking section header stays while it sticks, far as its slot may be.
         const bool sticking = sticks && *sticks == it->first;
-        if (!it->second || ((it->first < from || it->first >= to) && !sticking)) {
+        const bool kept = m_keepAlive && m_keepAlive(it->first);
+        if (!it->second || ((it->first < from || it->first >= to) && !sticking && !kept)) {
             drop(it->second.data());
             it = m_built.erase(it);
         } else {
@@ -363,6 +373,22 @@ void VirtualList::layoutContent() {
         natural += h.extent;
         h.widget->raise();
     }
+    reportSticky();
+}
+
+void VirtualList::reportSticky() {
+    if (!m_stickyReport) return;
+    // Collected first: a report may change the list (a row's height) and lay it out again.
+    std::vector<std::tuple<int, bool, double>> changes;
+    for (int index : m_sections) {
+        const std::pair<bool, double> now{m_sticking && *m_sticking == index, rowTop(index)};
+        auto it = m_reported.find(index);
+        if (it != m_reported.end() && it->second == now) continue;
+        m_reported[index] = now;
+        changes.emplace_back(index, now.first, now.second);
+    }
+    const auto report = m_stickyReport;
+    for (const auto& [index, pinned, start] : changes) report(index, pinned, start);
 }
 
 void VirtualList::watchDrag(QWidget* widget) {
@@ -374,11 +400,45 @@ void VirtualList::wheelEvent(QWheelEvent* event) {
     const QPoint pixels = event->pixelDelta();
     const double dy = pixels.isNull() ? event->angleDelta().y() / 120.0 * kWheelStep : pixels.y();
     if (dy == 0) return;
+    userStep(dy);
+    event->accept();
+}
+
+void VirtualList::keyPressEvent(QKeyEvent* event) {
+    const double page = std::max(1, height() - pinnedBottom());
+    switch (event->key()) {
+        case Qt::Key_Up:
+            userStep(kWheelStep / 2);
+            break;
+        case Qt::Key_Down:
+            userStep(-kWheelStep / 2);
+            break;
+        case Qt::Key_PageUp:
+            userStep(page);
+            break;
+        case Qt::Key_PageDown:
+            userStep(-page);
+            break;
+        case Qt::Key_Home:
+            userStep(m_offset);
+            break;
+        case Qt::Key_End:
+            userStep(m_offset - maxScrollExtent());
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void VirtualList::userStep(double dy) {
     m_scroll.stop();
     m_springing = false;
+    m_userStep = true;
     setOffset(m_offset - dy);
+    m_userStep = false;
     Q_EMIT userScrolled();
-    event->accept();
 }
 
 bool VirtualList::dragPress(const QPointF& global) {

@@ -66,6 +66,13 @@ public:
     void setBottomPadding(int padding);
     // Drags past an edge stretch and spring back; without, the offset stays clamped.
     void setBouncing(bool bouncing) { m_bouncing = bouncing; }
+    // Rows that hold state for their whole life (a section with its own position in a
+    // long text): once built they stay, however far they scroll away.
+    void setKeepAlive(std::function<bool(int index)> keepAlive) { m_keepAlive = std::move(keepAlive); }
+    // Called for a section header whenever it starts or stops sticking at the top, or
+    // its section's start (the offset at which its header reaches the top) moves.
+    using StickyReport = std::function<void(int index, bool pinned, double sectionStart)>;
+    void setStickyReport(StickyReport report);
 
     // Headers above the rows, in order; the list takes the widget over.
     int addHeader(QWidget* header, int extent, bool pinned);
@@ -92,6 +99,8 @@ public:
     int rowExtent(int index) const;
 
     void jumpTo(double offset);
+    // The offset is moving because of the user (wheel, drag or keys) right now.
+    bool isUserScrolling() const { return m_dragging || m_userStep; }
     // Moves to `offset` over `durationMs`, completing when it gets there (or is overtaken
     // by another move).
     [[nodiscard]] QCoro::Task<void> animateTo(double offset, std::int64_t durationMs);
@@ -124,6 +133,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -152,6 +162,9 @@ private:
     bool dragMove(const QPointF& global);
     bool dragRelease();
     void settleOverscroll();
+    // A wheel turn or key moves the list by `dy` as the user's scroll.
+    void userStep(double dy);
+    void reportSticky();
 
     Builder m_builder;
     Extent m_extent;
@@ -160,6 +173,10 @@ private:
     StickyRule m_stickyRule = sticky::pushUp;
     int m_bottomPadding = 0;
     bool m_bouncing = false;
+    std::function<bool(int)> m_keepAlive;
+    StickyReport m_stickyReport;
+    std::map<int, std::pair<bool, double>> m_reported;
+    bool m_userStep = false;
     int m_count = 0;
     std::vector<Header> m_headers;
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "pelk_video_paly/biz/document/doc_panel_view_model.h"
+#include "toolkit/store/store_connector.h"
+
+namespace pelk {
+
+// The transcript's export menu: one row per format of the export view model, each with
+// its label at the left and the SVIP badge at the right, highlighted under the pointer.
+// A click starts the export in that format and reports it.
+class AiDocExportPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 36;
+    static constexpr int kPadding = 4;
+    static constexpr int kWidth = 132;
+    static constexpr const char* kBadge = "assets/images/video_player/label_svip.png";
+
+    explicit AiDocExportPanel(QWidget* parent = nullptr);
+
+    const DocPanelViewModel& viewModel() const { return m_connector.viewModel(); }
+    QString label(int row) const;
+    QRect rowRect(int row) const;
+    int hoveredRow() const { return m_hovered; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void build(const DocPanelViewModel& vm);
+    int rowAt(const QPoint& pos) const;
+
+    int m_hovered = -1;
+    toolkit::StoreConnector<DocPanelViewModel> m_connector;
+};
+
+}  // namespace pelk
