@@ -139,15 +139,16 @@ toolkit::Task<void> AudioPlayer::startPlayer(QPointer<AudioPlayer> self) {
     std::exception_ptr failure;
     try {
         player = co_await audioManager().createAudio(electronChannel().mediaSource());
-        if (!player) throw std::runtime_error("the audio file could not be loaded");
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    if (failure) {
+    if (!player) {
         // A file the cloud cannot give (one on disk has no file id) gets no player: the
         // failure goes to the error handler, the window stays up with its empty list and
         // closes as any other. Only the shell's answers missing ends the start.
-        toolkit::reportUncaught(failure);
+        toolkit::reportUncaught(
+            failure ? failure
+                    : std::make_exception_ptr(std::runtime_error("the audio file could not be loaded")));
         startup().playerReady();
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "tests/pelk_video_paly/support/cloud_env.h"
 
 #include <QTcpServer>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -43,6 +44,15 @@ std::int64_t soonestWait() {
 std::optional<std::string> FakeShellValues::launchArg(const std::string& key) const {
     auto it = args.find(key);
     return it == args.end() ? std::nullopt : std::optional(it->second);
+}
+
+bool requestOnItsWay() {
+    const auto origins = clock().pendingTimerOrigins();
+    return std::any_of(origins.begin(), origins.end(), isRequestTimeout);
+}
+
+void settleCloudRequests() {
+    detail::settleOnRealEvents([] { return !requestOnItsWay(); }, 10000);
 }
 
 std::optional<bool> FakeShellValues::remoteBool(const std::string& key) const {

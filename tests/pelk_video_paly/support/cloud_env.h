@@ -61,6 +61,12 @@ std::shared_ptr<probe::Outcome<T>> runOnCloud(toolkit::Task<T> task, std::functi
 
 void advanceToNextWait();
 
+// Whether a request is still on its way: its time-out waits on the fake clock.
+bool requestOnItsWay();
+// Handles real events until no request is on its way, so its answer lands before a
+// case checks or ends.
+void settleCloudRequests();
+
 // How far the fake clock may move without ending a request still on its way: on a
 // loaded machine a loopback reply can take longer than the clock's jumps add up to.
 std::int64_t clockRoomBeforeRequestTimeout();

@@ -27,11 +27,15 @@ public:
             ASSERT_FALSE(guard.hasExpired()) << "never came";
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             toolkit::drainPosted();
-            const auto now = m_realTime.elapsed();
-            if (now > m_followedMs) {
-                clock().advance(now - m_followedMs);
-                m_followedMs = now;
-            }
+            followRealTime();
+        }
+    }
+    // Moves the fake clock up to the real time gone by.
+    void followRealTime() {
+        const auto now = m_realTime.elapsed();
+        if (now > m_followedMs) {
+            clock().advance(now - m_followedMs);
+            m_followedMs = now;
         }
     }
     void runFor(qint64 ms) {

@@ -51,16 +51,17 @@ private:
 
 UIVideoAIFullText::UIVideoAIFullText(toolkit::VirtualList* scroll, std::function<void(bool, double)> onPin,
                                      QWidget* parent)
-    : QWidget(parent),
-      m_header(new AiSectionHeader(new UIVideoAITaskTitleBar(
-          QStringLiteral("assets/images/video_player/ai_summary_abstract.png"), QStringLiteral("文稿原文")))),
+    : AiSectionBody(new AiSectionHeader(new UIVideoAITaskTitleBar(
+                        QStringLiteral("assets/images/video_player/ai_summary_abstract.png"),
+                        QStringLiteral("文稿原文"))),
+                    parent),
       m_copy(new AiTextButton(QStringLiteral("复制"))),
       m_export(new AiTextButton(QStringLiteral("导出文稿"))),
       m_panel(new DocPanel(scroll)),
-      m_box(new AiSectionBox(new DocPanelWithDivider(m_panel), this)),
       m_onPin(std::move(onPin)) {
-    m_header->addAction(m_copy);
-    m_header->addAction(m_export);
+    setBox(new AiSectionBox(new DocPanelWithDivider(m_panel), this));
+    header()->addAction(m_copy);
+    header()->addAction(m_export);
     // The menu hangs below the button, its right edge on the button's.
     m_popover = new Popover(
         m_export, kExportRightOffset, kExportBottomOffset, [] { return new AiDocExportPanel; },
@@ -70,19 +71,12 @@ UIVideoAIFullText::UIVideoAIFullText(toolkit::VirtualList* scroll, std::function
             return m_vm && m_vm->task ? m_vm->task->data.fullText() : std::string();
         });
     });
-    connect(m_box, &AiSectionBox::heightChanged, this, [this] {
-        updateGeometry();
-        resizeEvent(nullptr);
-        Q_EMIT heightChanged();
-    });
     m_connector.connect(
         store(), [](const AppState& state) { return state.aiSummary.vmFullText; },
         [this](const std::optional<VMFullText>& vm) { build(vm); });
 }
 
-UIVideoAIFullText::~UIVideoAIFullText() {
-    if (m_header && !m_header->parent()) delete m_header;
-}
+UIVideoAIFullText::~UIVideoAIFullText() = default;
 
 void UIVideoAIFullText::build(const std::optional<VMFullText>& vm) {
     m_vm = vm;
@@ -90,26 +84,16 @@ void UIVideoAIFullText::build(const std::optional<VMFullText>& vm) {
     const bool done = task && task->taskStatus == AITaskStatus::success;
     m_copy->setVisible(done);
     m_export->setVisible(done);
-    m_box->setTask(std::shared_ptr<const AITask>(task));
+    box()->setTask(std::shared_ptr<const AITask>(task));
 }
 
 void UIVideoAIFullText::setHeaderState(bool pinned, double sectionStart) {
-    if (m_header) m_header->setPinned(pinned);
+    if (header()) header()->setPinned(pinned);
     if (m_onPin) {
         m_onPin(pinned, sectionStart);
     } else {
         m_panel->setIsPin(pinned, sectionStart);
     }
-}
-
-int UIVideoAIFullText::heightForWidth(int width) const {
-    return m_box->heightForWidth(width - 2 * kSideMargin);
-}
-
-void UIVideoAIFullText::resizeEvent(QResizeEvent* event) {
-    if (event) QWidget::resizeEvent(event);
-    const int w = width() - 2 * kSideMargin;
-    m_box->setGeometry(kSideMargin, 0, w, m_box->heightForWidth(w));
 }
 
 }  // namespace pelk

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "pelk_video_paly/biz/ai/ai_view_models.h"
+#include "pelk_video_paly/biz/ai/widgets/ai_section_body.h"
 #include "toolkit/store/store_connector.h"
 
 namespace toolkit {
@@ -14,8 +14,6 @@ class VirtualList;
 
 namespace pelk {
 
-class AiSectionBox;
-class AiSectionHeader;
 class AiTextButton;
 class DocPanel;
 class Popover;
@@ -25,10 +23,9 @@ class Popover;
 // below, following the transcript task. This widget is the body; the tab places
 // `header()` above it and hands each change of the header's pinned state and section
 // start to `setHeaderState`, which the transcript panel needs to follow playback.
-class UIVideoAIFullText : public QWidget {
+class UIVideoAIFullText : public AiSectionBody {
     Q_OBJECT
 public:
-    static constexpr int kSideMargin = 16;
     static constexpr double kExportRightOffset = 0.0;
     static constexpr double kExportBottomOffset = -160.0;
 
@@ -39,32 +36,18 @@ public:
 
     void setHeaderState(bool pinned, double sectionStart);
 
-    AiSectionHeader* header() const { return m_header; }
-    AiSectionBox* box() const { return m_box; }
     DocPanel* panel() const { return m_panel; }
     AiTextButton* copyButton() const { return m_copy; }
     AiTextButton* exportButton() const { return m_export; }
     Popover* exportPopover() const { return m_popover; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
-
-Q_SIGNALS:
-    void heightChanged();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void build(const std::optional<VMFullText>& vm);
 
-    QPointer<AiSectionHeader> m_header;
     AiTextButton* m_copy;
     AiTextButton* m_export;
     Popover* m_popover;
     DocPanel* m_panel;
-    AiSectionBox* m_box;
     std::function<void(bool, double)> m_onPin;
     std::optional<VMFullText> m_vm;
     toolkit::StoreConnector<std::optional<VMFullText>> m_connector;

@@ -10,35 +10,23 @@
 
 namespace pelk {
 
-namespace {
-constexpr int kAbstractSideMargin = 16;
-}
-
 UIVideoAIFullTextAbstract::UIVideoAIFullTextAbstract(QWidget* parent)
-    : QWidget(parent),
-      m_header(new AiSectionHeader(new UIVideoAITaskTitleBar(
-          QStringLiteral("assets/images/video_player/ai_summary_all.png"), QStringLiteral("全文摘要")))),
+    : AiSectionBody(
+          new AiSectionHeader(new UIVideoAITaskTitleBar(
+              QStringLiteral("assets/images/video_player/ai_summary_all.png"), QStringLiteral("全文摘要"))),
+          parent),
       m_copy(new AiTextButton(QStringLiteral("复制"))),
-      m_card(new AiAbstractCard([this](bool expanded) { onExpand(expanded); })),
-      m_box(new AiSectionBox(m_card, this)) {
-    m_header->addAction(m_copy);
+      m_card(new AiAbstractCard([this](bool expanded) { onExpand(expanded); })) {
+    setBox(new AiSectionBox(m_card, this));
+    header()->addAction(m_copy);
     connect(m_copy, &AiTextButton::clicked, this, [this] {
         copySectionText(this, AISummaryStat::clickAbstractCopy(), [this]() -> std::string {
             return m_vm && m_vm->task ? m_vm->task->data.paragraph_summary : std::string();
         });
     });
-    connect(m_box, &AiSectionBox::heightChanged, this, [this] {
-        updateGeometry();
-        Q_EMIT heightChanged();
-    });
     m_connector.connect(
         store(), [](const AppState& state) { return state.aiSummary.vmFullTextAbstract; },
         [this](const std::optional<VMFullTextAbstract>& vm) { build(vm); });
-}
-
-UIVideoAIFullTextAbstract::~UIVideoAIFullTextAbstract() {
-    // A header the tab never took goes with its section.
-    if (m_header && !m_header->parent()) delete m_header;
 }
 
 void UIVideoAIFullTextAbstract::build(const std::optional<VMFullTextAbstract>& vm) {
@@ -46,7 +34,7 @@ void UIVideoAIFullTextAbstract::build(const std::optional<VMFullTextAbstract>& v
     const auto task = vm ? vm->task : nullptr;
     m_copy->setVisible(task && task->taskStatus == AITaskStatus::success);
     m_card->setText(task ? QString::fromStdString(task->data.paragraph_summary) : QString());
-    m_box->setTask(std::shared_ptr<const AITask>(task));
+    box()->setTask(std::shared_ptr<const AITask>(task));
 }
 
 void UIVideoAIFullTextAbstract::onExpand(bool expanded) {
@@ -55,19 +43,8 @@ void UIVideoAIFullTextAbstract::onExpand(bool expanded) {
     videoStat().report(AISummaryStat::clickAbstractMore(), args);
     m_expanded = expanded;
     m_card->updateGeometry();
-    m_box->updateGeometry();
-    resizeEvent(nullptr);
-    Q_EMIT heightChanged();
-}
-
-int UIVideoAIFullTextAbstract::heightForWidth(int width) const {
-    return m_box->heightForWidth(width - 2 * kAbstractSideMargin);
-}
-
-void UIVideoAIFullTextAbstract::resizeEvent(QResizeEvent* event) {
-    if (event) QWidget::resizeEvent(event);
-    const int w = width() - 2 * kAbstractSideMargin;
-    m_box->setGeometry(kAbstractSideMargin, 0, w, m_box->heightForWidth(w));
+    box()->updateGeometry();
+    relayout();
 }
 
 }  // namespace pelk

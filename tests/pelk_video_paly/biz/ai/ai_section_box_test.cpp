@@ -112,13 +112,7 @@ TEST_F(AiSectionBoxTest, RetryDispatchesTheRetryOfTheFailedTask) {
     testenv::detail::settleOnRealEvents([&] { return !env.aiRequests("/ai/manuscript/retry").empty(); },
                                         10000);
     // And its answer comes back before the case ends.
-    testenv::detail::settleOnRealEvents(
-        [] {
-            for (const auto& origin : testenv::clock().pendingTimerOrigins())
-                if (origin.find("http_transport") != std::string::npos) return false;
-            return true;
-        },
-        10000);
+    testenv::settleCloudRequests();
     toolkit::drainPosted();
     ASSERT_EQ(env.aiRequests("/ai/manuscript/retry").size(), 1u);
     EXPECT_EQ(bodyOf(env.aiRequests("/ai/manuscript/retry")[0])["task_ids"], "v1_102");

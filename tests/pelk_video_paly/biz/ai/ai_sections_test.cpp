@@ -198,13 +198,7 @@ TEST_F(ExportMenuTest, TheMenuListsFourFormatsEachWithTheBadgeAndSubtitlesExport
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.rowRect(2).center());
     testenv::detail::settleOnRealEvents([&] { return !env.aiRequests("/ai/manuscript/export").empty(); },
                                         10000);
-    testenv::detail::settleOnRealEvents(
-        [] {
-            for (const auto& origin : testenv::clock().pendingTimerOrigins())
-                if (origin.find("http_transport") != std::string::npos) return false;
-            return true;
-        },
-        10000);
+    testenv::settleCloudRequests();
     toolkit::drainPosted();
     const auto exports = env.aiRequests("/ai/manuscript/export");
     ASSERT_EQ(exports.size(), 1u);

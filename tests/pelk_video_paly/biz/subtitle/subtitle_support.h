@@ -66,7 +66,7 @@ public:
     // Starts the video and lets the requests its start makes end.
     void start(const std::string& fid = "drive_v1") {
         env.start(PlaybackBehaviourEnv::cloudSource(fid));
-        env.settleRequests();
+        settleCloudRequests();
         env.run(toolkit::delay(10));
     }
     QString cacheFolder() const { return cache.path() + "/cache_sbutitle"; }
@@ -83,9 +83,7 @@ public:
     }
     static bool requestOnItsWay() {
         toolkit::drainPosted();
-        for (const auto& origin : clock().pendingTimerOrigins())
-            if (origin.find("http_transport") != std::string::npos) return true;
-        return false;
+        return testenv::requestOnItsWay();
     }
     std::vector<std::string> engineOption(const std::string& key) const {
         std::vector<std::string> out;

@@ -76,7 +76,7 @@ public:
     }
     ~PlaybackBehaviourEnv() {
         pelk::videoManager().removeObserver(&observer);
-        settleRequests();
+        settleCloudRequests();
         if (pelk::kestelController().playerController) {
             auto end = probe::observe(pelk::kestelController().destroy());
             toolkit::drainPosted();
@@ -132,15 +132,7 @@ public:
     }
 
     // Lets the requests still on their way end.
-    static void settleRequests() {
-        detail::settleOnRealEvents(
-            [] {
-                for (const auto& origin : clock().pendingTimerOrigins())
-                    if (origin.find("http_transport") != std::string::npos) return false;
-                return true;
-            },
-            10000);
-    }
+    static void settleRequests() { settleCloudRequests(); }
 
     // The shell's cookie text goes to the cookie requests, empty data to the rest.
     void answerShell() {

@@ -46,6 +46,7 @@
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
 #include "tests/pelk_video_paly/store/effects/recording_playback.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
+#include "tests/pelk_video_paly/support/playback_on_mpv.h"
 #include "tests/pelk_video_paly/support/window_env.h"
 #include "tests/support/test_env.h"
 #include "toolkit/async/event_loop.h"
@@ -71,26 +72,12 @@ void PrintTo(const AnnouncedSize& size, std::ostream* out) {
 // The video manager, its engine adapter and the player kit on the libmpv engine, in
 // a window system of a real X server: a cloud video from the stand-in cloud plays for
 // real, and what mpv plays is read from mpv itself.
-class ReactionsOnMpv : public ::testing::Test {
+class ReactionsOnMpv : public testenv::PlaybackOnMpv {
 protected:
-    // Generous for the sanitizer build on a shared machine; every wait ends on an event.
-    static constexpr int kGuardMs = 30000;
-
-    testenv::WindowEnv window{testenv::WindowEnv::videoLaunch(), toolkit::Platform::linux};
-    std::unique_ptr<plugins::MpvEngine> engine;
-    std::unique_ptr<testenv::CloudEnv> cloud;
     std::vector<AnnouncedSize> initialised;
 
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs the X server of Xvfb (QT_QPA_PLATFORM=xcb under xvfb-run -a)";
-        qputenv(plugins::MpvEngine::kHeadlessVariable, "1");
-        engine = std::make_unique<plugins::MpvEngine>();
-        cloud = std::make_unique<testenv::CloudEnv>();
-        cloud->installFixtures();
-        pelk::setRemoteConfig(std::make_shared<testenv::MapRemoteConfig>());
-        pelk::setKestelEnvironment(std::make_shared<testenv::QuietKestelEnvironment>());
-        pelk::setVideoManagerReactions(std::make_shared<pelk::VideoManagerBehaviour>());
+        if (!startEngine()) GTEST_SKIP() << kNeedsXvfb;
         pelk::eventBus().on("onInit", [this](const std::any& argument) {
             const auto data = pelk::engineEventData(argument);
             const auto number = [&](const char* key) {
@@ -99,58 +86,13 @@ protected:
             };
             initialised.push_back(data ? AnnouncedSize{number("width"), number("height")} : AnnouncedSize{});
         });
-        m_realTime.start();
     }
 
     void TearDown() override {
         if (!engine) return;
-        testenv::PlaybackBehaviourEnv::settleRequests();
-        if (pelk::kestelController().playerController) {
-            auto destroyed = probe::observe(pelk::kestelController().destroy());
-            runUntil([&] { return destroyed->done; }, "the player to be destroyed");
-            // The kit lets the engine's extension channel go a second after the player.
-            testenv::clock().advance(1000);
-        }
-        window.shell.answerAll();
-        pelk::setVideoManagerReactions(nullptr);
-        // Each initialisation restarts the controls' hide timer; the test is over
-        // before it would hide them.
-        pelk::useIdle().holdOn();
-        engine.reset();
-        // What mpv's threads posted before their cores were let go runs, and finds nothing.
-        toolkit::drainPosted();
-        cloud.reset();
-    }
-
-    // Moves the window on until `done` holds: real events carry the sockets and mpv's
-    // notices, the shell's requests are answered, and the fake clock follows real time,
-    // so that the app's timers (the kit's position poll) tick at the pace mpv plays.
-    void runUntil(const std::function<bool()>& done, const std::string& what) {
-        QDeadlineTimer guard(kGuardMs);
-        while (!done()) {
-            if (guard.hasExpired()) throw std::runtime_error("never came: " + what);
-            answerShell();
-            QCoreApplication::processEvents();
-            toolkit::drainPosted();
-            const auto now = m_realTime.elapsed();
-            if (now > m_followedMs) {
-                testenv::clock().advance(now - m_followedMs);
-                m_followedMs = now;
-            }
-        }
-    }
-
-    template <class T>
-    T run(toolkit::Task<T> task, const std::string& what) {
-        auto outcome = probe::observe(std::move(task));
-        runUntil([&] { return outcome->done; }, what);
-        return testenv::detail::resultOf(*outcome);
-    }
-
-    // The shell's cookie text goes to the cookie requests, empty data to the rest.
-    void answerShell() {
-        window.shell.setAnswer("sys.cookies", Json{{"str", "sess=abc"}});
-        window.shell.answerAll();
+        testenv::settleCloudRequests();
+        destroyPlayer();
+        releaseEngine();
     }
 
     // An mpv property of the engine player behind `textureId`, as mpv gives it.
@@ -171,10 +113,6 @@ protected:
                 if ((*list)[i].resolution == resolution) return {static_cast<int>(i), (*list)[i]};
         throw std::runtime_error("no clarity " + resolution);
     }
-
-private:
-    QElapsedTimer m_realTime;
-    std::int64_t m_followedMs = 0;
 };
 
 bool pathEndsWith(const std::string& text, const std::string& end) {

@@ -259,7 +259,7 @@ TEST_F(AISubtitlePanel, AUserWithoutTheRightIsSentToThePurchasePageAndNothingIsS
     dispatch(pelk::UpdateAiSubtitleDataAction{.aiSubtitleData = data});
     hoverButton();
     tap(languageRow("英文"));
-    testenv::PlaybackBehaviourEnv::settleRequests();
+    testenv::settleCloudRequests();
     settle();
     const auto pay = env.shell.requests("sys.evokeMainWindow");
     ASSERT_EQ(pay.size(), 1u);
@@ -281,7 +281,7 @@ TEST_F(AISubtitlePanel, AnSVipChoiceShowsItsProgressOnTheButtonUntilItsTextShows
     dispatch(pelk::UpdateAiSubtitleDataAction{.aiSubtitleData = aiData(std::nullopt)});
     hoverButton();
     tap(languageRow("英文"));
-    testenv::PlaybackBehaviourEnv::settleRequests();
+    testenv::settleCloudRequests();
     settle();
     EXPECT_EQ(submits(), 1u);
     ASSERT_FALSE(toasts.shown.empty());
@@ -290,7 +290,7 @@ TEST_F(AISubtitlePanel, AnSVipChoiceShowsItsProgressOnTheButtonUntilItsTextShows
     for (int poll = 0; poll < 10 && control()->progress(); ++poll) {
         const auto before = *control()->progress();
         testenv::clock().advance(3000);
-        testenv::PlaybackBehaviourEnv::settleRequests();
+        testenv::settleCloudRequests();
         env.settleEngine();
         settle();
         if (control()->progress()) {

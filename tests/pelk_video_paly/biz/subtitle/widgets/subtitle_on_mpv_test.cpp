@@ -33,6 +33,7 @@
 #include "pelk_video_paly/widgets/video_paly/widget/subtitle/subtitle_render.h"
 #include "plugins/mpv_engine/mpv_engine.h"
 #include "tests/pelk_video_paly/store/effects/playback_behaviour_env.h"
+#include "tests/pelk_video_paly/support/playback_on_mpv.h"
 #include "tests/pelk_video_paly/support/screenshot.h"
 #include "tests/plugins/mpv_engine/real_time_follower.h"
 #include "tests/support/subtitled_clip.h"
@@ -73,20 +74,12 @@ QColor blended(QColor over, QColor under) {
 // The video window of a local clip with an embedded subtitle track, playing on the
 // libmpv engine in a real X window: the user's pointer opens the subtitle pop-up, and
 // what mpv plays and draws is read from mpv and from the window's pixels.
-class SubtitleOnMpv : public ::testing::Test, protected testenv::RealTimeFollower {
+class SubtitleOnMpv : public testenv::PlaybackOnMpv {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs the X server of Xvfb (QT_QPA_PLATFORM=xcb under xvfb-run -a)";
+        if (!startEngine()) GTEST_SKIP() << kNeedsXvfb;
         clip = testenv::makeSubtitledClip(folder.path(), {QString::fromUtf8(kLine)}, 60000, 60000,
                                           kPictureColour, QString::fromUtf8("中文"));
-        qputenv(plugins::MpvEngine::kHeadlessVariable, "1");
-        engine = std::make_unique<plugins::MpvEngine>();
-        cloud = std::make_unique<testenv::CloudEnv>();
-        cloud->installFixtures();
-        pelk::setRemoteConfig(std::make_shared<testenv::MapRemoteConfig>());
-        pelk::setKestelEnvironment(std::make_shared<testenv::QuietKestelEnvironment>());
-        pelk::setVideoManagerReactions(std::make_shared<pelk::VideoManagerBehaviour>());
         pelk::setPlaybackHooks(std::make_shared<pelk::VideoPlaybackHooks>());
         pelk::electronChannel().initArgs(
             {"--env=daily", "--playerId=p1", "--type=video", "--subType=", "--from=103001",
@@ -108,33 +101,18 @@ protected:
 
     void TearDown() override {
         if (!engine) return;
-        testenv::PlaybackBehaviourEnv::settleRequests();
+        testenv::settleCloudRequests();
         video.reset();
-        if (pelk::kestelController().playerController) {
-            auto destroyed = probe::observe(pelk::kestelController().destroy());
-            runUntil([&] { return destroyed->done; }, "the player to go");
-            // The kit lets the engine's extension channel go a second after the player.
-            testenv::clock().advance(1000);
-        }
+        destroyPlayer();
         testenv::clock().advance(pelk::Toast::kDefaultLifetimeMs + Subtitle::kExitDelayMs);
-        window.shell.answerAll();
-        pelk::setVideoManagerReactions(nullptr);
         pelk::setPlaybackHooks(nullptr);
-        pelk::useIdle().holdOn();
-        engine.reset();
-        toolkit::drainPosted();
-        cloud.reset();
+        releaseEngine();
     }
 
-    // Runs the window with the shell answering, the fake clock level with real time.
-    void runUntil(const std::function<bool()>& done, const char* what) {
-        SCOPED_TRACE(what);
-        RealTimeFollower::runUntil([&] {
-            window.shell.setAnswer("sys.cookies", toolkit::Json{{"str", "sess=abc"}});
-            window.answerUserInfo();
-            window.shell.answerAll();
-            return done();
-        });
+    // The window asks for the user's information too.
+    void answerShell() override {
+        window.answerUserInfo();
+        PlaybackOnMpv::answerShell();
     }
 
     Subtitle* control() const {
@@ -181,11 +159,8 @@ protected:
     // The line's box in the window.
     QRect boxInWindow() const { return line()->boxRect().translated(line()->pos()); }
 
-    testenv::WindowEnv window{testenv::WindowEnv::videoLaunch(), toolkit::Platform::linux};
     QTemporaryDir folder;
     testenv::SubtitledClip clip;
-    std::unique_ptr<plugins::MpvEngine> engine;
-    std::unique_ptr<testenv::CloudEnv> cloud;
     std::unique_ptr<pelk::Video> video;
     std::int64_t player = 0;
 };

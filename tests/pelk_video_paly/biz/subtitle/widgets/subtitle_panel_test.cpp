@@ -130,7 +130,7 @@ TEST_F(SubtitlePanel, ScrollingToTheEndOfTheFilesAsksForTheNextPageUntilOneIsEmp
     openAndPlay();
     int rounds = 0;
     env.runUntil([&] { return ++rounds > 10; });
-    testenv::PlaybackBehaviourEnv::settleRequests();
+    testenv::settleCloudRequests();
     settle();
     const auto& slice = pelk::store().state().videoSubtitleState;
     ASSERT_TRUE(slice.extenalSubtitleList);
@@ -144,7 +144,7 @@ TEST_F(SubtitlePanel, ScrollingToTheEndOfTheFilesAsksForTheNextPageUntilOneIsEmp
         ASSERT_TRUE(files);
         QScrollBar* bar = files->list()->verticalScrollBar();
         bar->setValue(bar->maximum());
-        testenv::PlaybackBehaviourEnv::settleRequests();
+        testenv::settleCloudRequests();
         settle();
         // Past the throttle's window, so the next reach of the end may ask again.
         testenv::clock().advance(Subtitle::kLoadMoreThrottleMs + 1);

@@ -39,7 +39,7 @@ public:
         // The loads the start began end: the shell answers, the cloud replies.
         int rounds = 0;
         env.runUntil([&] { return ++rounds > 10; });
-        PlaybackBehaviourEnv::settleRequests();
+        settleCloudRequests();
         settle();
         pelk::store().dispatch(pelk::ResetSubtitleDataAction{});
         settle();
