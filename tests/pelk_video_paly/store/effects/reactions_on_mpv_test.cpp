@@ -224,8 +224,20 @@ TEST_F(ReactionsOnMpv, TheTrackMenuAndTheSpeedListChangeWhatMpvPlays) {
     // The X server's own pointer, so that no event of a real pointer elsewhere undoes a
     // hover: moved onto the anchor, it stays until the list has grown open.
     const auto open = [&](QWidget* anchor, pelk::Popover* popover) {
-        QCursor::setPos(anchor->mapToGlobal(anchor->rect().center()));
-        runUntil([&] { return popover->isFullyOpen(); }, "the list to open");
+        const QPoint on = anchor->mapToGlobal(anchor->rect().center());
+        for (int attempt = 0; attempt < 3 && !popover->isFullyOpen(); ++attempt) {
+            // A store change closes an open list, and a last position mpv reported before
+            // the pause can still land while the list opens: the pointer then leaves the
+            // anchor and comes back, as a user's would.
+            if (attempt > 0) {
+                QCursor::setPos(on - QPoint(0, 300));
+                runUntil([&] { return !popover->isHovering(); }, "the pointer off the anchor");
+            }
+            QCursor::setPos(on);
+            runUntil([&] { return popover->isFullyOpen() || (popover->isHovering() && !popover->isOpen()); },
+                     "the list to open or close under the pointer");
+        }
+        ASSERT_TRUE(popover->isFullyOpen());
     };
     const auto pick = [&](pelk::ChoiceList* rows, int row) {
         const QPoint at = rows->boxRect(row).center();
