@@ -8,9 +8,12 @@
 #include <QVBoxLayout>
 
 #include "pelk_video_paly/biz/courseware/widget/rotate_loading/rotate_loading_image.h"
+#include "pelk_video_paly/component/asset_path.h"
 #include "pelk_video_paly/component/call_on_tap.h"
 #include "pelk_video_paly/component/image_widget.h"
 #include "pelk_video_paly/component/text_style.h"
+#include "toolkit/ui/icon_cache.h"
+#include "toolkit/ui/tween.h"
 
 namespace pelk {
 namespace {
@@ -20,6 +23,33 @@ constexpr int kNoteLoadingGap = 8;
 constexpr int kRetryImageToText = 8;
 constexpr int kRetryTextToButton = 20;
 constexpr qreal kRetryButtonRadius = 6;
+
+// The turning loading image at the note views' 16 × 16: the asset drawn to fit the box
+// (its rendition is larger than the box), turning once per 2000 ms.
+class NoteLoadingImage : public QWidget {
+public:
+    explicit NoteLoadingImage(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("noteLoadingImage"));
+        setFixedSize(kNoteLoadingImageSize, kNoteLoadingImageSize);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_turn.onValue([this](double) { update(); });
+        m_turn.repeat();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(QRectF(rect()).center());
+        painter.rotate(m_turn.value() * 360.0);
+        const qreal half = kNoteLoadingImageSize / 2.0;
+        toolkit::IconCache::instance().paint(painter, QRectF(-half, -half, 2 * half, 2 * half),
+                                             assetResource(QString::fromLatin1(NoteLoadingView::kImage)));
+    }
+
+private:
+    toolkit::Tween m_turn{this, RotateLoadingImage::kTurnMs};
+};
 
 // The retry button: a rounded capsule with its label, the pointer's hand over it.
 class NoteRetryButton : public QWidget {
@@ -61,8 +91,7 @@ void paintNoteBackground(QWidget* widget) {
 
 NoteLoadingView::NoteLoadingView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("noteLoadingView"));
-    auto* image = new RotateLoadingImage(QString::fromLatin1(kImage), this);
-    image->setFixedSize(kNoteLoadingImageSize, kNoteLoadingImageSize);
+    auto* image = new NoteLoadingImage(this);
     auto* text = new QLabel(QString::fromUtf8(kText), this);
     text->setTextFormat(Qt::PlainText);
     text->setFont(textFont(14, 300));

@@ -58,6 +58,11 @@ TEST_F(NotePanelScreenshots, LoadingFailureAndCrashViews) {
     const QPoint centre = window.rect().center();
     EXPECT_TRUE(drawn(loading, QRect(centre.x() - 60, centre.y() - 10, 120, 20))) << "the text and the image";
     EXPECT_TRUE(drawn(loading, QRect(4 + 6, 16 + 6, 20, 20))) << "the back icon";
+    auto* turning = panel->findChild<QWidget*>("noteLoadingImage");
+    ASSERT_TRUE(turning);
+    EXPECT_EQ(turning->size(), QSize(16, 16));
+    EXPECT_TRUE(drawn(loading, QRect(turning->mapTo(&window, QPoint(0, 0)), turning->size())))
+        << "the turning image inside its 16 × 16 box";
     EXPECT_LT(qGray(loading.pixel(centre.x(), 600)), 60) << "the dark background";
     panel.reset();
 
