@@ -67,11 +67,12 @@ Task<WKPermissionDecision> askForPermission(std::function<void(PlatformWebViewPe
     co_return result;
 }
 
-// "https://a.example:8443": the form a web page gives its own origin, without the port
-// when the host gave none.
+// The web's form of an origin, "https://a.example:8443", without the scheme's own port.
 std::string originText(const WKSecurityOrigin& origin) {
     std::string text = origin.protocol + "://" + origin.host;
-    if (origin.port > 0) text += ":" + std::to_string(origin.port);
+    const bool defaultPort = (origin.protocol == "https" && origin.port == 443) ||
+                             (origin.protocol == "http" && origin.port == 80);
+    if (origin.port > 0 && !defaultPort) text += ":" + std::to_string(origin.port);
     return text;
 }
 

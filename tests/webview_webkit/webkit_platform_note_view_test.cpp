@@ -30,7 +30,7 @@ protected:
         host.answerWith("WKWebViewHostApi.getCustomUserAgent", "");
         host.answerWith("WKWebViewHostApi.evaluateJavaScript", "Agent/1");
         testenv::waitFor(calls.setUp(*webview_platform::WebViewPlatform::instance(),
-                                     "https://note.example/page", "https://note.example:443"));
+                                     "https://note.example/page", "https://note.example"));
         webView =
             std::dynamic_pointer_cast<WebKitWebViewController>(calls.controller)->webView()->identifier();
     }
@@ -98,6 +98,18 @@ TEST_F(WebKitPlatformNoteView, MediaRequestsCarryTheAskingOrigin) {
     ASSERT_EQ(calls.permissions.size(), 3u);
     EXPECT_EQ(calls.permissions[0].first, (std::set<std::string>{"camera", "microphone"}));
     EXPECT_EQ(calls.permissions[1].second, "https://note.example:8443");
+}
+
+// Copies of a request share its one answer: the first one counts.
+TEST_F(WebKitPlatformNoteView, ARequestIsAnsweredOnceWhicheverCopyAnswers) {
+    calls.controller->setOnPlatformPermissionRequest(
+        [](webview_platform::PlatformWebViewPermissionRequest request) {
+            const auto copy = request;
+            copy.grant();
+            request.deny();
+        });
+    EXPECT_EQ(permissionFrom("evil.example", 443),
+              std::optional<StandardValue>(ValueList{CustomValue{"WKPermissionDecisionData", {1}}}));
 }
 
 TEST_F(WebKitPlatformNoteView, OnDemandCallsAndTheViewGoThroughTheInterface) {

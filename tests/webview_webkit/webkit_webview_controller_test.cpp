@@ -193,7 +193,7 @@ TEST_F(WebKitController, MediaCaptureIsHandedToThePermissionCallback) {
     EXPECT_EQ(permission(3), decision(2)) << "an unknown capture type prompts";
     EXPECT_EQ(asked,
               (std::vector<std::set<std::string>>{{"camera"}, {"camera", "microphone"}, {"microphone"}}));
-    EXPECT_EQ(origins, std::set<std::string>{"https://a:443"}) << "the asking frame's origin, from the host";
+    EXPECT_EQ(origins, std::set<std::string>{"https://a"}) << "the asking frame's origin, from the host";
 
     // A request left unanswered gets the system's prompt.
     controller->setOnPlatformPermissionRequest([](PlatformWebViewPermissionRequest) {});
