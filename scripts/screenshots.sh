@@ -144,6 +144,9 @@ PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='Series
 for state in series_panel_playing series_backup_header_overlap_10 series_backup_header_overlap_32; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
+echo "screenshots: the note panel with the stand-in note page in a real web view" >&2
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='NotePanelOnQt.*' >&2
+[[ -f "$out/note_panel_page.png" ]] || { echo "screenshots: could not reach the state \"note_panel_page\"" >&2; exit 1; }
 echo "screenshots: the subtitle line over a clip on the libmpv engine" >&2
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='SubtitleOnMpv.*' >&2
 [[ -f "$out/subtitle_line_on_mpv.png" ]] || { echo "screenshots: could not reach the state \"subtitle_line_on_mpv\"" >&2; exit 1; }
