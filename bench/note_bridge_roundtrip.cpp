@@ -71,12 +71,13 @@ int main(int argc, char** argv) {
     QWidget window;
     window.resize(480, 640);
     webview_qt::QtWebViewCallbacks callbacks;
-    callbacks.onScriptMessage = [](const QString& text) {
+    callbacks.onScriptMessage = [](const QString&, const QString& text) {
         if (printIfReport(text)) QCoreApplication::exit(0);
         pelk::webBridgeWin().receive(text.toStdString());
     };
     callbacks.onUrlChanged = [](const QUrl& url) { pelk::webBridgeWin().setPageUrl(url); };
     auto view = factory->createView(&window, std::move(callbacks));
+    view->addScriptChannel(QStringLiteral("macWebView"));
     view->widget()->setGeometry(0, 0, 480, 640);
     auto answers = std::make_shared<ScriptView>(*view);
     pelk::webBridgeWin().attachScriptView(answers, {});
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
 
     const QUrl page(QString::fromStdString(pelk::Config::noteWebUrl()) + "?scenario=bench&count=" + count);
     pelk::webBridgeWin().setPageUrl(page);
-    view->load(page);
+    view->load(page, {});
     // A bench that never hears back fails rather than hangs.
     const auto watchdog = toolkit::Timer::singleShot(120000, [] { QCoreApplication::exit(1); });
     const int result = app.exec();

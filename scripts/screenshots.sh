@@ -130,12 +130,13 @@ done
 
 echo "screenshots: in-process states" >&2
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$tests_bin" \
-  --gtest_filter='VideoWindowScreenshots.*:ToolbarScreenshots.*:EpisodeScreenshots.*:HeaderScreenshots.*:ChoiceScreenshots.*:SidePanelScreenshots.*:SubtitleScreenshots.*' >&2
+  --gtest_filter='VideoWindowScreenshots.*:ToolbarScreenshots.*:EpisodeScreenshots.*:HeaderScreenshots.*:ChoiceScreenshots.*:SidePanelScreenshots.*:SubtitleScreenshots.*:NotePanelScreenshots.*:NoteMarksScreenshots.*' >&2
 for state in buffering_spinner play_address_message resume_toast_normal control_bar hover_time_label \
   hover_thumbnail sectioned_bar_card auto_play_alert next_episode_card title_bar pip_controls delete_dialog \
   download_mask hdr_switch hdr_mark speed_list custom_speed volume_hint resolution_list track_list settings_panel \
   side_panel_tabs side_panel_handle ai_entry_tooltip membership_offer \
-  subtitle_line subtitle_panel subtitle_files subtitle_ai_level subtitle_language_list subtitle_settings; do
+  subtitle_line subtitle_panel subtitle_files subtitle_ai_level subtitle_language_list subtitle_settings \
+  note_panel_loading note_panel_failure note_panel_crash note_marks_hover_card; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
 echo "screenshots: the series panel in a window of the side panel's width" >&2
@@ -143,6 +144,9 @@ PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='Series
 for state in series_panel_playing series_backup_header_overlap_10 series_backup_header_overlap_32; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
+echo "screenshots: the note panel with the stand-in note page in a real web view" >&2
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='NotePanelOnQt.*' >&2
+[[ -f "$out/note_panel_page.png" ]] || { echo "screenshots: could not reach the state \"note_panel_page\"" >&2; exit 1; }
 echo "screenshots: the subtitle line over a clip on the libmpv engine" >&2
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='SubtitleOnMpv.*' >&2
 [[ -f "$out/subtitle_line_on_mpv.png" ]] || { echo "screenshots: could not reach the state \"subtitle_line_on_mpv\"" >&2; exit 1; }

@@ -142,13 +142,12 @@ Task<Reply> onCreateWebView(ValueList args) {
 Task<Reply> requestMediaCapturePermission(ValueList args) {
     auto delegate = lookUp<WKUIDelegate>(args, 0);
     auto webView = lookUp<WKWebView>(args, 1);
-    (void)fieldsOf(args.at(2), "WKSecurityOriginData");
+    auto origin = securityOriginFromFields(fieldsOf(args.at(2), "WKSecurityOriginData"));
     auto frame = frameArgument(args, 3);
     const auto type = enumArgument<WKMediaCaptureType>(args, 4, "WKMediaCaptureTypeData");
     auto decision = WKPermissionDecision::prompt;
     if (const auto callback = delegate->callbacks().requestMediaCapturePermission) {
-        decision =
-            co_await callback(delegate, std::move(webView), WKSecurityOrigin{}, std::move(frame), type);
+        decision = co_await callback(delegate, std::move(webView), std::move(origin), std::move(frame), type);
     }
     co_return StandardValue(enumData("WKPermissionDecisionData", decision));
 }

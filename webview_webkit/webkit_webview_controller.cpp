@@ -58,13 +58,22 @@ Task<void> reportUrlChange(std::weak_ptr<WebKitNavigationDelegate> weakDelegate,
     if (delegate && delegate->onUrlChange()) delegate->onUrlChange()(text);
 }
 
-Task<WKPermissionDecision> askForPermission(std::function<void(WebKitWebViewPermissionRequest)> callback,
-                                            std::set<std::string> types) {
+Task<WKPermissionDecision> askForPermission(std::function<void(PlatformWebViewPermissionRequest)> callback,
+                                            std::set<std::string> types, const WKSecurityOrigin& origin) {
     toolkit::Completer<WKPermissionDecision> answer;
     auto decision = answer.future();
-    callback(WebKitWebViewPermissionRequest(std::move(types), std::move(answer)));
+    callback(WebKitWebViewPermissionRequest(std::move(types), origin, std::move(answer)));
     const WKPermissionDecision result = co_await std::move(decision);
     co_return result;
+}
+
+// The web's form of an origin, "https://a.example:8443", without the scheme's own port.
+std::string originText(const WKSecurityOrigin& origin) {
+    std::string text = origin.protocol + "://" + origin.host;
+    const bool defaultPort = (origin.protocol == "https" && origin.port == 443) ||
+                             (origin.protocol == "http" && origin.port == 80);
+    if (origin.port > 0 && !defaultPort) text += ":" + std::to_string(origin.port);
+    return text;
 }
 
 Task<void> failed(std::exception_ptr error) {
@@ -110,17 +119,20 @@ WebKitJavaScriptChannelParams::WebKitJavaScriptChannelParams(std::string channel
 }
 
 WebKitWebViewPermissionRequest::WebKitWebViewPermissionRequest(
-    std::set<std::string> requested, toolkit::Completer<WKPermissionDecision> completer)
-    : m_types(std::move(requested)),
-      m_answer(new toolkit::Completer<WKPermissionDecision>(std::move(completer)),
+    std::set<std::string> requested, const WKSecurityOrigin& origin,
+    toolkit::Completer<WKPermissionDecision> completer)
+    : PlatformWebViewPermissionRequest(
+          std::move(requested), originText(origin),
+          [pending = std::shared_ptr<toolkit::Completer<WKPermissionDecision>>(
+               new toolkit::Completer<WKPermissionDecision>(std::move(completer)),
+               // The last copy of an unanswered request hands the question back to the system.
                [](toolkit::Completer<WKPermissionDecision>* c) {
                    if (!c->isCompleted()) c->complete(WKPermissionDecision::prompt);
                    delete c;
-               }) {}
-
-void WebKitWebViewPermissionRequest::answer(WKPermissionDecision decision) const {
-    if (!m_answer->isCompleted()) m_answer->complete(decision);
-}
+               })](bool granted) {
+              if (!pending->isCompleted())
+                  pending->complete(granted ? WKPermissionDecision::grant : WKPermissionDecision::deny);
+          }) {}
 
 std::shared_ptr<WebKitWebViewController> WebKitWebViewController::create(
     WebKitWebViewControllerCreationParams params) {
@@ -152,17 +164,17 @@ void WebKitWebViewController::start() {
         toolkit::detach(self->m_webView->loadRequest(action.request));
     };
     ui.requestMediaCapturePermission = [weak](std::shared_ptr<WKUIDelegate>, std::shared_ptr<WKWebView>,
-                                              WKSecurityOrigin, WKFrameInfo,
+                                              WKSecurityOrigin origin, WKFrameInfo,
                                               WKMediaCaptureType type) -> Task<WKPermissionDecision> {
         auto self = weak.lock();
         if (!self || !self->m_onPermissionRequest) return answerAtOnce(WKPermissionDecision::prompt);
         switch (type) {
             case WKMediaCaptureType::camera:
-                return askForPermission(self->m_onPermissionRequest, {"camera"});
+                return askForPermission(self->m_onPermissionRequest, {"camera"}, origin);
             case WKMediaCaptureType::cameraAndMicrophone:
-                return askForPermission(self->m_onPermissionRequest, {"camera", "microphone"});
+                return askForPermission(self->m_onPermissionRequest, {"camera", "microphone"}, origin);
             case WKMediaCaptureType::microphone:
-                return askForPermission(self->m_onPermissionRequest, {"microphone"});
+                return askForPermission(self->m_onPermissionRequest, {"microphone"}, origin);
             default:
                 return answerAtOnce(WKPermissionDecision::prompt);
         }
@@ -202,12 +214,21 @@ Task<void> WebKitWebViewController::setPlatformNavigationDelegate(
     return m_webView->setNavigationDelegate(m_currentNavigationDelegate->navigationDelegate().get());
 }
 
-Task<void> WebKitWebViewController::addJavaScriptChannel(std::string name,
-                                                         std::function<void(std::string)> onMessageReceived) {
+Task<void> WebKitWebViewController::setPlatformNavigationDelegate(
+    std::shared_ptr<webview_platform::PlatformNavigationDelegate> delegate) {
+    auto webKitDelegate = std::dynamic_pointer_cast<WebKitNavigationDelegate>(std::move(delegate));
+    if (!webKitDelegate) {
+        return failed(std::make_exception_ptr(
+            std::invalid_argument("the navigation delegate was not made by the WebKit platform")));
+    }
+    return setPlatformNavigationDelegate(std::move(webKitDelegate));
+}
+
+Task<void> WebKitWebViewController::addJavaScriptChannel(webview_platform::JavaScriptChannelParams params) {
     // Checked before the handler is built: a taken name sends nothing at all.
-    if (m_javaScriptChannels.count(name) != 0) return failed(channelTaken(name));
-    return addJavaScriptChannel(
-        WebKitJavaScriptChannelParams(std::move(name), std::move(onMessageReceived), m_params.proxy));
+    if (m_javaScriptChannels.count(params.name) != 0) return failed(channelTaken(params.name));
+    return addJavaScriptChannel(WebKitJavaScriptChannelParams(
+        std::move(params.name), std::move(params.onMessageReceived), m_params.proxy));
 }
 
 Task<void> WebKitWebViewController::addJavaScriptChannel(WebKitJavaScriptChannelParams params) {

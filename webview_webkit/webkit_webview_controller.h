@@ -8,11 +8,17 @@
 #include <string>
 
 #include "toolkit/async/completer.h"
+#include "webview_platform/platform_webview_controller.h"
 #include "webview_webkit/webkit_mirrors.h"
 #include "webview_webkit/webkit_navigation_delegate.h"
 #include "webview_webkit/webkit_proxy.h"
 
 namespace webview_webkit {
+
+using webview_platform::JavaScriptLogLevel;
+using webview_platform::JavaScriptMode;
+using webview_platform::LoadRequestParams;
+using webview_platform::PlatformWebViewPermissionRequest;
 
 struct WebKitWebViewControllerCreationParams {
     // Builds the configuration on the host and sets its media rules.
@@ -35,57 +41,46 @@ struct WebKitJavaScriptChannelParams {
     std::shared_ptr<WKScriptMessageHandler> handler;
 };
 
-// A page's request for the camera or microphone; answered once, by grant or deny. Left
-// unanswered, the page gets the system's prompt.
-class WebKitWebViewPermissionRequest {
+// A page's request for the camera or microphone, answered to the host as grant or deny.
+// Left unanswered, the page gets the system's prompt.
+class WebKitWebViewPermissionRequest : public PlatformWebViewPermissionRequest {
 public:
-    WebKitWebViewPermissionRequest(std::set<std::string> types,
+    WebKitWebViewPermissionRequest(std::set<std::string> types, const WKSecurityOrigin& origin,
                                    toolkit::Completer<WKPermissionDecision> answer);
-    const std::set<std::string>& types() const { return m_types; }
-    void grant() const { answer(WKPermissionDecision::grant); }
-    void deny() const { answer(WKPermissionDecision::deny); }
-
-private:
-    void answer(WKPermissionDecision decision) const;
-    std::set<std::string> m_types;
-    std::shared_ptr<toolkit::Completer<WKPermissionDecision>> m_answer;
-};
-
-enum class JavaScriptMode { disabled, unrestricted };
-enum class JavaScriptLogLevel { error, warning, debug, info, log };
-
-struct LoadRequestParams {
-    std::string uri;
-    std::map<std::string, std::string> headers;
 };
 
 // The note view's web view on macOS, driven over the WebKit host.
-class WebKitWebViewController : public std::enable_shared_from_this<WebKitWebViewController> {
+class WebKitWebViewController : public webview_platform::PlatformWebViewController,
+                                public std::enable_shared_from_this<WebKitWebViewController> {
 public:
     static std::shared_ptr<WebKitWebViewController> create(WebKitWebViewControllerCreationParams params);
 
     const std::shared_ptr<WKWebView>& webView() const { return m_webView; }
 
-    [[nodiscard]] toolkit::Task<void> setJavaScriptMode(JavaScriptMode mode);
+    [[nodiscard]] toolkit::Task<void> setJavaScriptMode(JavaScriptMode mode) override;
     [[nodiscard]] toolkit::Task<void> setPlatformNavigationDelegate(
         std::shared_ptr<WebKitNavigationDelegate> delegate);
-    void setOnPlatformPermissionRequest(std::function<void(WebKitWebViewPermissionRequest)> callback) {
+    [[nodiscard]] toolkit::Task<void> setPlatformNavigationDelegate(
+        std::shared_ptr<webview_platform::PlatformNavigationDelegate> delegate) override;
+    void setOnPlatformPermissionRequest(
+        std::function<void(PlatformWebViewPermissionRequest)> callback) override {
         m_onPermissionRequest = std::move(callback);
     }
-    // Fails with std::invalid_argument when the name is taken; nothing is sent then.
+    // Fail with std::invalid_argument when the name is taken; nothing is sent then.
+    using PlatformWebViewController::addJavaScriptChannel;
     [[nodiscard]] toolkit::Task<void> addJavaScriptChannel(
-        std::string name, std::function<void(std::string)> onMessageReceived);
+        webview_platform::JavaScriptChannelParams params) override;
     [[nodiscard]] toolkit::Task<void> addJavaScriptChannel(WebKitJavaScriptChannelParams params);
     [[nodiscard]] toolkit::Task<void> setOnConsoleMessage(
-        std::function<void(JavaScriptLogLevel, std::string)> callback);
-    [[nodiscard]] toolkit::Task<void> loadRequest(LoadRequestParams params);
-    [[nodiscard]] toolkit::Task<void> runJavaScript(std::string script);
-    [[nodiscard]] toolkit::Task<std::string> getUserAgent();
-    [[nodiscard]] toolkit::Task<void> setUserAgent(std::string userAgent);
-    [[nodiscard]] toolkit::Task<void> reload();
-    [[nodiscard]] toolkit::Task<void> setBackgroundTransparent();
-    [[nodiscard]] toolkit::Task<void> setInspectable(bool inspectable);
-    [[nodiscard]] toolkit::Task<void> sendMacMouseDownEvent();
+        std::function<void(JavaScriptLogLevel, std::string)> callback) override;
+    [[nodiscard]] toolkit::Task<void> loadRequest(LoadRequestParams params) override;
+    [[nodiscard]] toolkit::Task<void> runJavaScript(std::string script) override;
+    [[nodiscard]] toolkit::Task<std::string> getUserAgent() override;
+    [[nodiscard]] toolkit::Task<void> setUserAgent(std::string userAgent) override;
+    [[nodiscard]] toolkit::Task<void> reload() override;
+    [[nodiscard]] toolkit::Task<void> setBackgroundTransparent() override;
+    [[nodiscard]] toolkit::Task<void> setInspectable(bool inspectable) override;
+    [[nodiscard]] toolkit::Task<void> sendMacMouseDownEvent() override;
 
 private:
     explicit WebKitWebViewController(WebKitWebViewControllerCreationParams params);
@@ -99,7 +94,7 @@ private:
     std::map<std::string, WebKitJavaScriptChannelParams> m_javaScriptChannels;
     std::shared_ptr<WebKitNavigationDelegate> m_currentNavigationDelegate;
     std::function<void(JavaScriptLogLevel, std::string)> m_onConsoleMessage;
-    std::function<void(WebKitWebViewPermissionRequest)> m_onPermissionRequest;
+    std::function<void(PlatformWebViewPermissionRequest)> m_onPermissionRequest;
 };
 
 }  // namespace webview_webkit

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "webview_platform/platform_webview_cookie_manager.h"
+
 namespace webview_webkit {
 
-// The note view asks for a cookie manager but never uses it: the page's cookies stay
-// with the web view's own store, so this one holds nothing and tells the host nothing.
-class WebKitWebViewCookieManager {};
+// Holds nothing and tells the host nothing.
+class WebKitWebViewCookieManager : public webview_platform::PlatformWebViewCookieManager {};
 
 }  // namespace webview_webkit

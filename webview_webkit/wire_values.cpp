@@ -54,6 +54,11 @@ WKNavigationAction navigationActionFromFields(const ValueList& fields) {
     return {requestFromFields(fields[0].as<ValueList>()), frameInfoFromFields(fields[1].as<ValueList>())};
 }
 
+WKSecurityOrigin securityOriginFromFields(const ValueList& fields) {
+    if (fields.size() != 3) throw toolkit::TypeError("a security origin has three fields");
+    return {fields[0].as<std::string>(), fields[1].as<std::int64_t>(), fields[2].as<std::string>()};
+}
+
 CustomValue userScriptData(const WKUserScript& script) {
     return CustomValue{
         "WKUserScriptData",

@@ -41,7 +41,12 @@ struct WKScriptMessage {
     toolkit::StandardValue body;
 };
 
-struct WKSecurityOrigin {};
+// Where a request comes from: "https", "a.example", 443.
+struct WKSecurityOrigin {
+    std::string host;
+    std::int64_t port = 0;
+    std::string protocol;
+};
 
 struct WKUserScript {
     std::string source;
@@ -56,6 +61,7 @@ NSUrlRequest requestFromFields(const toolkit::ValueList& fields);
 NSError errorFromFields(const toolkit::ValueList& fields);
 WKFrameInfo frameInfoFromFields(const toolkit::ValueList& fields);
 WKNavigationAction navigationActionFromFields(const toolkit::ValueList& fields);
+WKSecurityOrigin securityOriginFromFields(const toolkit::ValueList& fields);
 toolkit::CustomValue userScriptData(const WKUserScript& script);
 
 // The fields of a custom value of the given type.

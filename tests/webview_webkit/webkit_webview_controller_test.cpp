@@ -178,8 +178,10 @@ TEST_F(WebKitController, MediaCaptureIsHandedToThePermissionCallback) {
     EXPECT_EQ(permission(0), decision(2)) << "no callback: prompt";
 
     std::vector<std::set<std::string>> asked;
-    controller->setOnPlatformPermissionRequest([&](WebKitWebViewPermissionRequest request) {
+    std::set<std::string> origins;
+    controller->setOnPlatformPermissionRequest([&](PlatformWebViewPermissionRequest request) {
         asked.push_back(request.types());
+        origins.insert(request.origin());
         if (request.types().count("microphone"))
             request.deny();
         else
@@ -191,9 +193,10 @@ TEST_F(WebKitController, MediaCaptureIsHandedToThePermissionCallback) {
     EXPECT_EQ(permission(3), decision(2)) << "an unknown capture type prompts";
     EXPECT_EQ(asked,
               (std::vector<std::set<std::string>>{{"camera"}, {"camera", "microphone"}, {"microphone"}}));
+    EXPECT_EQ(origins, std::set<std::string>{"https://a"}) << "the asking frame's origin, from the host";
 
     // A request left unanswered gets the system's prompt.
-    controller->setOnPlatformPermissionRequest([](WebKitWebViewPermissionRequest) {});
+    controller->setOnPlatformPermissionRequest([](PlatformWebViewPermissionRequest) {});
     EXPECT_EQ(permission(0), decision(2));
 }
 
@@ -225,7 +228,7 @@ TEST_F(WebKitController, NavigationEventsReachThePageHost) {
     auto navigation = WebKitNavigationDelegate::create();
     std::vector<std::string> seen;
     navigation->setOnPageStarted([&](std::string u) { seen.push_back("started '" + u + "'"); });
-    navigation->setOnWebResourceError([&](WebKitWebResourceError e) {
+    navigation->setOnWebResourceError([&](webview_platform::WebResourceError e) {
         seen.push_back("error " + std::to_string(e.errorCode) + " " +
                        std::to_string(e.errorType ? static_cast<int>(*e.errorType) : -1) + " " +
                        e.url.value_or("none"));

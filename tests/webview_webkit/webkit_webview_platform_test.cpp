@@ -27,8 +27,8 @@ protected:
     }
     void TearDown() override { testenv::clock().flush(); }
     std::shared_ptr<WebKitWebViewController> createController() {
-        auto controller = platform->createPlatformWebViewController(WebKitWebViewControllerCreationParams(
-            {WKAudiovisualMediaTypeEnum::audio, WKAudiovisualMediaTypeEnum::video}, true));
+        auto controller = std::dynamic_pointer_cast<WebKitWebViewController>(
+            platform->createPlatformWebViewController({.allowsInlineMediaPlayback = true}));
         testenv::clock().flush();
         return controller;
     }
@@ -72,8 +72,10 @@ TEST_F(WebKitPlatform, WidgetHandsTheHostTheWebViewIdentifierInTheStandardFormat
     const auto hostWebViewId = host.messagesOf("WKWebViewHostApi.create").at(0).arguments.at(0);
     host.clearMessages();
 
-    auto widget = platform->createPlatformWebViewWidget(controller);
+    auto box = platform->createPlatformWebViewWidget(controller);
     testenv::clock().flush();
+    auto* widget = dynamic_cast<WebKitWebViewWidget*>(box.get());
+    ASSERT_NE(widget, nullptr);
 
     EXPECT_EQ(widget->params().controller, controller);
     EXPECT_EQ(widget->params().layoutDirection, Qt::LeftToRight);

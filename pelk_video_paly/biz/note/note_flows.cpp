@@ -1,6 +1,7 @@
 #include "pelk_video_paly/biz/note/note_flows.h"
 
 #include "pelk_video_paly/biz/note/note_thunks.h"
+#include "pelk_video_paly/biz/note/note_web_view_platform.h"
 #include "pelk_video_paly/utils/hook_slot.h"
 
 namespace pelk {
@@ -27,6 +28,7 @@ void setNoteFlows(std::shared_ptr<NoteFlows> flows) {
 
 void installNoteFlows() {
     setNoteFlows(std::make_shared<NotePanelFlows>());
+    registerNoteWebViewPlatform();
 }
 
 }  // namespace pelk

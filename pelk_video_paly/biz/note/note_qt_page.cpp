@@ -11,15 +11,17 @@ std::shared_ptr<NoteQtPage> NoteQtPage::create(QWidget* parent, Events events) {
     std::shared_ptr<NoteQtPage> page(new NoteQtPage());
     const std::weak_ptr<NoteQtPage> weak = page;
     webview_qt::QtWebViewCallbacks callbacks;
-    callbacks.onScriptMessage = [weak](const QString& text) {
+    callbacks.onScriptMessage = [weak](const QString&, const QString& text) {
         if (weak.lock()) webBridgeWin().receive(text.toStdString());
     };
     callbacks.onUrlChanged = [](const QUrl& url) { webBridgeWin().setPageUrl(url); };
     callbacks.onLoadStarted = events.onLoadStarted;
     callbacks.onLoadFinished = events.onLoadFinished;
     callbacks.onRenderProcessGone = events.onRenderProcessGone;
-    callbacks.onMediaPermission = &isNotePageOrigin;
+    callbacks.onMediaPermission = [](const QUrl& origin, const QStringList&,
+                                     std::function<void(bool)> answer) { answer(isNotePageOrigin(origin)); };
     page->m_view = factory->createView(parent, std::move(callbacks));
+    page->m_view->addScriptChannel(QStringLiteral("macWebView"));
     webBridgeWin().attachScriptView(page, events.onRenderFinish);
     return page;
 }
@@ -34,7 +36,7 @@ QWidget* NoteQtPage::widget() const {
 void NoteQtPage::load(const QUrl& url) {
     // Until the engine reports a URL, messages are checked against the one asked for.
     webBridgeWin().setPageUrl(url);
-    m_view->load(url);
+    m_view->load(url, {});
 }
 
 toolkit::Task<void> NoteQtPage::runJavaScript(std::string script) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "pelk_video_paly/biz/ai/ai_summary_stat.h"
-#include "pelk_video_paly/biz/note/note_time_blocks_slider.h"
+#include "pelk_video_paly/biz/note/widgets/note_time_blocks_slider.h"
 #include "pelk_video_paly/biz/preview_thumbnail/preview_thumbnail_cms.h"
 #include "pelk_video_paly/biz/series/exposure_widget.h"
 #include "pelk_video_paly/bridge/bridge4app.h"
@@ -79,6 +79,8 @@ VideoSliders::VideoSliders(std::function<void(bool)> onDragChanged, QWidget* par
     m_sectionExposure->setChild(m_sectionSlider);
     m_sectionExposure->hide();
     m_noteMarks->hide();
+    m_noteMarks->followPointerOn(m_slider);
+    m_noteMarks->followPointerOn(m_sectionSlider);
     m_slider->setRange(0, 100);
     m_slider->setStyle(sliderStyle());
     m_slider->setCursor(Qt::PointingHandCursor);

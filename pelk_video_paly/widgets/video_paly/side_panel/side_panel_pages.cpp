@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "pelk_video_paly/biz/note/widgets/note_entry.h"
+#include "pelk_video_paly/biz/note/widgets/note_panel.h"
 #include "pelk_video_paly/biz/series/widgets/series_panel.h"
 
 namespace pelk {
@@ -30,13 +32,11 @@ QWidget* createSidePanelPage(PanelState tab) {
 }
 
 QWidget* createNoteEntry() {
-    auto* entry = placeholderPage("NoteEntry");
-    entry->setFixedSize(20, 20);
-    return entry;
+    return new NoteEntry;
 }
 
 QWidget* createNotePanel() {
-    return placeholderPage("NotePanel");
+    return new NotePanel;
 }
 
 }  // namespace pelk

@@ -188,7 +188,12 @@ void VideoMainPanel::relayout() {
     m_tabBar->setGeometry(0, kTopGap, tabBarWidth, kTabRowHeight);
     const QPoint noteAt(width() - kNoteRightMargin - kNoteBox, kTopGap + (kTabRowHeight - kNoteBox) / 2);
     m_noteBox->move(noteAt);
-    if (m_noteEntry) m_noteEntry->move(noteAt);
+    if (m_noteEntry) {
+        // The entry is larger than the empty box it replaces: same right margin, centred on the row.
+        const QSize entry = m_noteEntry->size();
+        m_noteEntry->move(width() - kNoteRightMargin - entry.width(),
+                          kTopGap + (kTabRowHeight - entry.height()) / 2);
+    }
     const int pagesTop = static_cast<int>(std::lround(kTopGap + kTabRowHeight + kPagesGap));
     m_pages->setGeometry(0, pagesTop, width(), std::max(0, height() - pagesTop));
 }

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "fake_cloud/note_page_route.h"
 #include "pelk_video_paly/args.h"
 #include "pelk_video_paly/biz/note/note_qt_page.h"
 #include "pelk_video_paly/biz/note/web_bridge_windows.h"
+#include "pelk_video_paly/component/image_preview/image_preview_helper.h"
+#include "pelk_video_paly/component/image_preview/image_preview_viewer.h"
 #include "pelk_video_paly/config/config.h"
 #include "pelk_video_paly/store/effects/video_manager.h"
 #include "pelk_video_paly/store/user_actions.h"
@@ -41,6 +46,9 @@ protected:
             GTEST_SKIP() << "needs the X server of Xvfb (QT_QPA_PLATFORM=xcb under xvfb-run -a)";
         // The engine's sandbox refuses to start as root; the product keeps it on.
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // Xvfb has no camera or microphone: the engine's stand-in devices let a page's
+        // request reach the permission question. Read when the engine starts.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--use-fake-device-for-media-stream");
         ASSERT_TRUE(webview_qt::QtWebEngineClient::factory()) << "the web view client is not built";
         window.resize(480, 640);
         NoteQtPage::Events events;
@@ -64,9 +72,29 @@ protected:
         const auto reports = env.stats("fact.others", name);
         return reports.empty() ? Json() : reports.back();
     }
-    Json run(const std::string& scenario) {
-        page->load(notePage("scenario=" + scenario));
+    Json run(const std::string& scenario, const std::string& query = "") {
+        page->load(notePage("scenario=" + scenario + query));
         return report(scenario);
+    }
+    // For scenarios whose requests wait on the shell: it answers everything it gets.
+    Json runAnsweringShell(const std::string& scenario) {
+        page->load(notePage("scenario=" + scenario));
+        const std::string name = "note_test_" + scenario;
+        testenv::detail::settleOnRealEvents(
+            [&] {
+                env.shell.answerAll();
+                return !env.stats("fact.others", name).empty();
+            },
+            30000);
+        const auto reports = env.stats("fact.others", name);
+        return reports.empty() ? Json() : reports.back();
+    }
+    // Another origin: the same page from a server on another port.
+    std::unique_ptr<fake_cloud::FakeCloudServer> elsewhere() {
+        auto server = std::make_unique<fake_cloud::FakeCloudServer>();
+        fake_cloud::installNotePageRoute(*server, FAKE_CLOUD_FIXTURES);
+        EXPECT_TRUE(server->listen());
+        return server;
     }
 
     testenv::FeatureCheckEnv env{"drive_v1"};
@@ -108,11 +136,9 @@ TEST_F(NotePageOnQt, TheNotePageAloneLearnsTheUserAndMovesTheVideo) {
 
     // The same page from another port (another origin): it asks to seek and for the
     // user, then hands over to the note page how many answers it got.
-    fake_cloud::FakeCloudServer elsewhere;
-    fake_cloud::installNotePageRoute(elsewhere, FAKE_CLOUD_FIXTURES);
-    ASSERT_TRUE(elsewhere.listen());
+    const auto foreign = elsewhere();
     const std::string next = Config::noteWebUrl();
-    page->load(QUrl(QString::fromStdString(elsewhere.baseUrl() + fake_cloud::kNotePagePath +
+    page->load(QUrl(QString::fromStdString(foreign->baseUrl() + fake_cloud::kNotePagePath +
                                            "?scenario=foreign&next=" + next)));
     const Json relay = report("relay");
     ASSERT_FALSE(relay.is_null()) << "the foreign page never handed over";
@@ -144,6 +170,107 @@ TEST_F(NotePageOnQt, LoadsAreReportedWithTheirOutcome) {
     testenv::detail::settleOnRealEvents([&] { return loadsFinished.size() == 2; }, 20000);
     ASSERT_EQ(loadsFinished.size(), 2u);
     EXPECT_FALSE(loadsFinished[1]);
+}
+
+TEST_F(NotePageOnQt, ThePageShowsEachKindOfToastAndTheButtonOpensTheFolder) {
+    std::vector<ToastMessage> shown;
+    QObject::connect(&Toast::instance(), &Toast::changed, &window, [&] {
+        const auto& current = Toast::instance().current();
+        if (current && (shown.empty() || shown.back().serial != current->serial)) shown.push_back(*current);
+    });
+    const Json seen = run("toast");
+    ASSERT_FALSE(seen.is_null()) << "the page never reported";
+
+    struct Expected {
+        std::string text, icon;
+        std::int64_t duration;
+        std::string button;
+    };
+    const std::vector<Expected> expected{
+        {"saved", kToastSuccessIcon, 3000, ""},
+        {"not saved", kToastFailIcon, 3000, ""},
+        {"exported here", kToastSuccessIcon, Toast::kDefaultDuration, ""},  // type 3 without a file
+        {"plain", "", Toast::kDefaultDuration, ""},
+        {"exported", kToastSuccessIcon, 5000, "去查看"},
+    };
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(shown[i].text, expected[i].text);
+        EXPECT_EQ(shown[i].icon, expected[i].icon);
+        EXPECT_EQ(shown[i].duration, expected[i].duration);
+        EXPECT_EQ(shown[i].buttonText, expected[i].button);
+    }
+
+    Toast::tapButton();
+    env.shell.answerAll();
+    const auto opened = env.shell.requests("sys.evokeMainWindow");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["data"]["name"], "openCloudFolderWithAnchor");
+    EXPECT_EQ(opened[0]["data"]["fid"], "f1");
+    EXPECT_EQ(opened[0]["data"]["dirFid"], "d1");
+    const auto clicks = env.stats("fact.click", "note_export_toast");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["from"], "page");
+    // The toast with the button runs its course.
+    testenv::clock().advance(5000 + Toast::kHideDelayMs + Toast::kFadeMs);
+}
+
+TEST_F(NotePageOnQt, ThePageOpensThePurchasePageOnTheTabItAsksFor) {
+    ASSERT_FALSE(runAnsweringShell("pay").is_null()) << "a request was left unanswered";
+    const auto opened = env.shell.requests("sys.evokeMainWindow");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]["data"], (Json{{"name", "openPay"}, {"entry", "note_space"}, {"hopeTab", "zvip"}}));
+    EXPECT_EQ(opened[1]["data"], (Json{{"name", "openPay"}, {"entry", "note_vip"}}));
+}
+
+// The page hears back only once the viewer is closed; the viewer opens at the picture
+// the page names and reports how it loaded.
+TEST_F(NotePageOnQt, ThePageOpensThePicturesAndIsAnsweredWhenTheyClose) {
+    for (const char* path : {"/img/one.png", "/img/two.png"}) {
+        env.cloud.server.route("GET", path, [](const fake_cloud::HttpRequest&) {
+            QImage image(64, 32, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            return fake_cloud::HttpAnswer{
+                .status = 200, .headers = {{"Content-Type", "image/png"}}, .body = bytes};
+        });
+    }
+    ImagePreviewHelper::setContext(&window);
+    const std::string base = env.cloud.server.baseUrl();
+    page->load(notePage("scenario=preview&images=" + base + "/img/one.png," + base + "/img/two.png"));
+    ImagePreviewViewer* viewer = nullptr;
+    testenv::detail::settleOnRealEvents(
+        [&] {
+            const auto viewers = window.findChildren<ImagePreviewViewer*>();
+            viewer = viewers.isEmpty() ? nullptr : viewers.last();
+            return viewer && viewer->status() != ImagePreviewViewer::Status::loading;
+        },
+        30000);
+    ASSERT_TRUE(viewer) << "no picture viewer opened";
+    EXPECT_EQ(viewer->index(), 1);
+    const auto loads = env.stats("fact.event", "note_fullscreen_loading");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]["loading_result"], "success");
+    EXPECT_TRUE(env.stats("fact.others", "note_test_preview").empty()) << "answered before the viewer closed";
+
+    QTest::mouseClick(viewer, Qt::LeftButton, {}, viewer->rect().center());
+    const Json seen = report("preview");
+    ASSERT_FALSE(seen.is_null()) << "closing the viewer did not answer the page";
+    EXPECT_EQ(seen["error"], "");
+}
+
+// The camera and the microphone are the note page's alone: a frame the page embeds
+// from another origin is refused even though the page lets it ask.
+TEST_F(NotePageOnQt, OnlyTheNotePageOriginGetsTheCameraAndMicrophone) {
+    const auto foreign = elsewhere();
+    const Json seen = run("media", "&frame=" + foreign->baseUrl() + fake_cloud::kNotePagePath);
+    ASSERT_FALSE(seen.is_null()) << "the page never reported";
+    EXPECT_EQ(seen["here"], "granted");
+    EXPECT_EQ(seen["inFrame"], "NotAllowedError");
 }
 
 }  // namespace note_page_on_qt_test

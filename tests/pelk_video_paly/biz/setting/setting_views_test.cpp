@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "pelk_video_paly/biz/note/note_time_blocks_slider.h"
+#include "pelk_video_paly/biz/note/widgets/note_time_blocks_slider.h"
 #include "pelk_video_paly/biz/setting/setting_entry.h"
 #include "pelk_video_paly/biz/setting/setting_panel.h"
 #include "pelk_video_paly/biz/setting/setting_panel_item.h"

@@ -205,7 +205,8 @@ TEST_F(SidePanel, TheNoteEntryShowsOnceCheckedAndNotWhileTheNotePanelIsOpen) {
         QWidget* entry = mainPanel()->noteEntry();
         EXPECT_EQ(entry != nullptr, step.shown);
         if (entry) {
-            EXPECT_EQ(entry->geometry(), QRect(354 - 18 - 20, 12 + 10, 20, 20));
+            // The 32 × 32 button keeps the right margin and the row's centre of the 20 × 20 box.
+            EXPECT_EQ(entry->geometry(), QRect(354 - 18 - 32, 12 + 4, 32, 32));
         }
     }
 }

@@ -1,8 +1,8 @@
-#include "webview_webkit/webview_platform.h"
+#include "webview_platform/webview_platform.h"
 
 #include "toolkit/core/singletons.h"
 
-namespace webview_webkit {
+namespace webview_platform {
 namespace {
 
 struct RegisteredWebViewPlatform {
@@ -20,4 +20,4 @@ void WebViewPlatform::setInstance(std::unique_ptr<WebViewPlatform> platform) {
     toolkit::Singleton<RegisteredWebViewPlatform>::instance().platform = std::move(platform);
 }
 
-}  // namespace webview_webkit
+}  // namespace webview_platform
