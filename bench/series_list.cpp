@@ -131,7 +131,8 @@ void run(bool backup) {
         grown.insert(grown.end(), more.begin(), more.end());
         auto next = stateOf(grown, backup);
         const double t0 = threadCpuMs();
-        panel->seriesStore().dispatch(pelk::UpdateStateAction{next});
+        // As the panel's own thunks hand their new state over.
+        panel->seriesStore().dispatch(pelk::UpdateStateAction{std::move(next)});
         toolkit::drainPosted();
         appends.push_back(threadCpuMs() - t0);
         for (const auto& [i, row] : before) rebuilt |= list->builtRow(i) != row;

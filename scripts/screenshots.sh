@@ -152,9 +152,9 @@ PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" --gtest_filter='Subtit
 [[ -f "$out/subtitle_line_on_mpv.png" ]] || { echo "screenshots: could not reach the state \"subtitle_line_on_mpv\"" >&2; exit 1; }
 echo "screenshots: the AI summary's sections in a window of the side panel's width" >&2
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" \
-  --gtest_filter='AiSectionsScreenshots.*:AiSectionsTest.*:ExportMenuTest.*:FloatPanelTest.*:DocPanelMeasureTest.*' >&2
+  --gtest_filter='AiSectionsScreenshots.*:AiSectionsTest.*:ExportMenuTest.*:FloatPanelTest.*:DocPanelMeasureTest.*:HoverWrapperTest.*' >&2
 for state in ai_sections_status_rows ai_sections_transcript_following ai_abstract_collapsed ai_abstract_expanded \
-  ai_transcript_export_menu ai_float_tip ai_transcript_measure; do
+  ai_transcript_export_menu ai_float_tip ai_transcript_measure ai_doc_hover_wrapper; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
 echo "screenshots: danmaku over a clip on the libmpv engine" >&2

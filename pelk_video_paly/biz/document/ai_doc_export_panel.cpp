@@ -2,9 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "pelk_video_paly/biz/ai/ai_doc_actions.h"
 #include "pelk_video_paly/biz/ai/ai_summary_stat.h"
+#include "pelk_video_paly/biz/ai/widgets/ai_doc_hover_wrapper.h"
 #include "pelk_video_paly/component/asset_path.h"
 #include "pelk_video_paly/component/text_style.h"
 #include "pelk_video_paly/stat/stat_service.h"
@@ -14,8 +16,35 @@
 
 namespace pelk {
 
-AiDocExportPanel::AiDocExportPanel(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(true);
+namespace {
+
+// One format: its label at the left, the badge at the right. The highlight under it is
+// the surface's.
+class AiDocExportOption : public QWidget {
+public:
+    explicit AiDocExportOption(const QString& label) : m_label(label) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(255, 255, 255, 230));
+        painter.drawText(rect().adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, m_label);
+        const QRectF badge(width() - 1 - 12 - 28, (height() - 1) / 2 - 7, 28, 14);
+        toolkit::IconCache::instance().paint(painter, badge,
+                                             assetResource(QString::fromLatin1(AiDocExportPanel::kBadge)));
+    }
+
+private:
+    QString m_label;
+};
+
+const AiDocHoverWrapper::Ink kRowInk{6, QColor(255, 255, 255, 20), QColor(255, 255, 255, 31)};
+
+}  // namespace
+
+AiDocExportPanel::AiDocExportPanel(QWidget* parent)
+    : QWidget(parent), m_column(new QWidget), m_surface(new AiDocHoverWrapper(m_column, this)) {
     setCursor(Qt::PointingHandCursor);
     setFont(pixelTextFont(13));
     // Every view model equals every other, so the open menu is built once.
@@ -25,7 +54,19 @@ AiDocExportPanel::AiDocExportPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void AiDocExportPanel::build(const DocPanelViewModel& vm) {
-    setFixedSize(kWidth, int(vm.supportOptions.size()) * kRowHeight + 2 * kPadding);
+    const int rows = int(vm.supportOptions.size());
+    setFixedSize(kWidth, rows * kRowHeight + 2 * kPadding);
+    m_surface->setGeometry(kPadding, kPadding, kWidth - 2 * kPadding, rows * kRowHeight);
+    for (QWidget* row : m_rows) delete row;
+    m_rows.clear();
+    for (int i = 0; i < rows; ++i) {
+        auto* row = new AiDocExportOption(label(i));
+        row->setParent(m_column);
+        row->setGeometry(0, i * kRowHeight, kWidth - 2 * kPadding, kRowHeight);
+        row->show();
+        m_surface->addButton(row, kRowInk);
+        m_rows.push_back(row);
+    }
     update();
 }
 
@@ -35,6 +76,11 @@ QString AiDocExportPanel::label(int row) const {
 
 QRect AiDocExportPanel::rowRect(int row) const {
     return {kPadding, kPadding + row * kRowHeight, width() - 2 * kPadding, kRowHeight};
+}
+
+int AiDocExportPanel::hoveredRow() const {
+    const auto it = std::find(m_rows.begin(), m_rows.end(), m_surface->hoveredButton());
+    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
 }
 
 int AiDocExportPanel::rowAt(const QPoint& pos) const {
@@ -50,30 +96,6 @@ void AiDocExportPanel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0x2B, 0x2C, 0x31));
     painter.drawRoundedRect(rect(), 8, 8);
-    for (int i = 0; i < int(viewModel().supportOptions.size()); ++i) {
-        const QRect r = rowRect(i);
-        if (i == m_hovered) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(255, 255, 255, 20));
-            painter.drawRoundedRect(r, 6, 6);
-        }
-        painter.setPen(QColor(255, 255, 255, 230));
-        painter.drawText(r.adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, label(i));
-        const QRectF badge(r.right() - 12 - 28, r.center().y() - 7, 28, 14);
-        toolkit::IconCache::instance().paint(painter, badge, assetResource(QString::fromLatin1(kBadge)));
-    }
-}
-
-void AiDocExportPanel::mouseMoveEvent(QMouseEvent* event) {
-    const int row = rowAt(event->position().toPoint());
-    if (row == m_hovered) return;
-    m_hovered = row;
-    update();
-}
-
-void AiDocExportPanel::leaveEvent(QEvent*) {
-    m_hovered = -1;
-    update();
 }
 
 void AiDocExportPanel::mouseReleaseEvent(QMouseEvent* event) {

@@ -8,9 +8,12 @@
 
 namespace pelk {
 
+class AiDocHoverWrapper;
+
 // The transcript's export menu: one row per format of the export view model, each with
-// its label at the left and the SVIP badge at the right, highlighted under the pointer.
-// A click starts the export in that format and reports it.
+// its label at the left and the SVIP badge at the right, on a hover surface that
+// highlights the row under the pointer. A click starts the export in that format and
+// reports it.
 class AiDocExportPanel : public QWidget {
     Q_OBJECT
 public:
@@ -24,19 +27,21 @@ public:
     const DocPanelViewModel& viewModel() const { return m_connector.viewModel(); }
     QString label(int row) const;
     QRect rowRect(int row) const;
-    int hoveredRow() const { return m_hovered; }
+    int hoveredRow() const;
+    QWidget* row(int index) const { return m_rows.at(size_t(index)); }
+    AiDocHoverWrapper* surface() const { return m_surface; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void build(const DocPanelViewModel& vm);
     int rowAt(const QPoint& pos) const;
 
-    int m_hovered = -1;
+    QWidget* m_column;
+    AiDocHoverWrapper* m_surface;
+    std::vector<QWidget*> m_rows;
     toolkit::StoreConnector<DocPanelViewModel> m_connector;
 };
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "clipboard_plus/clipboard_plus.h"
+#include "pelk_video_paly/biz/ai/widgets/ai_doc_hover_wrapper.h"
 #include "pelk_video_paly/biz/common/show_strong_toast.h"
 #include "pelk_video_paly/biz/common/toast.h"
 #include "pelk_video_paly/component/asset_path.h"
@@ -73,13 +74,8 @@ QSize AiTextButton::sizeHint() const {
 }
 
 void AiTextButton::paintEvent(QPaintEvent*) {
+    // The hover fill is drawn under the button by the surface it stands on.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hovered) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 20));
-        painter.drawRoundedRect(rect(), 4, 4);
-    }
     painter.setPen(m_hovered ? QColor(Qt::white) : kButtonDimText);
     painter.drawText(rect(), Qt::AlignCenter, m_text);
 }
@@ -148,7 +144,7 @@ AiSectionHeader::AiSectionHeader(QWidget* titleBar, QWidget* parent)
 }
 
 void AiSectionHeader::addAction(QWidget* action) {
-    m_actions->addWidget(action);
+    m_actions->addWidget(AiDocHoverWrapper::ofButton(action));
 }
 
 void AiSectionHeader::setPinned(bool pinned) {

@@ -28,8 +28,9 @@ public:
     explicit VideoAITips(QWidget* parent = nullptr);
 };
 
-// A small text button of a section's header ("复制", "导出文稿"), highlighted while the
-// pointer is over it.
+// A small text button of a section's header ("复制", "导出文稿"): its text brightens
+// while the pointer is over it; the hover fill comes from the `AiDocHoverWrapper` it
+// stands in.
 class AiTextButton : public QWidget {
     Q_OBJECT
 public:
@@ -87,6 +88,7 @@ public:
 
     AiSectionHeader(QWidget* titleBar, QWidget* parent = nullptr);
 
+    // A button at the right edge, on a hover surface of its own.
     void addAction(QWidget* action);
     void setPinned(bool pinned);
     bool isPinned() const { return m_pinned; }

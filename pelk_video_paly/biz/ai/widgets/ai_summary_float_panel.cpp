@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "pelk_video_paly/biz/ai/widgets/ai_doc_hover_wrapper.h"
 #include "pelk_video_paly/component/asset_path.h"
 #include "pelk_video_paly/component/text_style.h"
 #include "pelk_video_paly/utils/text_fit.h"
@@ -13,6 +14,10 @@
 namespace pelk {
 
 namespace {
+
+const QColor kCardColor(0x2B, 0x2C, 0x31);
+// White at 7 % over the card: #3A3B40 while the pointer is over it.
+const AiDocHoverWrapper::Ink kInk{8, QColor(255, 255, 255, 18), QColor(255, 255, 255, 28)};
 
 // The tip's text on a dark plate exactly as wide as the text, so that it centres on
 // the button by the measured width alone.
@@ -39,13 +44,39 @@ private:
     QString m_text;
 };
 
+// The card's icon, the part of the button its hover surface highlights: the fill goes
+// over the card and under the icon.
+class FloatIcon : public QWidget {
+public:
+    explicit FloatIcon(const QString& icon) : m_icon(icon) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        toolkit::IconCache::instance().paint(painter, QRectF(8, 8, 16, 16), assetResource(m_icon),
+                                             QColor(Qt::white));
+    }
+
+private:
+    QString m_icon;
+};
+
 }  // namespace
 
 AiSummaryFloatButton::AiSummaryFloatButton(std::function<void()> onClick, const QString& icon,
                                            const QString& tip, QWidget* parent)
-    : QWidget(parent), m_onClick(std::move(onClick)), m_icon(icon), m_tip(tip) {
+    : QWidget(parent), m_onClick(std::move(onClick)), m_tip(tip) {
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
+    auto* face = new FloatIcon(icon);
+    m_surface = AiDocHoverWrapper::ofButton(face, kInk);
+    m_surface->setParent(this);
+    m_surface->setGeometry(rect());
+}
+
+QWidget* AiSummaryFloatButton::face() const {
+    return m_surface->child();
 }
 
 double AiSummaryFloatButton::tipLeft() const {
@@ -56,10 +87,8 @@ void AiSummaryFloatButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QColor(255, 255, 255, 26));
-    painter.setBrush(underMouse() ? QColor(0x3A, 0x3B, 0x40) : QColor(0x2B, 0x2C, 0x31));
+    painter.setBrush(kCardColor);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    toolkit::IconCache::instance().paint(painter, QRectF(8, 8, 16, 16), assetResource(m_icon),
-                                         QColor(Qt::white));
 }
 
 void AiSummaryFloatButton::enterEvent(QEnterEvent*) {
@@ -78,7 +107,6 @@ void AiSummaryFloatButton::mouseReleaseEvent(QMouseEvent* event) {
 void AiSummaryFloatButton::setTipShown(bool shown) {
     if (shown == m_tipShown) return;
     m_tipShown = shown;
-    update();
     if (!shown) {
         m_entry.remove();
         return;

@@ -8,6 +8,8 @@
 
 namespace pelk {
 
+class AiDocHoverWrapper;
+
 enum class DocFloatEvent { backTop, backPlay };
 
 // A small square card with an icon; while the pointer is over it, its tip hangs above
@@ -29,6 +31,9 @@ public:
     QWidget* tip() const { return m_entry.content(); }
     // Where the tip's left edge stands from the button's: (32 − text width) / 2.
     double tipLeft() const;
+    // The icon over the card, on the hover surface that highlights it.
+    QWidget* face() const;
+    AiDocHoverWrapper* surface() const { return m_surface; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,8 +45,8 @@ private:
     void setTipShown(bool shown);
 
     std::function<void()> m_onClick;
-    QString m_icon;
     QString m_tip;
+    AiDocHoverWrapper* m_surface;
     bool m_tipShown = false;
     toolkit::OverlayEntry m_entry;
 };

@@ -6,6 +6,7 @@
 #include "pelk_video_paly/biz/series/model/cloud_video_series_tab.h"
 #include "pelk_video_paly/biz/series/model/cloud_video_tab_series_video.h"
 #include "pelk_video_paly/biz/series/model/series_info.h"
+#include "toolkit/core/shared_vector.h"
 
 namespace pelk {
 
@@ -17,7 +18,9 @@ struct CloudVideoSeriesPageState {
     std::vector<SeriesTabPtr> oneTabList;
     std::vector<SeriesTabPtr> twoTabList;
     std::vector<SeriesTabPtr> threeTabList;
-    std::vector<SeriesVideoPtr> videoList;
+    // Shared between copies: every dispatch and notification copies the state, and a
+    // series holds thousands of videos.
+    toolkit::SharedVector<SeriesVideoPtr> videoList;
 
     static CloudVideoSeriesPageState initialState() { return {}; }
 

@@ -40,7 +40,7 @@ SeriesBackupList::SeriesBackupList(QWidget* parent) : SeriesVideoList(parent) {
     });
 }
 
-void SeriesBackupList::setVideos(std::vector<SeriesVideoPtr> videos) {
+void SeriesBackupList::setVideos(SeriesVideos videos) {
     if (videos == m_videos) return;
     const size_t shown = m_videos.size();
     const bool appended =
@@ -52,7 +52,7 @@ void SeriesBackupList::setVideos(std::vector<SeriesVideoPtr> videos) {
         const size_t lastGroupVideos = m_groups.back().videos.size();
         // A next page mostly goes on with the last month or opens older ones: only its
         // own videos are grouped, and its rows come after the ones built, which stay.
-        if (appendByMonth(m_groups, std::span(m_videos).subspan(shown), now)) {
+        if (appendByMonth(m_groups, std::span(m_videos.vec()).subspan(shown), now)) {
             addEntries(groupsBefore - 1, lastGroupVideos);
             setCount(int(m_entries.size()));
             return;

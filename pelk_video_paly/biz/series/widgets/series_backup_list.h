@@ -16,7 +16,7 @@ public:
 
     explicit SeriesBackupList(QWidget* parent = nullptr);
 
-    void setVideos(std::vector<SeriesVideoPtr> videos) override;
+    void setVideos(SeriesVideos videos) override;
     std::optional<int> rowOf(const std::string& fid) const override;
     bool placesEveryRow() const override { return false; }
 

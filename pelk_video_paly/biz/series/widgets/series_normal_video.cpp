@@ -186,7 +186,8 @@ void SeriesNormalVideo::setPlaying(bool playing) {
 }
 
 void SeriesNormalVideo::refresh() {
-    update();
+    // The panel passes every store change on: only a watched text that moved is drawn.
+    if (watchedText() != m_paintedWatched) update();
 }
 
 void SeriesNormalVideo::setBottomGap(int gap) {
@@ -286,8 +287,9 @@ void SeriesNormalVideo::paintEvent(QPaintEvent*) {
     const QFont historyFont = seriesFont(12, 400);
     p.setFont(historyFont);
     p.setPen(QColor(255, 255, 255, 153));
+    m_paintedWatched = watchedText();
     p.drawText(QPointF(name.left(), nameBottom + kHistoryGap + QFontMetricsF(historyFont).ascent()),
-               watchedText());
+               m_paintedWatched);
 }
 
 }  // namespace pelk

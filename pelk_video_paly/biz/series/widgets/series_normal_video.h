@@ -34,7 +34,7 @@ public:
 
     void setCurrent(bool current);
     void setPlaying(bool playing);
-    // The position or the name changed.
+    // The position may have changed (a seek sets it in place).
     void refresh();
     // Space kept empty below the row in its slot.
     void setBottomGap(int gap);
@@ -67,6 +67,7 @@ private:
     bool m_playing = false;
     bool m_hovered = false;
     int m_bottomGap = 0;
+    QString m_paintedWatched;
     toolkit::HoverArea* m_hover;
     QString m_badge;
     EpisodeThumbnail* m_thumbnail;

@@ -136,7 +136,6 @@ void SeriesPanel::ensureList(const CloudVideoSeriesPageState& state) {
         m_list->hide();
         m_list->deleteLater();
     }
-    m_shownVideos.clear();
     if (backup) {
         m_list = new SeriesBackupList(m_content);
     } else {
@@ -191,10 +190,7 @@ void SeriesPanel::onStoreChanged(const CloudVideoSeriesPageState& state) {
     ensureList(state);
     updateHeaders(state);
     // The list is laid out again only when the store holds another list of videos.
-    if (state.videoList != m_shownVideos) {
-        m_shownVideos = state.videoList;
-        m_list->setVideos(state.videoList);
-    }
+    if (state.videoList != m_list->videos()) m_list->setVideos(state.videoList);
     m_list->setPlayingVideo(state.playingVideo);
 }
 

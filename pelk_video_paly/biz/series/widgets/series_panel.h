@@ -113,7 +113,6 @@ private:
     bool m_bubbleVisible = false;
     bool m_bubbleChecking = false;
     bool m_isBackup = false;
-    std::vector<SeriesVideoPtr> m_shownVideos;
 
     RotateLoadingImage* m_loading;
     QWidget* m_content;

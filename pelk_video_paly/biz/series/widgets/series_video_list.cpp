@@ -28,7 +28,19 @@ QWidget* SeriesVideoList::buildVideo(const SeriesVideoPtr& video, QWidget* paren
 
 void SeriesVideoList::setPlayingVideo(SeriesVideoPtr video) {
     m_playingVideo = std::move(video);
-    refreshRows();
+    // Every store change passes the playing video on, a new page included: only the rows
+    // that gain or lose the mark, and the playing one (a seek moves its position in
+    // place), are drawn again, not every row on screen.
+    for (int index : builtIndexes()) {
+        auto* row = qobject_cast<SeriesNormalVideo*>(builtRow(index));
+        if (!row) continue;
+        const bool current = m_playingVideo && *m_playingVideo == *row->video();
+        if (row->isCurrent() != current) {
+            row->setCurrent(current);
+        } else if (current) {
+            row->refresh();
+        }
+    }
 }
 
 void SeriesVideoList::setPlaying(bool playing) {
@@ -36,15 +48,6 @@ void SeriesVideoList::setPlaying(bool playing) {
     m_playing = playing;
     for (int index : builtIndexes()) {
         if (auto* row = qobject_cast<SeriesNormalVideo*>(builtRow(index))) row->setPlaying(playing);
-    }
-}
-
-void SeriesVideoList::refreshRows() {
-    for (int index : builtIndexes()) {
-        if (auto* row = qobject_cast<SeriesNormalVideo*>(builtRow(index))) {
-            row->setCurrent(m_playingVideo && *m_playingVideo == *row->video());
-            row->refresh();
-        }
     }
 }
 
@@ -64,7 +67,7 @@ SeriesNormalList::SeriesNormalList(QWidget* parent) : SeriesVideoList(parent) {
     });
 }
 
-void SeriesNormalList::setVideos(std::vector<SeriesVideoPtr> videos) {
+void SeriesNormalList::setVideos(SeriesVideos videos) {
     const auto old = std::exchange(m_videos, std::move(videos));
     // A page added at an end keeps the rows already built; anything else builds anew.
     const bool appended =

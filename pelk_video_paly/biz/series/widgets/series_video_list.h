@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "pelk_video_paly/biz/series/model/cloud_video_tab_series_video.h"
+#include "toolkit/core/shared_vector.h"
 #include "toolkit/ui/virtual_list.h"
 
 namespace pelk {
 
 class SeriesNormalVideo;
+using SeriesVideos = toolkit::SharedVector<SeriesVideoPtr>;
 
 // What the two lists of the series panel share: video rows built near the viewport, the
 // playing mark and the play state passed to the rows that exist, clicks and hovers
@@ -21,13 +23,11 @@ public:
     explicit SeriesVideoList(QWidget* parent = nullptr);
 
     // The list's videos in list order (a new page, another tab).
-    virtual void setVideos(std::vector<SeriesVideoPtr> videos) = 0;
-    const std::vector<SeriesVideoPtr>& videos() const { return m_videos; }
+    virtual void setVideos(SeriesVideos videos) = 0;
+    const SeriesVideos& videos() const { return m_videos; }
 
     void setPlayingVideo(SeriesVideoPtr video);
     void setPlaying(bool playing);
-    // The positions shown may have changed.
-    void refreshRows();
     void onClick(std::function<void(const SeriesVideoPtr&)> handler) { m_onClick = std::move(handler); }
     void onHover(std::function<void(const SeriesVideoPtr&)> handler) { m_onHover = std::move(handler); }
 
@@ -44,7 +44,7 @@ protected:
     virtual SeriesVideoPtr videoAt(int row) const = 0;
     QWidget* buildVideo(const SeriesVideoPtr& video, QWidget* parent);
 
-    std::vector<SeriesVideoPtr> m_videos;
+    SeriesVideos m_videos;
 
 private:
     SeriesVideoPtr m_playingVideo;
@@ -63,7 +63,7 @@ public:
 
     explicit SeriesNormalList(QWidget* parent = nullptr);
 
-    void setVideos(std::vector<SeriesVideoPtr> videos) override;
+    void setVideos(SeriesVideos videos) override;
     std::optional<int> rowOf(const std::string& fid) const override;
     // Every row's place is known from the rows' fixed heights.
     bool placesEveryRow() const override { return true; }
