@@ -29,7 +29,7 @@ class RequestRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         monitorenv::monitor().init({});
-        cloud.shell->cookieText = "sid=SECRETSID; uid=42";
+        cloud.shell->cookieText = "sid=SECRETSID;uid=42";
         pelk::service().setCookies(pelk::RequestService::BASE_URL(), cloud.shell->cookieText);
     }
     void TearDown() override { monitorenv::settlePageTimers(); }
@@ -114,7 +114,7 @@ TEST_F(RequestRecordsTest, AClosedPortRecordsEachAttemptWithTheSocketErrorAndThe
         std::rethrow_exception(outcome->error);
     } catch (const HttpError& error) {
         EXPECT_EQ(error.type, HttpErrorType::connectionError);
-        message = error.message;
+        message = error.what();
     }
     const auto calls = records.records("fluapi");
     // The first attempt and the retry interceptor's three.
