@@ -60,36 +60,46 @@ void BM_PlayInfoThroughTheChain(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayInfoThroughTheChain)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The monitor as the window has it: the request recorder, the uploader and the monitoring
-// plug-in, whose file writes run on a thread of their own.
+// The monitor as the window has it: the request recorder and, when asked, the uploader
+// and the monitoring plug-in (the SDK's stand-in, whose file writes run on a thread of
+// their own).
 struct RunningMonitor {
-    RunningMonitor() {
+    explicit RunningMonitor(bool uploading) {
+        if (uploading) {
+            plugin = std::make_unique<plugins::AppMonitorPlugin>(dir.filePath("records.jsonl"));
+            uploader =
+                std::make_unique<brel::BrelUploader>(toolkit::Json{{"player_type", "video"}}, "3.7.3",
+                                                     "3.7.3", "5.1.0", std::nullopt, brel::BrelSettings{});
+        }
         ha::Performance::instance().init({});
         toolkit::drainPosted();
     }
     ~RunningMonitor() {
-        plugin->flush();
+        if (plugin) plugin->flush();
         uploader.reset();
         plugin.reset();
         toolkit::Singletons::resetAll();
     }
     QTemporaryDir dir;
-    std::unique_ptr<plugins::AppMonitorPlugin> plugin =
-        std::make_unique<plugins::AppMonitorPlugin>(dir.filePath("records.jsonl"));
-    std::unique_ptr<brel::BrelUploader> uploader =
-        std::make_unique<brel::BrelUploader>(toolkit::Json{{"player_type", "video"}}, "3.7.3", "3.7.3",
-                                             "5.1.0", std::nullopt, brel::BrelSettings{});
+    std::unique_ptr<plugins::AppMonitorPlugin> plugin;
+    std::unique_ptr<brel::BrelUploader> uploader;
 };
 
-// The same requests with every one recorded: the CPU time (the UI thread's) less the
-// one above is what the monitor costs a request.
+// The same requests with every one recorded (argument 1: and uploaded to the SDK's
+// stand-in): the CPU time (the UI thread's) less the one above is what the monitor
+// costs a request.
 void BM_PlayInfoThroughTheChainRecorded(benchmark::State& state) {
-    RunningMonitor monitor;
+    RunningMonitor monitor(state.range(0) != 0);
     BenchCloud cloud;
     for (auto _ : state) runToEnd(pelk::requestVideoPlayInfo("f1"));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PlayInfoThroughTheChainRecorded)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlayInfoThroughTheChainRecorded)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The same exchange on the bare transport: the difference is the chain's own cost.
 void BM_PlayInfoBareTransport(benchmark::State& state) {
