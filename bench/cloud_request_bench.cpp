@@ -3,16 +3,22 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkCookie>
+#include <QTemporaryDir>
 #include <cstdlib>
+#include <memory>
 
+#include "brel_uploader/brel_uploader.h"
 #include "fake_cloud/fake_cloud_server.h"
+#include "high_available/performance.h"
 #include "pelk_video_paly/apis/cloud_api.h"
 #include "pelk_video_paly/apis/http_transport.h"
-#include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/request_service.h"
 #include "pelk_video_paly/config/config.h"
 #include "pelk_video_paly/media_source.h"
+#include "plugins/app_monitor_plugin.h"
 #include "toolkit/async/event_loop.h"
+#include "toolkit/core/singletons.h"
+#include "toolkit/net/network_access.h"
 
 namespace {
 
@@ -54,10 +60,51 @@ void BM_PlayInfoThroughTheChain(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayInfoThroughTheChain)->Iterations(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The monitor as the window has it: the request recorder and, when asked, the uploader
+// and the monitoring plug-in (the SDK's stand-in, whose file writes run on a thread of
+// their own).
+struct RunningMonitor {
+    explicit RunningMonitor(bool uploading) {
+        if (uploading) {
+            plugin = std::make_unique<plugins::AppMonitorPlugin>(dir.filePath("records.jsonl"));
+            uploader =
+                std::make_unique<brel::BrelUploader>(toolkit::Json{{"player_type", "video"}}, "3.7.3",
+                                                     "3.7.3", "5.1.0", std::nullopt, brel::BrelSettings{});
+        }
+        ha::Performance::instance().init({});
+        toolkit::drainPosted();
+    }
+    ~RunningMonitor() {
+        if (plugin) plugin->flush();
+        uploader.reset();
+        plugin.reset();
+        toolkit::Singletons::resetAll();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<plugins::AppMonitorPlugin> plugin;
+    std::unique_ptr<brel::BrelUploader> uploader;
+};
+
+// The same requests with every one recorded (argument 1: and uploaded to the SDK's
+// stand-in): the CPU time (the UI thread's) less the one above is what the monitor
+// costs a request.
+void BM_PlayInfoThroughTheChainRecorded(benchmark::State& state) {
+    RunningMonitor monitor(state.range(0) != 0);
+    BenchCloud cloud;
+    for (auto _ : state) runToEnd(pelk::requestVideoPlayInfo("f1"));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayInfoThroughTheChainRecorded)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
 // The same exchange on the bare transport: the difference is the chain's own cost.
 void BM_PlayInfoBareTransport(benchmark::State& state) {
     BenchCloud cloud;
-    auto manager = pelk::createNetworkAccessManager();
+    auto manager = toolkit::createNetworkAccessManager();
     pelk::RequestOptions request;
     request.method = "POST";
     request.baseUrl = cloud.server.baseUrl();
@@ -100,7 +147,7 @@ BENCHMARK(BM_PlayInfoWithOneRedirectThroughTheChain)
 void BM_PlayInfoWithOneRedirectBareTransport(benchmark::State& state) {
     BenchCloud cloud;
     routeOneRedirect(cloud);
-    auto manager = pelk::createNetworkAccessManager();
+    auto manager = toolkit::createNetworkAccessManager();
     pelk::RequestOptions request;
     request.baseUrl = cloud.server.baseUrl();
     request.path = kPreviewPath;

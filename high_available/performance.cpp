@@ -3,6 +3,8 @@
 #include "high_available/page_time/page_time_uploader.h"
 #include "high_available/processors/frame_processors.h"
 #include "high_available/processors/page_time_processors.h"
+#include "high_available/processors/scroll_processors.h"
+#include "high_available/recorders/blank_recorder.h"
 #include "high_available/recorders/custom_recorder.h"
 #include "high_available/recorders/data_controller.h"
 #include "high_available/recorders/exception_recorder.h"
@@ -12,6 +14,7 @@
 #include "high_available/recorders/interaction_time_recorder.h"
 #include "high_available/recorders/page_recorder.h"
 #include "high_available/recorders/page_time_recorders.h"
+#include "high_available/recorders/request_recorder.h"
 #include "toolkit/core/singletons.h"
 
 namespace ha {
@@ -43,14 +46,14 @@ void Performance::init(PerformanceConfig config) {
     m_recorders.push_back(std::make_unique<FrameFpsNewRecorder>());
     m_recorders.push_back(std::make_unique<ExceptionRecorder>());
     m_recorders.push_back(std::make_unique<PageRecorder>());
-    // The request recorder takes its place here.
+    m_recorders.push_back(std::make_unique<RequestRecorder>());
     m_recorders.push_back(std::make_unique<FirstContentfulPaintTimeRecorder>());
     m_recorders.push_back(std::make_unique<FirstPaintTimeRecorder>());
     m_recorders.push_back(std::make_unique<StartTimeRecorder>());
     m_recorders.push_back(std::make_unique<InteractionTimeRecorder>(m_config->interactionQuietMs));
     m_recorders.push_back(std::make_unique<NativeStartTimeRecorder>());
     m_recorders.push_back(std::make_unique<CustomEndTimeRecorder>());
-    // The blank-page recorder takes its place here.
+    m_recorders.push_back(std::make_unique<BlankRecorder>());
     m_recorders.push_back(std::make_unique<CustomRecorder>());
 
     m_dataController = std::make_unique<DataController>();
@@ -63,9 +66,9 @@ void Performance::init(PerformanceConfig config) {
     m_processors.push_back(std::make_unique<FrameFpsProcessor>());
     m_processors.push_back(std::make_unique<FrameFpsNewProcessor>());
     m_processors.push_back(std::make_unique<JankProcessor>());
-    // The scroll processor takes its place here.
+    m_processors.push_back(std::make_unique<ScrollProcessor>());
     m_processors.push_back(std::make_unique<FrameDataProcessor>());
-    // Then the page scroll processor.
+    m_processors.push_back(std::make_unique<PageScrollDataProcessor>());
 }
 
 void Performance::pushEvent(std::shared_ptr<BaseEvent> event) {

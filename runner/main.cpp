@@ -14,6 +14,7 @@
 
 #include "pelk_video_paly/bridge/bridge.h"
 #include "runner/native_plugins.h"
+#include "runner/player_application.h"
 #include "runner/ui_stall_log.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/async/pending_waits.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 4);
 #endif
     toolkit::shareGlContexts();
-    QApplication app(argc, argv);
+    runner::PlayerApplication app(argc, argv);
     // The playback engine reads numbers with the C library; Qt has just set the
     // locale from the environment.
     std::setlocale(LC_NUMERIC, "C");

@@ -36,6 +36,12 @@ struct JankData : BaseData {
     std::int64_t durationUs;
 };
 
+// A touched frame in which a tracked scrollable moved.
+struct ScrollData : BaseData {
+    explicit ScrollData(std::int64_t durationUs_) : durationUs(durationUs_) {}
+    std::int64_t durationUs;
+};
+
 struct FrameTimingData : BaseData {
     FrameTimingData(std::vector<FrameTiming> timings_, std::optional<ScrollOffsets> start_,
                     std::optional<ScrollOffsets> end_)

@@ -9,11 +9,11 @@
 
 #include "pelk_video_paly/apis/cookie_scope.h"
 #include "pelk_video_paly/apis/http_transport.h"
-#include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/request_curl.h"
 #include "pelk_video_paly/apis/request_service.h"
 #include "pelk_video_paly/utils/tools.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/net/network_access.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
@@ -99,7 +99,7 @@ toolkit::Task<UploadFileResult> uploadSteps(QString filePath, CancelToken token,
     storage.connectTimeoutMs = kStorageTimeoutMs;
     storage.receiveTimeoutMs = kStorageTimeoutMs;
     storage.form = [preData, filePath] { return buildUploadForm(preData, filePath); };
-    const auto manager = createNetworkAccessManager();
+    const auto manager = toolkit::createNetworkAccessManager();
     const HttpReply stored = co_await sendOnce(*manager, std::move(storage), token);
     stopIfCancelled(token);
     if (stored.statusCode != 200) co_return UploadFileResult::failed(preCode);

@@ -5,17 +5,17 @@
 #include "pelk_video_paly/apis/cookie_text.h"
 #include "pelk_video_paly/apis/header_values.h"
 #include "pelk_video_paly/apis/http_transport.h"
-#include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
 #include "pelk_video_paly/apis/request_log_interceptor.h"
 #include "pelk_video_paly/apis/retry_interceptor.h"
 #include "pelk_video_paly/apis/shell_values.h"
 #include "pelk_video_paly/config/config.h"
 #include "toolkit/core/singletons.h"
+#include "toolkit/net/network_access.h"
 
 namespace pelk {
 
-RequestService::RequestService() : m_manager(createNetworkAccessManager()) {
+RequestService::RequestService() : m_manager(toolkit::createNetworkAccessManager()) {
     m_chain.push_back(std::make_unique<PreHandleInterceptor>());
     auto cookies = std::make_unique<CookieManager>(m_jar);
     m_cookies = cookies.get();

@@ -29,6 +29,10 @@ protected:
         page = std::make_shared<ha::PageInfoData>("1", "/player");
         monitor().pushEvent(std::make_shared<ha::RouterEvent>(ha::RouterEventType::push, page));
     }
+    // The window goes to the background: the page's blank check is given up.
+    void TearDown() override {
+        monitor().pushEvent(std::make_shared<ha::AppStatusEvent>(ha::AppStatusEventType::disappear));
+    }
 
     std::unique_ptr<BrelUploader> makeUploader(brel::BrelSettings settings = {}) {
         return std::make_unique<BrelUploader>(Json{{"bver", "5.1.0"}, {"player_type", "video"}}, "3.7.3",

@@ -16,29 +16,12 @@ using namespace monitorenv;
 
 namespace {
 
-// A shown window of 1200×678 with one list that scrolls.
-struct ListWindow {
-    ListWindow() {
-        root.resize(1200, 678);
-        list = new QScrollArea(&root);
-        list->setGeometry(0, 0, 600, 600);
-        auto* content = new QWidget;
-        content->resize(580, 5000);
-        list->setWidget(content);
-        root.show();
-    }
-    void scrollTo(int value) { list->verticalScrollBar()->setValue(value); }
-    QWidget root;
-    QScrollArea* list;
-};
-
 struct FrameMonitorTest : ::testing::Test {
     void SetUp() override {
         monitor().init({});
         pushPage("/");
     }
-    // The page's interaction-time measurement ends a second after the last frame.
-    void TearDown() override { testenv::clock().advance(2000); }
+    void TearDown() override { settlePageTimers(); }
     RecordsFile records;
     ListWindow window;
 };

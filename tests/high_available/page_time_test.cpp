@@ -16,12 +16,6 @@ using toolkit::Json;
 
 namespace {
 
-class Video : public QWidget, public toolkit::PaintedContent {
-public:
-    using QWidget::QWidget;
-    toolkit::RenderKind paintedKind() const override { return toolkit::RenderKind::texture; }
-};
-
 class CustomView : public QWidget {
 public:
     using QWidget::QWidget;
@@ -48,7 +42,7 @@ struct PageTimeTest : ::testing::Test {
         root.show();
     }
     void TearDown() override {
-        testenv::clock().advance(2000);
+        settlePageTimers();
         nativeSide().setMethodCallHandler(nullptr);
     }
     // The points of the current page that reached the page time uploader.
@@ -59,7 +53,7 @@ struct PageTimeTest : ::testing::Test {
     }
     // The whole window showing the video: every point at the first frame.
     void showVideo() {
-        auto* video = new Video(&root);
+        auto* video = new VideoStandIn(&root);
         video->setGeometry(0, 0, 1200, 678);
         video->show();
     }

@@ -182,6 +182,7 @@ TEST(Performance, ErrorAndBusinessEventsBecomeUploadDataOfTheCurrentPage) {
     EXPECT_EQ(error.type, "Flutter_Error");
     EXPECT_EQ(error.page, page);
     EXPECT_EQ(dynamic_cast<const CustomUploadData&>(*uploader.items[1]).category, 110);
+    settlePageTimers();
 }
 
 TEST(Performance, UploadDataWithoutAnyPageGetsADefaultOne) {

@@ -236,6 +236,9 @@ TEST(StartupWithWindowPackage, SetsUpAndShowsTheWindow) {
     env.shell.answerAll();
     EXPECT_EQ(pelk::store().state().user.uid, "u1");
     for (const auto& e : exceptions->received) ADD_FAILURE() << e.message;
+    // The window goes to the background: its home page's blank check is given up.
+    ha::Performance::instance().pushEvent(
+        std::make_shared<ha::AppStatusEvent>(ha::AppStatusEventType::disappear));
     toolkit::windowManager().setPreventClose(false);
     pelk::setShellValues(nullptr);
     pelk::Config::setEnv(std::nullopt);

@@ -1,5 +1,8 @@
 #include "toolkit/async/uncaught.h"
 
+#include <cstdint>
+#include <map>
+
 #include "toolkit/core/errors.h"
 #include "toolkit/core/log.h"
 
@@ -9,10 +12,25 @@ UncaughtErrorHandler& handler() {
     static UncaughtErrorHandler h;
     return h;
 }
+std::map<std::uint64_t, UncaughtErrorHandler>& listeners() {
+    static std::map<std::uint64_t, UncaughtErrorHandler> all;
+    return all;
+}
 }  // namespace
 
 void setUncaughtErrorHandler(UncaughtErrorHandler h) {
     handler() = std::move(h);
+}
+
+const UncaughtErrorHandler& uncaughtErrorHandler() {
+    return handler();
+}
+
+Subscription onUncaughtError(UncaughtErrorHandler listener) {
+    static std::uint64_t next = 0;
+    const auto id = ++next;
+    listeners().emplace(id, std::move(listener));
+    return Subscription([id] { listeners().erase(id); });
 }
 
 void reportUncaught(std::exception_ptr error) {
@@ -28,6 +46,9 @@ void reportUncaught(std::exception_ptr error) {
         return;
     }
     qCWarning(lcAsync, "uncaught asynchronous error: %s", describeException(error).c_str());
+    // A listener may add or drop listeners: call a copy.
+    const auto current = listeners();
+    for (const auto& [id, listener] : current) listener(error);
 }
 
 std::string describeException(std::exception_ptr error) {

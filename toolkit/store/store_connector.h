@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/async/subscription.h"
+#include "toolkit/ui/error_view.h"
 
 namespace toolkit {
 
@@ -44,6 +45,10 @@ public:
 
     void disconnect() { m_subscription.cancel(); }
 
+    // The view the builder updates: a build that throws shows the error view in its
+    // place. Without one the error only reaches the error handler.
+    void setView(QWidget* view) { m_view = view; }
+
     const VM& viewModel() const { return *m_vm; }
     int buildCount() const { return m_builds; }
 
@@ -55,7 +60,14 @@ private:
         }
         m_vm = std::move(vm);
         ++m_builds;
-        if (m_builder) m_builder(*m_vm);
+        if (!m_builder) return;
+        try {
+            m_builder(*m_vm);
+        } catch (...) {
+            showBuildFailure(m_view, {std::current_exception(), "while building a view"});
+            return;
+        }
+        if (m_view) clearBuildFailure(m_view);
     }
 
     std::optional<VM> m_vm;
@@ -63,6 +75,7 @@ private:
     Subscription m_subscription;
     Rebuild m_mode = Rebuild::whenChanged;
     int m_builds = 0;
+    QWidget* m_view = nullptr;
 };
 
 }  // namespace toolkit

@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "toolkit/core/error_handler.h"
+
 namespace toolkit {
 
 HoverArea::HoverArea(QWidget* target) : QObject(target), m_target(target) {
@@ -35,9 +37,9 @@ void HoverArea::moved(QWidget* from, const QPointF& local, QEvent* event) {
     if (!m_hovered) {
         // A move can come before the enter (a child shown under a still pointer).
         m_hovered = true;
-        if (m_onEnter) m_onEnter(inTarget);
+        if (m_onEnter) guardedCall("while handling a hover", [&] { m_onEnter(inTarget); });
     }
-    if (m_onMove) m_onMove(inTarget);
+    if (m_onMove) guardedCall("while handling a hover", [&] { m_onMove(inTarget); });
 }
 
 bool HoverArea::eventFilter(QObject* watched, QEvent* event) {
@@ -52,13 +54,16 @@ bool HoverArea::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Enter:
             if (widget == m_target && !m_hovered) {
                 m_hovered = true;
-                if (m_onEnter) m_onEnter(static_cast<QEnterEvent*>(event)->position());
+                if (m_onEnter) {
+                    const QPointF at = static_cast<QEnterEvent*>(event)->position();
+                    guardedCall("while handling a hover", [&] { m_onEnter(at); });
+                }
             }
             break;
         case QEvent::Leave:
             if (widget == m_target && m_hovered) {
                 m_hovered = false;
-                if (m_onLeave) m_onLeave();
+                if (m_onLeave) guardedCall("while handling a hover", m_onLeave);
             }
             break;
         case QEvent::MouseMove:

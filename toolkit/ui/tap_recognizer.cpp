@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "toolkit/core/error_handler.h"
+
 namespace toolkit {
 
 TapRecognizer::TapRecognizer(QWidget* target) : QObject(target), m_target(target) {
@@ -47,7 +49,8 @@ bool TapRecognizer::move(const QMouseEvent& e) {
         return true;
     m_dragging = true;
     m_secondPress = false;
-    if (m_onDragStart) m_onDragStart(m_pressPos, m_pressGlobal);
+    if (m_onDragStart)
+        guardedCall("while handling a drag", [&] { m_onDragStart(m_pressPos, m_pressGlobal); });
     return true;
 }
 
@@ -57,26 +60,26 @@ bool TapRecognizer::release(const QMouseEvent& e) {
     const QPoint at = m_pressPos;
     if (m_dragging) {
         m_dragging = false;
-        if (m_onDragEnd) m_onDragEnd();
+        if (m_onDragEnd) guardedCall("while handling a drag", m_onDragEnd);
         return true;
     }
     if (m_secondPress) {
         m_secondPress = false;
-        if (m_onDoubleTap) m_onDoubleTap(at);
+        if (m_onDoubleTap) guardedCall("while handling a double tap", [&] { m_onDoubleTap(at); });
         return true;
     }
     if (!m_onDoubleTap) {
-        if (m_onTap) m_onTap(at);
+        if (m_onTap) guardedCall("while handling a tap", [&] { m_onTap(at); });
         return true;
     }
     m_pendingTap = Timer::singleShot(QApplication::doubleClickInterval(), this, [this, at] {
-        if (m_onTap) m_onTap(at);
+        if (m_onTap) guardedCall("while handling a tap", [&] { m_onTap(at); });
     });
     return true;
 }
 
 void TapRecognizer::cancel() {
-    if (m_dragging && m_onDragEnd) m_onDragEnd();
+    if (m_dragging && m_onDragEnd) guardedCall("while handling a drag", m_onDragEnd);
     m_pressed = false;
     m_dragging = false;
     m_secondPress = false;

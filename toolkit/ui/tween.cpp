@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/core/error_handler.h"
+
 namespace toolkit {
 
 Tween::Tween(const QObject* context, std::int64_t durationMs, Curve curve, double value)
@@ -45,7 +47,7 @@ void Tween::animateTo(double target) {
         const bool wasMoving = m_mode != Mode::idle;
         m_mode = Mode::idle;
         m_frames.cancel();
-        if (wasMoving && m_onValue) m_onValue(value());
+        if (wasMoving) notifyValue();
         return;
     }
     start(Mode::moving);
@@ -61,7 +63,7 @@ void Tween::jumpTo(double value) {
     m_mode = Mode::idle;
     m_frames.cancel();
     m_from = m_target = std::clamp(value, 0.0, 1.0);
-    if (m_onValue) m_onValue(this->value());
+    notifyValue();
 }
 
 void Tween::stop() {
@@ -98,7 +100,11 @@ void Tween::frame() {
         settle();
         return;
     }
-    if (m_onValue) m_onValue(value());
+    notifyValue();
+}
+
+void Tween::notifyValue() {
+    if (m_onValue) guardedCall("while running a tween", [this] { m_onValue(value()); });
 }
 
 void Tween::settle() {
@@ -107,8 +113,8 @@ void Tween::settle() {
     m_frames.cancel();
     // Callbacks last: either may start the tween again or drop its owner.
     auto onDone = m_onDone;
-    if (m_onValue) m_onValue(value());
-    if (onDone) onDone();
+    notifyValue();
+    if (onDone) guardedCall("while running a tween", onDone);
 }
 
 }  // namespace toolkit

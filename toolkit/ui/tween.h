@@ -60,6 +60,8 @@ private:
     void start(Mode mode);
     void frame();
     void settle();
+    // Hands the current value to the listener; an exception out of it goes to the error handler.
+    void notifyValue();
     double progressAt(std::int64_t nowMs) const;
 
     QPointer<const QObject> m_context;

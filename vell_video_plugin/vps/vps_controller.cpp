@@ -8,6 +8,7 @@
 
 #include "toolkit/async/completer.h"
 #include "toolkit/core/redact.h"
+#include "toolkit/net/network_access.h"
 #include "vell_video_plugin/core/kit_log.h"
 #include "vell_video_plugin/core/video_init.h"
 #include "vell_video_plugin/preload/preload_manager.h"
@@ -69,7 +70,10 @@ VpsController::VpsController(VpsRequestInfo request, OnSuccess onSuccess, OnFail
       m_request(std::move(request)),
       m_onSuccess(std::move(onSuccess)),
       m_onFailure(std::move(onFailure)),
-      m_network(new QNetworkAccessManager(this)) {}
+      // The process-wide factory's manager, so that the monitor sees these requests too.
+      m_network(toolkit::createNetworkAccessManager().release()) {
+    m_network->setParent(this);
+}
 
 VpsController::~VpsController() = default;
 

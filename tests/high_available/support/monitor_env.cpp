@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "high_available/recorders/blank_recorder.h"
 #include "tests/support/test_env.h"
 #include "toolkit/json/json_parse.h"
 
@@ -24,6 +25,24 @@ void touch() {
     ha::PointerEvent down;
     down.kind = ha::PointerEvent::Kind::down;
     monitor().pushEvent(std::make_shared<ha::UserInputEvent>(down));
+}
+
+void appDisappears() {
+    monitor().pushEvent(std::make_shared<ha::AppStatusEvent>(ha::AppStatusEventType::disappear));
+}
+
+ListWindow::ListWindow() {
+    root.resize(1200, 678);
+    list = new QScrollArea(&root);
+    list->setGeometry(0, 0, 600, 600);
+    auto* content = new QWidget;
+    content->resize(580, 5000);
+    list->setWidget(content);
+    root.show();
+}
+
+void settlePageTimers() {
+    testenv::clock().advance(ha::BlankRecorder::kCheckDelayMs);
 }
 
 void beginFrame() {
@@ -56,9 +75,16 @@ std::vector<toolkit::Json> RecordsFile::all() {
     QFile file(m_plugin->filePath());
     std::vector<toolkit::Json> lines;
     if (!file.open(QIODevice::ReadOnly)) return lines;
-    for (const auto& line : file.readAll().split('\n'))
-        if (!line.isEmpty()) lines.push_back(toolkit::parseJson(line.toStdString()));
+    std::size_t index = 0;
+    for (const auto& line : file.readAll().split('\n')) {
+        if (line.isEmpty() || index++ < m_seen) continue;
+        lines.push_back(toolkit::parseJson(line.toStdString()));
+    }
     return lines;
+}
+
+void RecordsFile::clear() {
+    m_seen += all().size();
 }
 
 std::vector<toolkit::Json> RecordsFile::records(const std::string& logType) {

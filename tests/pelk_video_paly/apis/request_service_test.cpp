@@ -9,12 +9,12 @@
 #include <set>
 
 #include "pelk_video_paly/apis/bounded_cookie_jar.h"
-#include "pelk_video_paly/apis/network_access.h"
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
 #include "pelk_video_paly/config/config.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/support/test_env.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/net/network_access.h"
 
 namespace {
 
@@ -89,14 +89,14 @@ TEST_F(RequestServiceTest, QueryValuesReachAFormDecodingServerUnchanged) {
 
 TEST_F(RequestServiceTest, TheAccessManagerHooksSeeEveryRequestAndTheUserAgentComesFromTheLaunch) {
     int finished = 0;
-    pelk::installNetworkAccessHook([&finished](QNetworkAccessManager& manager) {
+    toolkit::installNetworkAccessHook([&finished](QNetworkAccessManager& manager) {
         QObject::connect(&manager, &QNetworkAccessManager::finished, [&finished] { ++finished; });
     });
     cloud.shell->args = {{"userAgent", "pelk-player/1.0"}};
     cloud.server.route("GET", "/q", [](const auto&) { return HttpAnswer::json("{}"); });
     get("/q");
     get("/q");
-    pelk::clearNetworkAccessHooks();
+    toolkit::clearNetworkAccessHooks();
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(cloud.server.requests().back().header("user-agent"), "pelk-player/1.0");
 }

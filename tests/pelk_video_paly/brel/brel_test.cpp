@@ -65,6 +65,11 @@ protected:
         ha::Performance::instance().init({});
         testenv::clock().flush();
     }
+    // The window goes to the background: a pushed page's blank check is given up.
+    void TearDown() override {
+        ha::Performance::instance().pushEvent(
+            std::make_shared<ha::AppStatusEvent>(ha::AppStatusEventType::disappear));
+    }
 
     // The records written so far, as the SDK received them.
     std::vector<Json> records() {
