@@ -21,17 +21,6 @@ namespace ai_chapter_section_test {
 using testenv::aiTaskOf;
 using testenv::putInStore;
 
-// The seeks the video manager announces.
-class SeekSpy : public VideoManagerEventObserver {
-public:
-    SeekSpy() { videoManager().addObserver(this); }
-    ~SeekSpy() override { videoManager().removeObserver(this); }
-    void onWillSeekPos(int seconds, std::optional<SeekFrom> from) override {
-        seeks.emplace_back(seconds, from);
-    }
-    std::vector<std::pair<int, std::optional<SeekFrom>>> seeks;
-};
-
 std::vector<AISectionSummary> chaptersOf(const std::vector<std::int64_t>& starts) {
     std::vector<AISectionSummary> out;
     for (std::size_t i = 0; i < starts.size(); ++i) {
@@ -119,7 +108,7 @@ TEST_F(ChapterSectionTest, ATileSeeksToItsWholeSecondFromEachOfItsParts) {
     auto list = chaptersOf({0, 65999});
     list[1].summary = "这一段讲到了第二个要点";
     showChapters(list);
-    SeekSpy spy;
+    testenv::SeekWatch spy;
     auto* tile = chapters()->tile(1);
     clickAt(tile, tile->arrowRect().center());
     ASSERT_FALSE(tile->tileFolded());

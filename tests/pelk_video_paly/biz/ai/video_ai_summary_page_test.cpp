@@ -52,6 +52,7 @@ TEST_F(AiSummaryPageTest, EachStatusHasItsScreen) {
              EXPECT_TRUE(screen->image()->isLoaded()) << "the animation ships with the app";
              EXPECT_TRUE(screen->image()->isPlaying());
              EXPECT_EQ(screen->text(), QStringLiteral("AI总结生成中，预计需要5-20分钟"));
+             testenv::screenshot(s->window(), "ai_page_generating");
          }},
         {AISummaryPageStatus::notSupport,
          [](QWidget* s) {
@@ -120,6 +121,7 @@ TEST_F(AiSummaryPageTest, TheErrorScreenShowsTheMessageAndRetriesOnlyWhereItCan)
         const AIPageErr shown = c.err.value_or(AIPageErr::defaultErr());
         EXPECT_EQ(screen->text(), QString::fromStdString(shown.msg));
         EXPECT_EQ(screen->image(), QString::fromLatin1(c.image));
+        if (shown.code == AIPageErrCode::networkErr) testenv::screenshot(window.get(), "ai_page_error");
         const auto exposures = env.stats("fact.exposure", "ai_summary_error");
         ASSERT_EQ(exposures.size(), before + 1);
         EXPECT_EQ(exposures.back()["error_type"], c.errorType);
