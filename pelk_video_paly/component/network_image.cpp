@@ -47,6 +47,7 @@ void NetworkImage::setUrl(const QString& url) {
     m_image = QImage();
     m_status = url.isEmpty() ? Status::empty : Status::loading;
     update();
+    Q_EMIT statusChanged();
     if (!url.isEmpty()) toolkit::detach(load(url));
 }
 
@@ -67,6 +68,7 @@ toolkit::Task<void> NetworkImage::load(QString url) {
     m_image = std::move(image);
     m_status = ok ? Status::loaded : Status::failed;
     update();
+    Q_EMIT statusChanged();
 }
 
 void NetworkImage::paintEvent(QPaintEvent*) {

@@ -32,6 +32,10 @@ public:
     Status status() const { return m_status; }
     const QImage& image() const { return m_image; }
 
+Q_SIGNALS:
+    // Loading started, ended or was given up for another address.
+    void statusChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "pelk_video_paly/biz/note/widgets/note_entry.h"
 #include "pelk_video_paly/biz/note/widgets/note_panel.h"
 #include "pelk_video_paly/biz/series/widgets/series_panel.h"
+#include "pelk_video_paly/widgets/video_paly/side_panel/ai_summary_tab_host.h"
 
 namespace pelk {
 namespace {
@@ -22,7 +23,7 @@ QWidget* createSidePanelPage(PanelState tab) {
         case PanelState::series:
             return new SeriesPanel;
         case PanelState::document:
-            return placeholderPage("VideoAiSummaryPage");
+            return new AiSummaryTabHost;
         case PanelState::course:
             return placeholderPage("CoursewarePanel");
         case PanelState::none:

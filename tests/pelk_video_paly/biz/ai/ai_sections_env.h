@@ -12,6 +12,7 @@
 #include "pelk_video_paly/biz/ai/widgets/ui_video_ai_full_text.h"
 #include "pelk_video_paly/biz/ai/widgets/ui_video_ai_full_text_abstract.h"
 #include "pelk_video_paly/biz/document/doc_panel.h"
+#include "pelk_video_paly/store/effects/video_manager.h"
 #include "tests/pelk_video_paly/biz/ai/ai_summary_env.h"
 #include "toolkit/async/event_loop.h"
 #include "toolkit/ui/virtual_list.h"
@@ -107,6 +108,19 @@ struct AiSectionsColumn {
     pelk::DocPanel* panel() const { return transcript->panel(); }
     // Where the transcript section begins in the list.
     double transcriptStart() const { return list->rowTop(2); }
+};
+
+// The seeks the video manager announces while it lives.
+class SeekWatch : public pelk::VideoManagerEventObserver {
+public:
+    SeekWatch() { pelk::videoManager().addObserver(this); }
+    ~SeekWatch() override { pelk::videoManager().removeObserver(this); }
+    SeekWatch(const SeekWatch&) = delete;
+    SeekWatch& operator=(const SeekWatch&) = delete;
+    void onWillSeekPos(int seconds, std::optional<pelk::SeekFrom> from) override {
+        seeks.emplace_back(seconds, from);
+    }
+    std::vector<std::pair<int, std::optional<pelk::SeekFrom>>> seeks;
 };
 
 inline void putInStore(pelk::AISummaryUpdateAction action) {

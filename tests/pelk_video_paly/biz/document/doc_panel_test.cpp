@@ -37,16 +37,6 @@ AIFullText thirtyParagraphs() {
     return testenv::transcriptOf(paragraphs);
 }
 
-class SeekWatch : public VideoManagerEventObserver {
-public:
-    SeekWatch() { videoManager().addObserver(this); }
-    ~SeekWatch() override { videoManager().removeObserver(this); }
-    void onWillSeekPos(int seconds, std::optional<SeekFrom> from) override {
-        seeks.emplace_back(seconds, from);
-    }
-    std::vector<std::pair<int, std::optional<SeekFrom>>> seeks;
-};
-
 class DocPanelTest : public testenv::AISummaryTest {
 protected:
     QFont font = testenv::pinAppFont();
@@ -172,7 +162,7 @@ TEST_F(DocPanelTest, AJumpOfThePanelItselfIsNoUsersScroll) {
 }
 
 TEST_F(DocPanelTest, AClickedWordSeeksToItsWholeSecondAndHighlightsItsSentenceInEveryRow) {
-    SeekWatch seeks;
+    testenv::SeekWatch seeks;
     clickWord(0, 12);
     ASSERT_EQ(seeks.seeks.size(), 1u);
     EXPECT_EQ(seeks.seeks[0].first, 12);
