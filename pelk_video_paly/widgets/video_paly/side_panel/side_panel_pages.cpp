@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "pelk_video_paly/biz/courseware/widget/course_tab_host.h"
 #include "pelk_video_paly/biz/series/widgets/series_panel.h"
 
 namespace pelk {
@@ -22,7 +23,7 @@ QWidget* createSidePanelPage(PanelState tab) {
         case PanelState::document:
             return placeholderPage("VideoAiSummaryPage");
         case PanelState::course:
-            return placeholderPage("CoursewarePanel");
+            return new CourseTabHost;
         case PanelState::none:
             break;
     }
