@@ -8,6 +8,7 @@
 #include "pelk_video_paly/biz/courseware/widget/course_generate_guide.h"
 #include "pelk_video_paly/biz/courseware/widget/course_generating_image.h"
 #include "pelk_video_paly/biz/courseware/widget/course_message_view.h"
+#include "pelk_video_paly/biz/courseware/widget/course_pay_guide.h"
 #include "pelk_video_paly/biz/courseware/widget/courseware_content.h"
 #include "pelk_video_paly/biz/courseware/widget/rotate_loading/rotate_loading_image.h"
 #include "pelk_video_paly/component/text_style.h"
@@ -123,7 +124,8 @@ QWidget* CoursewarePanel::viewFor(const VM& vm) {
             return new CourseGenerateGuide(vm.needGrant, !vm.isSvip && !vm.isSvipPlus);
         case CoursePanelState::payGuide:
         case CoursePanelState::paying:
-            return new QWidget;
+            return new CoursePayGuide({vm.isSvip, vm.isSvipPlus, vm.rightCount},
+                                      vm.panelState == CoursePanelState::paying);
         case CoursePanelState::generating: {
             const QString text = vm.taskMsg.empty() ? QStringLiteral("AI课件生成中，预计需要5-20分钟")
                                                     : QString::fromStdString(vm.taskMsg);
