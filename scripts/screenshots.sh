@@ -178,4 +178,16 @@ PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$engine_tests_bin" --gtest_filter=
 for state in kit_plugin_page_bars kit_full_screen_locked kit_completed; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
+echo "screenshots: the courseware tab in a window of the side panel's width" >&2
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" \
+  --gtest_filter='CoursewarePanelTest.*:CourseOfferTest.*:CoursePayGuideTest.*:CoursewareContentTest.*:CourseExportMenuTest.*:CoursewareListItemTest.*' >&2
+for state in course_panel_init course_panel_generating course_panel_offer course_panel_pay_guide course_content_current \
+  course_content_scrolled course_content_empty course_content_feedback course_content_regenerating \
+  course_content_export_menu course_items_folded course_items_unfolded course_items_boxes; do
+  [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
+done
+echo "screenshots: a window opened on its courseware, through the stand-in shell" >&2
+e2e_bin=$(find_binary e2e_tests)
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$e2e_bin" --gtest_filter='CoursePanelOnX.*' >&2
+[[ -f "$out/course_panel_on_x.png" ]] || { echo "screenshots: could not reach the state \"course_panel_on_x\"" >&2; exit 1; }
 ls "$out"

@@ -24,13 +24,16 @@ TEST_P(ProfileTable, EachPlatformTakesItsFlavourOfEveryKind) {
     EXPECT_EQ(p.cursorWarp, GetParam().expected.cursorWarp);
 }
 
-//                                  chrome            HDR               timing            cursor warp
+//                                  chrome            HDR               timing            cursor warp  text
+//                                  weight
 INSTANTIATE_TEST_SUITE_P(
     Platforms, ProfileTable,
     ::testing::Values(
-        ProfileCase{Platform::windows, {Flavour::windows, Flavour::windows, Flavour::windows, true}},
-        ProfileCase{Platform::macos, {Flavour::macos, Flavour::macos, Flavour::macos, false}},
-        ProfileCase{Platform::linux, {Flavour::windows, Flavour::macos, Flavour::macos, false}}),
+        ProfileCase{Platform::windows,
+                    {Flavour::windows, Flavour::windows, Flavour::windows, true, Flavour::windows}},
+        ProfileCase{Platform::macos, {Flavour::macos, Flavour::macos, Flavour::macos, false, Flavour::macos}},
+        ProfileCase{Platform::linux,
+                    {Flavour::windows, Flavour::macos, Flavour::macos, false, Flavour::windows}}),
     [](const auto& c) { return toolkit::platformName(c.param.platform); });
 
 }  // namespace

@@ -17,6 +17,8 @@ struct PlatformProfile {
     Flavour timing;
     // The pointer can be put back where it was (a real Windows desktop only).
     bool cursorWarp;
+    // Text weights of labels drawn heavier on macOS (the courseware's start times).
+    Flavour textWeight = Flavour::windows;
 
     bool operator==(const PlatformProfile&) const = default;
 };

@@ -227,6 +227,33 @@ QCoro::Task<void> VirtualList::scrollToIndex(int index, double alignment, std::i
     co_await animateTo(offsetFor(index, alignment), durationMs);
 }
 
+void VirtualList::jumpToIndex(int index, double alignment) {
+    if (index < 0 || index >= m_count) return;
+    jumpTo(offsetFor(index, alignment));
+}
+
+std::vector<int> VirtualList::visibleIndexes() const {
+    std::vector<int> out;
+    if (m_count == 0 || height() <= 0) return out;
+    ensureExtents();
+    const double top = m_offset - headersExtent();
+    const double bottom = top + height();
+    // The first row whose slot ends below the viewport's top, then on while rows start
+    // above its bottom.
+    auto first = int(std::upper_bound(m_tops.begin() + 1, m_tops.end(), top) - m_tops.begin()) - 1;
+    for (int i = std::max(0, first); i < m_count && m_tops[size_t(i)] < bottom; ++i) {
+        if (m_tops[size_t(i) + 1] > top) out.push_back(i);
+    }
+    return out;
+}
+
+void VirtualList::reportVisible() {
+    auto now = visibleIndexes();
+    if (now == m_visibleReported) return;
+    m_visibleReported = now;
+    Q_EMIT visibleIndexesChanged(now);
+}
+
 QWidget* VirtualList::builtRow(int index) const {
     auto it = m_built.find(index);
     return it == m_built.end() ? nullptr : it->second.data();
@@ -374,6 +401,7 @@ void VirtualList::layoutContent() {
         h.widget->raise();
     }
     reportSticky();
+    reportVisible();
 }
 
 void VirtualList::reportSticky() {
@@ -397,6 +425,8 @@ void VirtualList::watchDrag(QWidget* widget) {
 }
 
 void VirtualList::wheelEvent(QWheelEvent* event) {
+    // A touchpad pan announces itself before it moves anything.
+    if (event->phase() == Qt::ScrollBegin) Q_EMIT userScrolled();
     const QPoint pixels = event->pixelDelta();
     const double dy = pixels.isNull() ? event->angleDelta().y() / 120.0 * kWheelStep : pixels.y();
     if (dy == 0) return;

@@ -108,6 +108,11 @@ public:
     // centred, 1 bottom edge), clamped to the scroll range.
     double offsetFor(int index, double alignment) const;
     [[nodiscard]] QCoro::Task<void> scrollToIndex(int index, double alignment, std::int64_t durationMs);
+    // Shows the row at `alignment` of the viewport at once, without animation; an index
+    // outside the rows does nothing.
+    void jumpToIndex(int index, double alignment = 0);
+    // The rows whose slot lies at least partly inside the viewport, in order.
+    std::vector<int> visibleIndexes() const;
 
     bool isBuilt(int index) const { return m_built.count(index) > 0; }
     QWidget* builtRow(int index) const;
@@ -127,8 +132,10 @@ public:
 Q_SIGNALS:
     // Every change of the offset, from any source.
     void scrolled(double offset);
-    // The user moved the list (wheel or drag).
+    // The user moved the list (wheel or drag), or started a touchpad pan over it.
     void userScrolled();
+    // The rows in the viewport changed (a scroll, a resize, a new count or new extents).
+    void visibleIndexesChanged(const std::vector<int>& indexes);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -165,6 +172,7 @@ private:
     // A wheel turn or key moves the list by `dy` as the user's scroll.
     void userStep(double dy);
     void reportSticky();
+    void reportVisible();
 
     Builder m_builder;
     Extent m_extent;
@@ -191,6 +199,7 @@ private:
     std::int64_t m_buildCount = 0;
     std::optional<int> m_sticking;
     std::map<int, StickyPlacement> m_placements;
+    std::vector<int> m_visibleReported;
 
     double m_offset = 0;
     Tween m_scroll;

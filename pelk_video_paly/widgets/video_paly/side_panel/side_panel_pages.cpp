@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "pelk_video_paly/biz/courseware/widget/course_tab_host.h"
 #include "pelk_video_paly/biz/note/widgets/note_entry.h"
 #include "pelk_video_paly/biz/note/widgets/note_panel.h"
 #include "pelk_video_paly/biz/series/widgets/series_panel.h"
@@ -25,7 +26,7 @@ QWidget* createSidePanelPage(PanelState tab) {
         case PanelState::document:
             return new AiSummaryTabHost;
         case PanelState::course:
-            return placeholderPage("CoursewarePanel");
+            return new CourseTabHost;
         case PanelState::none:
             break;
     }

@@ -11,6 +11,7 @@
 #include "pelk_video_paly/utils/common_util.h"
 #include "tests/pelk_video_paly/biz/feature_check_env.h"
 #include "tests/pelk_video_paly/support/custom_records.h"
+#include "tests/support/test_env.h"
 #include "tests/toolkit/window/recording_window_host.h"
 #include "toolkit/window/window_manager.h"
 
