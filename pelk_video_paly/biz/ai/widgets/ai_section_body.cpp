@@ -5,16 +5,20 @@
 
 namespace pelk {
 
-AiSectionBody::AiSectionBody(AiSectionHeader* header, QWidget* parent) : QWidget(parent), m_header(header) {}
+AiSectionBody::AiSectionBody(QWidget* parent) : QWidget(parent) {}
 
 AiSectionBody::~AiSectionBody() {
     // A header the tab never took goes with its section.
     if (m_header && !m_header->parent()) delete m_header;
 }
 
+void AiSectionBody::follow(AiSectionBox* box) {
+    connect(box, &AiSectionBox::heightChanged, this, &AiSectionBody::relayout, Qt::UniqueConnection);
+}
+
 void AiSectionBody::setBox(AiSectionBox* box) {
+    follow(box);
     m_box = box;
-    connect(m_box, &AiSectionBox::heightChanged, this, &AiSectionBody::relayout);
 }
 
 void AiSectionBody::relayout() {

@@ -29,9 +29,12 @@ Q_SIGNALS:
     void heightChanged();
 
 protected:
-    AiSectionBody(AiSectionHeader* header, QWidget* parent);
+    explicit AiSectionBody(QWidget* parent);
 
-    // Takes the box, made with this body as its parent, and follows its height.
+    void setHeader(AiSectionHeader* header) { m_header = header; }
+    // Follows the height of a box made with this body as its parent.
+    void follow(AiSectionBox* box);
+    // Lays out `box` as the body and follows its height.
     void setBox(AiSectionBox* box);
     // Lays the box out for its new height and tells the list.
     void relayout();

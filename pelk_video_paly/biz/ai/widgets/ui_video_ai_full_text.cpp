@@ -51,14 +51,13 @@ private:
 
 UIVideoAIFullText::UIVideoAIFullText(toolkit::VirtualList* scroll, std::function<void(bool, double)> onPin,
                                      QWidget* parent)
-    : AiSectionBody(new AiSectionHeader(new UIVideoAITaskTitleBar(
-                        QStringLiteral("assets/images/video_player/ai_summary_abstract.png"),
-                        QStringLiteral("文稿原文"))),
-                    parent),
+    : AiSectionBody(parent),
       m_copy(new AiTextButton(QStringLiteral("复制"))),
       m_export(new AiTextButton(QStringLiteral("导出文稿"))),
       m_panel(new DocPanel(scroll)),
       m_onPin(std::move(onPin)) {
+    setHeader(new AiSectionHeader(new UIVideoAITaskTitleBar(
+        QStringLiteral("assets/images/video_player/ai_summary_abstract.png"), QStringLiteral("文稿原文"))));
     setBox(new AiSectionBox(new DocPanelWithDivider(m_panel), this));
     header()->addAction(m_copy);
     header()->addAction(m_export);

@@ -11,12 +11,11 @@
 namespace pelk {
 
 UIVideoAIFullTextAbstract::UIVideoAIFullTextAbstract(QWidget* parent)
-    : AiSectionBody(
-          new AiSectionHeader(new UIVideoAITaskTitleBar(
-              QStringLiteral("assets/images/video_player/ai_summary_all.png"), QStringLiteral("全文摘要"))),
-          parent),
+    : AiSectionBody(parent),
       m_copy(new AiTextButton(QStringLiteral("复制"))),
       m_card(new AiAbstractCard([this](bool expanded) { onExpand(expanded); })) {
+    setHeader(new AiSectionHeader(new UIVideoAITaskTitleBar(
+        QStringLiteral("assets/images/video_player/ai_summary_all.png"), QStringLiteral("全文摘要"))));
     setBox(new AiSectionBox(m_card, this));
     header()->addAction(m_copy);
     connect(m_copy, &AiTextButton::clicked, this, [this] {

@@ -53,48 +53,32 @@ protected:
     }
 };
 
-// The body of the current tab with the section's side margins.
-AiSectionBox* placed(AiSectionBox* box, int width) {
-    const int w = width - 2 * UIVideoAISectionSummary::kSideMargin;
-    box->setGeometry(UIVideoAISectionSummary::kSideMargin, 0, w, box->heightForWidth(w));
-    return box;
-}
-
 }  // namespace
 
 UIVideoAISectionSummary::UIVideoAISectionSummary(OnChange onChange, QWidget* parent)
-    : QWidget(parent),
+    : AiSectionBody(parent),
       m_onChange(std::move(onChange)),
       m_tabs(new AiSectionSummaryTab(
           [this](int index) { selectTab(index == 0 ? Tab::chapters : Tab::mindMap); })),
-      m_header(new AiSectionHeader(m_tabs)),
       m_copy(new AiTextButton(QStringLiteral("复制"))),
       m_fold(new AiFoldButton),
       m_list(new AiChapterList([this](bool folded, int index) { onTileChange(folded, index); })),
       m_card(new AiMindMapCard),
       m_chaptersBox(new AiSectionBox(m_list, this)),
       m_mindBox(new AiSectionBox(m_card, this)) {
-    m_header->addAction(m_copy);
-    m_header->addAction(m_fold);
+    setHeader(new AiSectionHeader(m_tabs));
+    header()->addAction(m_copy);
+    header()->addAction(m_fold);
     m_mindBox->hide();
     connect(m_copy, &AiTextButton::clicked, this, [this] {
         copySectionText(this, AISummaryStat::clickSectionCopy(), [this] { return copyText(); });
     });
     connect(m_fold, &AiTextButton::clicked, this, [this] { toggleFold(); });
-    for (AiSectionBox* box : {m_chaptersBox, m_mindBox}) {
-        connect(box, &AiSectionBox::heightChanged, this, [this] {
-            updateGeometry();
-            resizeEvent(nullptr);
-            Q_EMIT heightChanged();
-        });
-    }
+    follow(m_mindBox);
+    setBox(m_chaptersBox);
     m_connector.connect(
         store(), [](const AppState& state) { return state.aiSummary.vmSectionSummary; },
         [this](const std::optional<VMSectionSummary>& vm) { build(vm); });
-}
-
-UIVideoAISectionSummary::~UIVideoAISectionSummary() {
-    if (m_header && !m_header->parent()) delete m_header;
 }
 
 void UIVideoAISectionSummary::build(const std::optional<VMSectionSummary>& vm) {
@@ -120,9 +104,8 @@ void UIVideoAISectionSummary::rebuild() {
         m_card->setMind(mind);
         m_mindBox->setTask(std::shared_ptr<const AITask>(mind));
     }
-    updateGeometry();
-    resizeEvent(nullptr);
-    Q_EMIT heightChanged();
+    setBox(currentBox());
+    relayout();
 }
 
 void UIVideoAISectionSummary::selectTab(Tab tab) {
@@ -159,15 +142,6 @@ std::string UIVideoAISectionSummary::copyText() const {
 
 AiSectionBox* UIVideoAISectionSummary::currentBox() const {
     return m_currentTab == Tab::chapters ? m_chaptersBox : m_mindBox;
-}
-
-int UIVideoAISectionSummary::heightForWidth(int width) const {
-    return currentBox()->heightForWidth(width - 2 * kSideMargin);
-}
-
-void UIVideoAISectionSummary::resizeEvent(QResizeEvent* event) {
-    if (event) QWidget::resizeEvent(event);
-    placed(currentBox(), width());
 }
 
 }  // namespace pelk

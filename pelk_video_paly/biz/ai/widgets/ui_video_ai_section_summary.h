@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <optional>
 #include <set>
 
 #include "pelk_video_paly/biz/ai/ai_view_models.h"
+#include "pelk_video_paly/biz/ai/widgets/ai_section_body.h"
 #include "toolkit/store/store_connector.h"
 
 namespace pelk {
@@ -14,7 +13,6 @@ namespace pelk {
 class AiChapterList;
 class AiMindMapCard;
 class AiSectionBox;
-class AiSectionHeader;
 class AiSectionSummaryTab;
 class AiTextButton;
 
@@ -22,18 +20,15 @@ class AiTextButton;
 // tabs "分段总结" and "思维导图" (and, on the chapters, the copy and fold buttons) and
 // its body, the chapter list or the mind-map card, each following its own task. This
 // widget is the body; the tab places `header()` above it.
-class UIVideoAISectionSummary : public QWidget {
+class UIVideoAISectionSummary : public AiSectionBody {
     Q_OBJECT
 public:
     enum class Tab { chapters, mindMap };
-    static constexpr int kSideMargin = 16;
     // (folded, tab changed): the page brings the section into view.
     using OnChange = std::function<void(bool folded, bool tabChanged)>;
 
     explicit UIVideoAISectionSummary(OnChange onChange = {}, QWidget* parent = nullptr);
-    ~UIVideoAISectionSummary() override;
 
-    AiSectionHeader* header() const { return m_header; }
     AiSectionSummaryTab* tabRow() const { return m_tabs; }
     AiTextButton* copyButton() const { return m_copy; }
     AiTextButton* foldButton() const { return m_fold; }
@@ -50,16 +45,6 @@ public:
 
     void selectTab(Tab tab);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
-
-Q_SIGNALS:
-    void heightChanged();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void build(const std::optional<VMSectionSummary>& vm);
     void rebuild();
@@ -69,7 +54,6 @@ private:
 
     OnChange m_onChange;
     AiSectionSummaryTab* m_tabs;
-    QPointer<AiSectionHeader> m_header;
     AiTextButton* m_copy;
     AiTextButton* m_fold;
     AiChapterList* m_list;

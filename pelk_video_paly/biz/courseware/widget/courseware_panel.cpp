@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "pelk_video_paly/biz/ai/widgets/ai_generating_image.h"
 #include "pelk_video_paly/biz/courseware/course_stat.h"
 #include "pelk_video_paly/biz/courseware/course_thunks.h"
 #include "pelk_video_paly/biz/courseware/widget/course_generate_guide.h"
-#include "pelk_video_paly/biz/courseware/widget/course_generating_image.h"
 #include "pelk_video_paly/biz/courseware/widget/course_message_view.h"
 #include "pelk_video_paly/biz/courseware/widget/course_pay_guide.h"
 #include "pelk_video_paly/biz/courseware/widget/courseware_content.h"
@@ -129,7 +129,7 @@ QWidget* CoursewarePanel::viewFor(const VM& vm) {
         case CoursePanelState::generating: {
             const QString text = vm.taskMsg.empty() ? QStringLiteral("AI课件生成中，预计需要5-20分钟")
                                                     : QString::fromStdString(vm.taskMsg);
-            return new CourseMessageView(new CourseGeneratingImage, kPanelGeneratingTextGap, text);
+            return new CourseMessageView(new AiGeneratingImage, kPanelGeneratingTextGap, text);
         }
         case CoursePanelState::notSupport: {
             const std::string tips = vm.errorTips.value_or("");

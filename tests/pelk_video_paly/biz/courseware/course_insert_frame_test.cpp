@@ -14,6 +14,7 @@
 #include "pelk_video_paly/biz/courseware/course_thunks.h"
 #include "pelk_video_paly/store/app_store.h"
 #include "tests/pelk_video_paly/store/effects/video_manager_env.h"
+#include "tests/support/test_env.h"
 #include "toolkit/json/json_parse.h"
 
 namespace pelk {

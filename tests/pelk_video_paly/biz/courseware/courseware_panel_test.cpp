@@ -4,9 +4,9 @@
 
 #include <QLabel>
 
+#include "pelk_video_paly/biz/ai/widgets/ai_generating_image.h"
 #include "pelk_video_paly/biz/common/ui_state.h"
 #include "pelk_video_paly/biz/courseware/widget/course_generate_guide.h"
-#include "pelk_video_paly/biz/courseware/widget/course_generating_image.h"
 #include "pelk_video_paly/biz/courseware/widget/course_message_view.h"
 #include "pelk_video_paly/biz/courseware/widget/course_tab_host.h"
 #include "pelk_video_paly/biz/courseware/widget/courseware_content.h"
@@ -64,6 +64,8 @@ TEST_F(CoursewarePanelTest, GeneratingShowsTheAnimationAndTheTaskMessageBelowIt)
         ASSERT_NE(message(), nullptr);
         EXPECT_EQ(message()->text(), c.shown);
         auto* animation = message()->pictureView();
+        EXPECT_NE(qobject_cast<AiGeneratingImage*>(animation), nullptr)
+            << "the summary's generating animation";
         EXPECT_EQ(animation->size(), QSize(144, 108));
         EXPECT_EQ(message()->label()->geometry().top() - animation->geometry().bottom() - 1, 38);
         EXPECT_EQ(message()->button(), nullptr);
