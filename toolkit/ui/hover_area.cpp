@@ -9,8 +9,19 @@
 
 namespace toolkit {
 
-HoverArea::HoverArea(QWidget* target) : QObject(target), m_target(target) {
+HoverArea::HoverArea(QWidget* target)
+    : QObject(target), m_target(target), m_targetType(target->metaObject()) {
     watch(target);
+}
+
+// QWidget's destructor sends a widget under the pointer a last leave, when the target's
+// own class is already gone and its meta-type is back to a base: the handlers, which
+// reach into that class, must not run then.
+bool HoverArea::targetBeingDestroyed() {
+    const QMetaObject* now = m_target->metaObject();
+    if (now != m_targetType && m_targetType->inherits(now)) return true;
+    m_targetType = now;
+    return false;
 }
 
 void HoverArea::watch(QWidget* widget) {
@@ -43,7 +54,7 @@ void HoverArea::moved(QWidget* from, const QPointF& local, QEvent* event) {
 }
 
 bool HoverArea::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_target || !watched->isWidgetType()) return false;
+    if (!m_target || !watched->isWidgetType() || targetBeingDestroyed()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
         case QEvent::ChildAdded: {

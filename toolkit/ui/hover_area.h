@@ -33,9 +33,12 @@ protected:
 
 private:
     void watch(QWidget* widget);
+    bool targetBeingDestroyed();
     void moved(QWidget* from, const QPointF& local, QEvent* event);
 
     QPointer<QWidget> m_target;
+    // The target's most derived type seen so far.
+    const QMetaObject* m_targetType;
     std::function<void(QPointF)> m_onEnter;
     std::function<void()> m_onLeave;
     std::function<void(QPointF)> m_onMove;

@@ -73,4 +73,39 @@ TEST_F(HoverTest, TheCursorShapeHoldsOverChildren) {
     EXPECT_FALSE(area->testAttribute(Qt::WA_SetCursor));
 }
 
+// A widget whose leave handler reads its own state, as the flat buttons' recolouring does.
+class SelfHovered : public QWidget {
+    Q_OBJECT
+public:
+    SelfHovered(QWidget* parent, std::vector<std::string>& heard)
+        : QWidget(parent), m_hover(new HoverArea(this)) {
+        m_hover->onLeave([this, &heard] { heard.push_back("leave " + m_name); });
+    }
+
+private:
+    std::string m_name = "self";
+    HoverArea* m_hover;
+};
+
+TEST_F(HoverTest, AWidgetDeletedUnderThePointerIsNotCalledBackHalfDestroyed) {
+    std::vector<std::string> selfHeard;
+    auto* self = new SelfHovered(window.get(), selfHeard);
+    self->setGeometry(210, 0, 90, 200);
+    self->show();
+    QTest::mouseMove(window->windowHandle(), QPoint(50, 50));
+    QTest::mouseMove(window->windowHandle(), QPoint(250, 50));
+    ASSERT_TRUE(self->underMouse());
+    // Hidden, it is left while whole.
+    self->hide();
+    self->show();
+    QTest::mouseMove(window->windowHandle(), QPoint(50, 60));
+    QTest::mouseMove(window->windowHandle(), QPoint(250, 60));
+    ASSERT_TRUE(self->underMouse());
+    EXPECT_EQ(selfHeard, (std::vector<std::string>{"leave self"}));
+    delete self;
+    EXPECT_EQ(selfHeard, (std::vector<std::string>{"leave self"}));
+}
+
 }  // namespace
+
+#include "hover_area_test.moc"
