@@ -24,7 +24,7 @@ using e2e::Json;
 using e2e::sentAtMs;
 
 // The stand-in cloud's 61 s video with preview sprite sheets.
-constexpr const char* kFid = "drive_long";
+constexpr const char* kBarFid = "drive_long";
 constexpr double kDurationSeconds = 61.0;
 
 // Where the progress bar lies in the window the shell opens (1280 × 800, the side
@@ -80,7 +80,7 @@ protected:
     }
 
     // Opens the video and waits until it plays; the log's entry of that start.
-    Json play(const char* fid = kFid) {
+    Json play(const char* fid = kBarFid) {
         e2e::startShell(m_shell, fid, {"--env", "daily"}, m_environment);
         return next([](const Json& e) { return isRequest(e, "player.onStart"); });
     }

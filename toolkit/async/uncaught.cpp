@@ -8,7 +8,7 @@
 
 namespace toolkit {
 namespace {
-UncaughtErrorHandler& handler() {
+UncaughtErrorHandler& installedHandler() {
     static UncaughtErrorHandler h;
     return h;
 }
@@ -19,11 +19,11 @@ std::map<std::uint64_t, UncaughtErrorHandler>& listeners() {
 }  // namespace
 
 void setUncaughtErrorHandler(UncaughtErrorHandler h) {
-    handler() = std::move(h);
+    installedHandler() = std::move(h);
 }
 
 const UncaughtErrorHandler& uncaughtErrorHandler() {
-    return handler();
+    return installedHandler();
 }
 
 Subscription onUncaughtError(UncaughtErrorHandler listener) {
@@ -41,8 +41,8 @@ void reportUncaught(std::exception_ptr error) {
         return;
     } catch (...) {
     }
-    if (handler()) {
-        handler()(error);
+    if (installedHandler()) {
+        installedHandler()(error);
         return;
     }
     qCWarning(lcAsync, "uncaught asynchronous error: %s", describeException(error).c_str());

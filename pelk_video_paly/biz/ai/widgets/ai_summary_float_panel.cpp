@@ -15,7 +15,7 @@ namespace pelk {
 
 namespace {
 
-const QColor kCardColor(0x2B, 0x2C, 0x31);
+const QColor kFloatCardColor(0x2B, 0x2C, 0x31);
 // White at 7 % over the card: #3A3B40 while the pointer is over it.
 const AiDocHoverWrapper::Ink kInk{8, QColor(255, 255, 255, 18), QColor(255, 255, 255, 28)};
 
@@ -87,7 +87,7 @@ void AiSummaryFloatButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QColor(255, 255, 255, 26));
-    painter.setBrush(kCardColor);
+    painter.setBrush(kFloatCardColor);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 

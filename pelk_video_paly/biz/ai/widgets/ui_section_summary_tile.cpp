@@ -20,7 +20,7 @@ namespace pelk {
 
 namespace {
 
-const QColor kCardColor(255, 255, 255, 15);
+const QColor kTileColor(255, 255, 255, 15);
 const QColor kOutlineColor(0x4D, 0x81, 0xFF, 153);
 const QColor kTimeColor(0x4D, 0x81, 0xFF);
 const QColor kHeadlineColor(255, 255, 255, 230);
@@ -200,7 +200,7 @@ void UISectionSummaryTile::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(m_hovered && !m_folded ? QPen(kOutlineColor, 1) : Qt::NoPen);
-    painter.setBrush(kCardColor);
+    painter.setBrush(kTileColor);
     painter.drawRoundedRect(card, 8, 8);
     const QRectF badge(kPadding, kPadding + (kTitleLineHeight - kBadgeSize) / 2.0, kBadgeSize, kBadgeSize);
     if (m_hovered) {
