@@ -162,13 +162,16 @@ PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$tests_bin" \
   --gtest_filter='PayButton.*:AiSummaryPageTest.*:IntroductionTest.*:PayGuideTest.*:ChapterSectionTest.*:MindMapCardTest.*:AiSummaryResultsTest.*' >&2
 for state in ai_pay_button_svip ai_pay_button_zvip ai_page_generating ai_page_error ai_page_introduction \
   ai_page_guide_free ai_page_guide_svip ai_page_guide_zvip ai_page_chapters_folded ai_page_chapter_unfolded \
-  ai_page_mind_map ai_page_mind_map_failed ai_page_results_scrolled ai_page_feedback; do
+  ai_page_chapter_header ai_page_mind_map ai_page_mind_map_failed ai_page_results_scrolled ai_page_results_end \
+  ai_page_feedback; do
   [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
 done
 echo "screenshots: the AI summary tab opened with the AI entry of a real window" >&2
 e2e_bin=$(find_binary e2e_tests)
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$e2e_bin" --gtest_filter='AiSummaryOnX.*' >&2
-[[ -f "$out/ai_summary_window.png" ]] || { echo "screenshots: could not reach the state \"ai_summary_window\"" >&2; exit 1; }
+for state in ai_summary_window ai_summary_window_end; do
+  [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
+done
 echo "screenshots: danmaku over a clip on the libmpv engine" >&2
 engine_tests_bin=$(find_binary mpv_engine_tests)
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=xcb "$engine_tests_bin" --gtest_filter='DanmakuMpvOverlayOnVideo.*' >&2

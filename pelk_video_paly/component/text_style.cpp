@@ -1,6 +1,7 @@
 #include "pelk_video_paly/component/text_style.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace pelk {
 
@@ -16,6 +17,16 @@ QFont pixelTextFont(int pixels, int weight) {
     font.setPixelSize(pixels);
     font.setWeight(static_cast<QFont::Weight>(weight));
     return font;
+}
+
+QLabel* pixelTextLabel(const QString& text, int pixels, int weight, const QColor& colour, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(pixelTextFont(pixels, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
 }
 
 }  // namespace pelk

@@ -82,6 +82,11 @@ TEST(AiSummaryOnX, TheAiEntryOpensTheSummaryTabOfAFinishedVideo) {
     ASSERT_TRUE(e2e::inPlayerWindow({"mousemove", "--window", "%1", "300", "200", "sleep", "0.5"}));
     const QRect shown = e2e::playerWindow().geometry;
     testenv::keepForReview(e2e::grabScreen(shown), "ai_summary_window");
+    // Wheeled down to the list's end, the disclaimer stands above the feedback button.
+    ASSERT_TRUE(e2e::inPlayerWindow({"mousemove", "--window", "%1", QString::number(shown.width() - 180),
+                                     QString::number(shown.height() / 2), "sleep", "0.2", "click", "--repeat",
+                                     "30", "--delay", "30", "5", "sleep", "0.8"}));
+    testenv::keepForReview(e2e::grabScreen(e2e::playerWindow().geometry), "ai_summary_window_end");
     e2e::stop(shell);
     e2e::stop(cloud);
 }

@@ -44,7 +44,7 @@ const AiDocHoverWrapper::Ink kRowInk{6, QColor(255, 255, 255, 20), QColor(255, 2
 }  // namespace
 
 AiDocExportPanel::AiDocExportPanel(QWidget* parent)
-    : QWidget(parent), m_column(new QWidget), m_surface(new AiDocHoverWrapper(m_column, this)) {
+    : MenuCard(parent), m_column(new QWidget), m_surface(new AiDocHoverWrapper(m_column, this)) {
     setCursor(Qt::PointingHandCursor);
     setFont(pixelTextFont(13));
     // Every view model equals every other, so the open menu is built once.
@@ -55,7 +55,7 @@ AiDocExportPanel::AiDocExportPanel(QWidget* parent)
 
 void AiDocExportPanel::build(const DocPanelViewModel& vm) {
     const int rows = int(vm.supportOptions.size());
-    setFixedSize(kWidth, rows * kRowHeight + 2 * kPadding);
+    setRows(kWidth, rows);
     m_surface->setGeometry(kPadding, kPadding, kWidth - 2 * kPadding, rows * kRowHeight);
     for (QWidget* row : m_rows) delete row;
     m_rows.clear();
@@ -74,28 +74,9 @@ QString AiDocExportPanel::label(int row) const {
     return QStringLiteral("导出") + QString::fromStdString(viewModel().supportOptions.at(row).showName());
 }
 
-QRect AiDocExportPanel::rowRect(int row) const {
-    return {kPadding, kPadding + row * kRowHeight, width() - 2 * kPadding, kRowHeight};
-}
-
 int AiDocExportPanel::hoveredRow() const {
     const auto it = std::find(m_rows.begin(), m_rows.end(), m_surface->hoveredButton());
     return it == m_rows.end() ? -1 : int(it - m_rows.begin());
-}
-
-int AiDocExportPanel::rowAt(const QPoint& pos) const {
-    for (int i = 0; i < int(viewModel().supportOptions.size()); ++i) {
-        if (rowRect(i).contains(pos)) return i;
-    }
-    return -1;
-}
-
-void AiDocExportPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2B, 0x2C, 0x31));
-    painter.drawRoundedRect(rect(), 8, 8);
 }
 
 void AiDocExportPanel::mouseReleaseEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pelk_video_paly/biz/document/doc_panel_view_model.h"
+#include "pelk_video_paly/component/menu_card.h"
 #include "toolkit/store/store_connector.h"
 
 namespace pelk {
@@ -14,11 +15,9 @@ class AiDocHoverWrapper;
 // its label at the left and the SVIP badge at the right, on a hover surface that
 // highlights the row under the pointer. A click starts the export in that format and
 // reports it.
-class AiDocExportPanel : public QWidget {
+class AiDocExportPanel : public MenuCard {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 36;
-    static constexpr int kPadding = 4;
     static constexpr int kWidth = 132;
     static constexpr const char* kBadge = "assets/images/video_player/label_svip.png";
 
@@ -26,18 +25,15 @@ public:
 
     const DocPanelViewModel& viewModel() const { return m_connector.viewModel(); }
     QString label(int row) const;
-    QRect rowRect(int row) const;
     int hoveredRow() const;
     QWidget* row(int index) const { return m_rows.at(size_t(index)); }
     AiDocHoverWrapper* surface() const { return m_surface; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void build(const DocPanelViewModel& vm);
-    int rowAt(const QPoint& pos) const;
 
     QWidget* m_column;
     AiDocHoverWrapper* m_surface;

@@ -138,7 +138,10 @@ AiSectionHeader::AiSectionHeader(QWidget* titleBar, QWidget* parent)
     row->setContentsMargins(16, 0, 12, 0);
     row->setSpacing(0);
     titleBar->setParent(this);
-    row->addWidget(titleBar, 1);
+    row->addWidget(titleBar);
+    // The spare width goes between the title and the buttons, whatever either may grow
+    // to: the buttons keep together at the right edge.
+    row->addStretch(1);
     m_actions->setSpacing(4);
     row->addLayout(m_actions);
 }

@@ -24,16 +24,6 @@ namespace {
 constexpr QRgb kGuideLink = 0xFF6E8BFF;
 constexpr QRgb kGuideLinkHover = 0xFF9DB0FF;
 
-QLabel* guideLabel(const QString& text, int pixels, int weight, QColor colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(pixelTextFont(pixels, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 }  // namespace
 
 CourseAgreementCheck::CourseAgreementCheck(QWidget* parent) : QWidget(parent) {
@@ -77,11 +67,12 @@ CourseGenerateGuide::CourseGenerateGuide(bool needGrant, bool freeBadge, QWidget
     column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(guideLabel(QStringLiteral("视频课件提取"), 18, 600, Qt::white, this), 0,
+    column->addWidget(pixelTextLabel(QStringLiteral("视频课件提取"), 18, 600, Qt::white, this), 0,
                       Qt::AlignHCenter);
     column->addSpacing(8);
-    auto* about = guideLabel(QStringLiteral("可为你提取视频中出现的PPT，\n并对每页PPT讲解的语音内容进行总结"),
-                             12, 400, QColor(255, 255, 255, 153), this);
+    auto* about =
+        pixelTextLabel(QStringLiteral("可为你提取视频中出现的PPT，\n并对每页PPT讲解的语音内容进行总结"), 12,
+                       400, QColor(255, 255, 255, 153), this);
     about->setAlignment(Qt::AlignHCenter);
     column->addWidget(about, 0, Qt::AlignHCenter);
     column->addSpacing(16);
@@ -97,10 +88,10 @@ CourseGenerateGuide::CourseGenerateGuide(bool needGrant, bool freeBadge, QWidget
         row->setSpacing(4);
         m_check = new CourseAgreementCheck(m_agreement);
         row->addWidget(m_check);
-        row->addWidget(
-            guideLabel(QStringLiteral("我已阅读并同意"), 12, 400, QColor(255, 255, 255, 153), m_agreement));
-        m_link = guideLabel(QStringLiteral("《Pelk网盘AI服务协议》"), 12, 400, QColor::fromRgba(kGuideLink),
-                            m_agreement);
+        row->addWidget(pixelTextLabel(QStringLiteral("我已阅读并同意"), 12, 400, QColor(255, 255, 255, 153),
+                                      m_agreement));
+        m_link = pixelTextLabel(QStringLiteral("《Pelk网盘AI服务协议》"), 12, 400,
+                                QColor::fromRgba(kGuideLink), m_agreement);
         m_link->setCursor(Qt::PointingHandCursor);
         auto* hover = new toolkit::HoverArea(m_link);
         hover->onEnter([this](QPointF) { setLinkHovered(true); });
@@ -121,8 +112,8 @@ CourseGenerateGuide::CourseGenerateGuide(bool needGrant, bool freeBadge, QWidget
     }
     column->addWidget(m_button, 0, Qt::AlignHCenter);
     column->addSpacing(12);
-    column->addWidget(guideLabel(QStringLiteral("系统要求：Win10及以上，MacOS12及以上"), 12, 400,
-                                 QColor(255, 255, 255, 77), this),
+    column->addWidget(pixelTextLabel(QStringLiteral("系统要求：Win10及以上，MacOS12及以上"), 12, 400,
+                                     QColor(255, 255, 255, 77), this),
                       0, Qt::AlignHCenter);
     column->addStretch(1);
 }

@@ -19,16 +19,6 @@ constexpr const char* kPayGuideImage = "assets/images/video_player/video_palyer_
 constexpr int kPayGuideImageSize = 114;
 const QString kMarkSlot = QStringLiteral("[mark]");
 
-QLabel* payGuideLabel(const QString& text, int pixels, int weight, QColor colour, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(pixelTextFont(pixels, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 }  // namespace
 
 QString CoursePayGuide::titleOf(const Tier& tier) {
@@ -47,7 +37,7 @@ CoursePayGuide::CoursePayGuide(Tier tier, bool paying, QWidget* parent)
                                       kPayGuideImageSize, std::nullopt, this),
                       0, Qt::AlignHCenter);
     column->addSpacing(12);
-    m_title = payGuideLabel(titleOf(tier), 14, 500, Qt::white, this);
+    m_title = pixelTextLabel(titleOf(tier), 14, 500, Qt::white, this);
     column->addWidget(m_title, 0, Qt::AlignHCenter);
     if (!tier.isSvipPlus) {
         const QString count = QString::number(tier.rightCount);
@@ -60,7 +50,7 @@ CoursePayGuide::CoursePayGuide(Tier tier, bool paying, QWidget* parent)
         QString text;
         const auto flush = [&] {
             if (text.isEmpty()) return;
-            line->addWidget(payGuideLabel(text, 12, 400, QColor(255, 255, 255, 153), row));
+            line->addWidget(pixelTextLabel(text, 12, 400, QColor(255, 255, 255, 153), row));
             text.clear();
         };
         for (const QString& part : m_offer) {

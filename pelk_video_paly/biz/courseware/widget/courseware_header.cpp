@@ -74,14 +74,10 @@ protected:
 
 CourseExportMenu::CourseExportMenu(std::vector<CourseExportOption> options,
                                    std::function<void(CourseExportOption)> onExport, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_onExport(std::move(onExport)) {
+    : MenuCard(parent), m_options(std::move(options)), m_onExport(std::move(onExport)) {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    setFixedSize(kWidth, kPadding * 2 + kRowHeight * int(m_options.size()));
-}
-
-QRect CourseExportMenu::rowRect(int index) const {
-    return {kPadding, kPadding + index * kRowHeight, kRowWidth, kRowHeight};
+    setRows(kWidth, int(m_options.size()));
 }
 
 QRect CourseExportMenu::badgeRect(int index) const {
@@ -95,19 +91,10 @@ QString CourseExportMenu::label(int index) const {
     return QStringLiteral("导出") + QString::fromLatin1(m_options.at(size_t(index)).showName());
 }
 
-int CourseExportMenu::rowAt(QPoint at) const {
-    for (int i = 0; i < int(m_options.size()); ++i) {
-        if (rowRect(i).contains(at)) return i;
-    }
-    return -1;
-}
-
-void CourseExportMenu::paintEvent(QPaintEvent*) {
+void CourseExportMenu::paintEvent(QPaintEvent* event) {
+    MenuCard::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2B, 0x2C, 0x31));
-    painter.drawRoundedRect(QRectF(rect()), 8, 8);
     painter.setFont(pixelTextFont(12));
     for (int i = 0; i < int(m_options.size()); ++i) {
         const QRect row = rowRect(i);

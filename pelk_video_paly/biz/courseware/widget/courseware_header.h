@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pelk_video_paly/biz/courseware/course_export_data.h"
+#include "pelk_video_paly/component/menu_card.h"
 #include "toolkit/time/clock.h"
 
 namespace pelk {
@@ -14,13 +15,11 @@ class PopMenu;
 
 // The export formats of the courseware, one row each: "导出" and the format's name,
 // with the membership badge; highlighted under the pointer.
-class CourseExportMenu : public QWidget {
+class CourseExportMenu : public MenuCard {
     Q_OBJECT
 public:
     static constexpr int kWidth = 136;
-    static constexpr int kRowWidth = 128;
-    static constexpr int kRowHeight = 36;
-    static constexpr int kPadding = 4;
+    static constexpr int kRowWidth = kWidth - 2 * kPadding;
     static constexpr int kBadgeWidth = 32;
     static constexpr int kBadgeHeight = 12;
     static constexpr const char* kBadge = "assets/images/video_player/label_svip.png";
@@ -28,7 +27,6 @@ public:
     CourseExportMenu(std::vector<CourseExportOption> options,
                      std::function<void(CourseExportOption)> onExport, QWidget* parent = nullptr);
 
-    QRect rowRect(int index) const;
     QRect badgeRect(int index) const;
     QString label(int index) const;
     int hoveredRow() const { return m_hovered; }
@@ -40,8 +38,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    int rowAt(QPoint at) const;
-
     std::vector<CourseExportOption> m_options;
     std::function<void(CourseExportOption)> m_onExport;
     int m_hovered = -1;

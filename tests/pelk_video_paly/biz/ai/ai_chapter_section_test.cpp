@@ -3,9 +3,12 @@
 #include <QLabel>
 
 #include "pelk_video_paly/biz/ai/widgets/ai_chapter_list.h"
+#include "pelk_video_paly/biz/ai/widgets/ai_section_parts.h"
 #include "pelk_video_paly/biz/ai/widgets/ai_section_summary_tab.h"
 #include "pelk_video_paly/biz/ai/widgets/ai_summary_result_list.h"
 #include "pelk_video_paly/biz/ai/widgets/ui_section_summary_tile.h"
+#include "pelk_video_paly/biz/ai/widgets/ui_video_ai_full_text.h"
+#include "pelk_video_paly/biz/ai/widgets/ui_video_ai_full_text_abstract.h"
 #include "pelk_video_paly/biz/ai/widgets/ui_video_ai_section_summary.h"
 #include "pelk_video_paly/component/clamped_text.h"
 #include "tests/pelk_video_paly/biz/ai/ai_page_env.h"
@@ -168,6 +171,43 @@ TEST_F(ChapterSectionTest, TheMindMapTabHidesTheButtonsAndBringsTheSectionIntoVi
 
     clickAt(section()->tabRow(), section()->tabRow()->tabRect(0).center());
     EXPECT_TRUE(section()->copyButton()->isVisibleTo(window.get()));
+}
+
+TEST_F(ChapterSectionTest, EveryHeadersButtonsStandTogetherAtItsRightEdge) {
+    const std::vector<std::vector<testenv::WordSpec>> paragraphs(1, {{"文稿", "s", 0, 100}});
+    putInStore(
+        {.vmFullText = VMFullText{aiTaskOf<AIFullTextTask>(101, 2, testenv::transcriptOf(paragraphs))},
+         .vmFullTextAbstract = VMFullTextAbstract{aiTaskOf<AIFullTextAbstractTask>(102, 2, {"摘要"})}});
+    showChapters(chaptersOf({0, 1000, 2000, 3000}));
+    auto* results = page->results();
+    struct Case {
+        const char* section;
+        AiSectionHeader* header;
+        std::vector<QWidget*> buttons;  // from the left
+    };
+    const std::vector<Case> cases = {
+        {"abstract", results->abstractSection()->header(), {results->abstractSection()->copyButton()}},
+        {"chapters", section()->header(), {section()->copyButton(), section()->foldButton()}},
+        {"transcript",
+         results->transcriptSection()->header(),
+         {results->transcriptSection()->copyButton(), results->transcriptSection()->exportButton()}},
+    };
+    // The header's right margin and the gap between its buttons.
+    constexpr int kRightMargin = 12;
+    constexpr int kGap = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        ASSERT_NE(c.header, nullptr);
+        int right = c.header->width() - kRightMargin;
+        for (auto it = c.buttons.rbegin(); it != c.buttons.rend(); ++it) {
+            ASSERT_TRUE((*it)->isVisibleTo(c.header));
+            const QRect at((*it)->mapTo(c.header, QPoint(0, 0)), (*it)->size());
+            EXPECT_EQ(at.right() + 1, right) << (*it)->metaObject()->className();
+            EXPECT_EQ(at.top() + at.height() / 2, c.header->height() / 2) << "centred in the header";
+            right = at.left() - kGap;
+        }
+    }
+    testenv::screenshot(section()->header(), "ai_page_chapter_header");
 }
 
 }  // namespace ai_chapter_section_test

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include "pelk_video_paly/biz/ai/widgets/ai_section_parts.h"
 #include "pelk_video_paly/biz/ai/widgets/ai_summary_float_panel.h"
 #include "pelk_video_paly/biz/ai/widgets/ai_summary_result_list.h"
 #include "pelk_video_paly/biz/document/doc_panel.h"
@@ -72,6 +75,28 @@ TEST_F(AiSummaryResultsTest, ScrollingPastTheListsHeightShowsTheFloatingPanelAnd
     testenv::screenshot(window.get(), "ai_page_results_scrolled");
     scrollTo(10);
     EXPECT_FALSE(panel->isVisibleTo(window.get()));
+}
+
+TEST_F(AiSummaryResultsTest, AtTheListsEndTheDisclaimerIsReadableAboveTheFeedbackButton) {
+    showResults(true);
+    scrollTo(list()->maxScrollExtent());
+    auto* tips = results()->findChild<VideoAITips*>();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_TRUE(tips->isVisibleTo(window.get()));
+    auto* text = tips->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    // The wrapped text has the room it needs, so no line runs out of its box.
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    const QRect textAt(text->mapTo(window.get(), QPoint()), text->size());
+    auto* feedback = results()->feedbackButton();
+    const QRect feedbackAt(feedback->mapTo(window.get(), QPoint()), feedback->size());
+    EXPECT_FALSE(textAt.intersects(feedbackAt))
+        << "text " << textAt.bottom() << ", button " << feedbackAt.top();
+    EXPECT_LT(textAt.bottom(), feedbackAt.top());
+    // Below the disclaimer: its margin, then the list's end space.
+    EXPECT_EQ(kHeight - (tips->mapTo(window.get(), QPoint()).y() + tips->height()),
+              AiSummaryResultList::kTipsMargin + AiSummaryResultList::kEndSpace);
+    testenv::screenshot(window.get(), "ai_page_results_end");
 }
 
 TEST_F(AiSummaryResultsTest, BackToTopBringsTheAbstractIntoViewOrOnlyReportsWithoutOne) {

@@ -28,9 +28,8 @@ protected:
     static constexpr int kHeight = 640;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QTemporaryDir cache;
-    // The picture source outlives a case: each puts back the one it found.
-    decltype(pelk::ImageUtil::Facilities::cachedImageFile) picturesBefore =
-        pelk::ImageUtil::facilities().cachedImageFile;
+    // The picture source and the save dialog outlive a case: each puts back the ones it found.
+    pelk::ImageUtil::Facilities facilitiesBefore = pelk::ImageUtil::facilities();
 
     CourseViewsTest() {
         window->resize(kWidth, kHeight);
@@ -42,7 +41,7 @@ protected:
     }
     ~CourseViewsTest() override {
         window.reset();
-        pelk::ImageUtil::facilities().cachedImageFile = picturesBefore;
+        pelk::ImageUtil::facilities() = facilitiesBefore;
     }
 
     // A page starting at `startMs`, with an image address unless it is not uploaded.

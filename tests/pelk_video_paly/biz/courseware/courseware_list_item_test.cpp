@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFile>
 #include <QUuid>
 
 #include "pelk_video_paly/biz/courseware/widget/course_full_view.h"
@@ -294,8 +295,16 @@ TEST(CourseFullViewTest, TheViewShowsViewablePagesNamedByTheirPlaceInTheWholeLis
     EXPECT_EQ(view.items[2].name, "讲座_课件_4");
 }
 
-TEST_F(CoursewareListItemTest, TheFullViewOpensOnThePageAndReportsItsCopies) {
+TEST_F(CoursewareListItemTest, TheFullViewOpensOnThePageAndReportsItsCopyAndDownload) {
     usePictures();
+    // The save dialog picks a file in the case's folder and remembers the name it offered.
+    std::vector<QString> offered;
+    const QString target = cache.filePath("saved");
+    ImageUtil::facilities().saveFileDialog =
+        [&offered, target](QString, QString name) -> toolkit::Task<std::optional<QString>> {
+        offered.push_back(name);
+        co_return target;
+    };
     store().dispatch(UpdateFileInfoAction{.fid = "v1", .fileName = "讲座.mp4"});
     auto data = courseOf(6);
     for (auto& node : data->detail->detailList) {
@@ -322,7 +331,19 @@ TEST_F(CoursewareListItemTest, TheFullViewOpensOnThePageAndReportsItsCopies) {
     click(copy);
     testenv::detail::settleOnRealEvents([&] { return !clicks("fullscreen_copy").empty(); }, 5000);
     EXPECT_EQ(clicks("fullscreen_copy").size(), 1u);
-    EXPECT_NE(viewer->functionBar()->button("download"), nullptr);
+    auto* download = viewer->functionBar()->button("download");
+    ASSERT_NE(download, nullptr);
+    click(download);
+    testenv::detail::settleOnRealEvents(
+        [&] { return !clicks("fullscreen_download").empty() && QFile::exists(target + ".png"); }, 5000);
+    const auto downloads = clicks("fullscreen_download");
+    ASSERT_EQ(downloads.size(), 1u);
+    EXPECT_EQ(downloads[0]["c"], "ai_ppt");
+    EXPECT_EQ(downloads[0]["d"], "fullscreen_download");
+    EXPECT_EQ(clicks("fullscreen_copy").size(), 1u) << "a download is no copy";
+    // The picture shown, page 5, saved under its own name.
+    EXPECT_EQ(offered, std::vector<QString>{QStringLiteral("讲座_课件_5")});
+    EXPECT_TRUE(QFile::exists(target + ".png"));
     click(viewer, {5, 5});
     testenv::detail::settleOnRealEvents([&] { return !ImagePreviewHelper::isImagePreviewHelperShowing(); },
                                         5000);
