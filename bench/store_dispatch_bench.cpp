@@ -24,7 +24,7 @@ void BM_DispatchPlainActionWithConnectedViews(benchmark::State& state) {
     int rebuilds = 0;
     for (int i = 0; i < views; ++i) {
         connectors.push_back(std::make_unique<toolkit::StoreConnector<ProgressViewModel>>(
-            s,
+            nullptr, s,
             [](const pelk::AppState& a) {
                 return ProgressViewModel{a.video.isPlaying, a.video.volume};
             },

@@ -2,6 +2,7 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <utility>
 
 #include "high_available/performance.h"
 #include "high_available/upload_data.h"
@@ -31,11 +32,46 @@ std::string headMessage(const QNetworkReply& reply, int status) {
     return "status " + std::to_string(status) + ": " + reason.toStdString();
 }
 
-// One request under way: what it was opened with and since when.
+// One request under way: what it was opened with and since when. The record (its page
+// and time are the opening's) is filled in only once the outcome is known: the request
+// is implicitly shared, so keeping it costs a reference, and its address and headers are
+// read once, only for the reply that is recorded.
 struct Watched {
+    Watched(QNetworkAccessManager::Operation operation_, const QNetworkRequest& request_,
+            std::weak_ptr<bool> alive_)
+        : operation(operation_), request(request_), alive(std::move(alive_)) {
+        stopwatch.start();
+    }
+
+    QNetworkAccessManager::Operation operation;
+    QNetworkRequest request;
+    std::weak_ptr<bool> alive;
     std::shared_ptr<RequestUploadData> record = std::make_shared<RequestUploadData>();
     toolkit::Stopwatch stopwatch;
     bool recorded = false;
+
+    void finish(int status, std::string message, bool withHeaders) {
+        if (recorded || alive.expired()) return;
+        recorded = true;
+        record->durationMs = stopwatch.elapsedMilliseconds();
+        record->status = status;
+        record->message = std::move(message);
+        const QByteArray url = request.url().toEncoded();
+        record->url.assign(url.constData(), static_cast<std::size_t>(url.size()));
+        record->method = RequestRecorder::methodOf(operation, request);
+        if (withHeaders) record->headers = headersOf(request);
+        Performance::instance().dataCenter().push(std::exchange(record, nullptr));
+    }
+
+    static std::map<std::string, std::string> headersOf(const QNetworkRequest& request) {
+        std::map<std::string, std::string> headers;
+        for (const auto& name : request.rawHeaderList()) {
+            const QByteArray value = request.rawHeader(name);
+            headers.emplace(std::string(name.constData(), static_cast<std::size_t>(name.size())),
+                            std::string(value.constData(), static_cast<std::size_t>(value.size())));
+        }
+        return headers;
+    }
 };
 
 }  // namespace
@@ -69,41 +105,22 @@ RequestRecorder::RequestRecorder() : BaseRecorder({}) {
 void RequestRecorder::watch(QNetworkAccessManager::Operation operation, const QNetworkRequest& request,
                             QNetworkReply* reply) {
     if (!reply) return;
-    auto watched = std::make_shared<Watched>();
-    watched->stopwatch.start();
-    auto& record = *watched->record;
-    record.url = request.url().toString(QUrl::FullyEncoded).toStdString();
-    record.method = methodOf(operation, request);
-    std::map<std::string, std::string> headers;
-    for (const auto& name : request.rawHeaderList())
-        headers[name.toStdString()] = request.rawHeader(name).toStdString();
-    record.headers = std::move(headers);
-
-    const std::weak_ptr<bool> alive = m_alive;
-    auto finish = [watched, alive](int status, std::string message, bool withHeaders) {
-        if (watched->recorded || alive.expired()) return;
-        watched->recorded = true;
-        auto& r = *watched->record;
-        r.status = status;
-        r.message = std::move(message);
-        r.durationMs = watched->stopwatch.elapsedMilliseconds();
-        if (!withHeaders) r.headers.reset();
-        Performance::instance().dataCenter().push(watched->record);
-    };
+    auto watched = std::make_shared<Watched>(operation, request, m_alive);
     // Connected before the caller can connect: these run first, and only read.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, finish] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, watched] {
         const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!code.isValid() || followsRedirect(*reply, code.toInt())) return;
-        finish(code.toInt(), headMessage(*reply, code.toInt()), true);
+        if (!code.isValid() || watched->recorded || followsRedirect(*reply, code.toInt())) return;
+        watched->finish(code.toInt(), headMessage(*reply, code.toInt()), true);
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, watched] {
+        if (watched->recorded) return;
         const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (code.isValid()) {
             // A redirect the reply meant to follow but could not: that head is its answer.
-            finish(code.toInt(), headMessage(*reply, code.toInt()), true);
+            watched->finish(code.toInt(), headMessage(*reply, code.toInt()), true);
             return;
         }
-        finish(-1, reply->errorString().toStdString(), false);
+        watched->finish(-1, reply->errorString().toStdString(), false);
     });
 }
 

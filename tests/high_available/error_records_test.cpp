@@ -35,7 +35,6 @@ class TitleView : public QWidget {
 public:
     explicit TitleView(toolkit::Store<Title>& store) {
         resize(300, 40);
-        m_connector.setView(this);
         m_connector.connect(
             store, [](const Title& t) { return t.text; },
             [this](const std::string& text) {
@@ -46,7 +45,7 @@ public:
     std::string shown;
 
 private:
-    toolkit::StoreConnector<std::string> m_connector;
+    toolkit::StoreConnector<std::string> m_connector{this};
 };
 
 // Installs the hooks that stand for feature code before the monitor starts, and puts

@@ -60,7 +60,7 @@ TitleBarVm titleBar(const Player& p) {
 struct ConnectorTest : ::testing::Test {
     PlayerStore store{toolkit::typedReducers<Player, SetTitle, Tick, TogglePlay>(), Player{"a.mp4"}};
     std::vector<TitleBarVm> built;
-    StoreConnector<TitleBarVm> connector;
+    StoreConnector<TitleBarVm> connector{nullptr};
 
     void connect() {
         connector.connect(store, titleBar, [this](const TitleBarVm& vm) { built.push_back(vm); });
@@ -117,7 +117,7 @@ TEST_F(ConnectorTest, AViewModelThatCannotBeComparedIsRebuiltEveryTime) {
     struct Position {
         int ms;
     };
-    StoreConnector<Position> positions;
+    StoreConnector<Position> positions{nullptr};
     std::vector<int> seen;
     positions.connect(
         store, [](const Player& p) { return Position{p.positionMs}; },
@@ -139,8 +139,8 @@ TEST_F(ConnectorTest, StopsFollowingWhenDisconnected) {
 // A view closed between a dispatch and its notification is not rebuilt.
 TEST_F(ConnectorTest, ConnectorGoneBeforeTheNotification) {
     int builds = 0;
-    auto local =
-        std::make_unique<StoreConnector<TitleBarVm>>(store, titleBar, [&](const TitleBarVm&) { ++builds; });
+    auto local = std::make_unique<StoreConnector<TitleBarVm>>(nullptr, store, titleBar,
+                                                              [&](const TitleBarVm&) { ++builds; });
     store.dispatch(TogglePlay{});
     local.reset();
     testenv::clock().flush();

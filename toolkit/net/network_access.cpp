@@ -1,7 +1,7 @@
 #include "toolkit/net/network_access.h"
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -11,8 +11,12 @@ std::vector<NetworkAccessHook>& hooks() {
     static std::vector<NetworkAccessHook> list;
     return list;
 }
-std::map<std::uint64_t, RequestOpenedHook>& openedHooks() {
-    static std::map<std::uint64_t, RequestOpenedHook> all;
+// Replaced whole at each subscription's start and end, never changed in place: opening a
+// request holds the list it started with, so a hook may end its own subscription while
+// it runs, and a request costs no copy of the hooks.
+using OpenedHooks = std::vector<std::pair<std::uint64_t, RequestOpenedHook>>;
+std::shared_ptr<const OpenedHooks>& openedHooks() {
+    static std::shared_ptr<const OpenedHooks> all = std::make_shared<const OpenedHooks>();
     return all;
 }
 }  // namespace
@@ -20,9 +24,8 @@ std::map<std::uint64_t, RequestOpenedHook>& openedHooks() {
 QNetworkReply* NetworkAccessManager::createRequest(Operation operation, const QNetworkRequest& request,
                                                    QIODevice* outgoingData) {
     QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, request, outgoingData);
-    // A hook may end its own subscription while it runs: call a copy.
-    const auto current = openedHooks();
-    for (const auto& [id, hook] : current) hook(operation, request, reply);
+    const std::shared_ptr<const OpenedHooks> current = openedHooks();
+    for (const auto& [id, hook] : *current) hook(operation, request, reply);
     return reply;
 }
 
@@ -43,8 +46,14 @@ void clearNetworkAccessHooks() {
 Subscription onRequestOpened(RequestOpenedHook hook) {
     static std::uint64_t next = 0;
     const auto id = ++next;
-    openedHooks().emplace(id, std::move(hook));
-    return Subscription([id] { openedHooks().erase(id); });
+    auto more = std::make_shared<OpenedHooks>(*openedHooks());
+    more->emplace_back(id, std::move(hook));
+    openedHooks() = std::move(more);
+    return Subscription([id] {
+        auto fewer = std::make_shared<OpenedHooks>(*openedHooks());
+        std::erase_if(*fewer, [id](const auto& entry) { return entry.first == id; });
+        openedHooks() = std::move(fewer);
+    });
 }
 
 }  // namespace toolkit

@@ -17,20 +17,25 @@ enum class Rebuild { whenChanged, always };
 
 // Connects a view to a store: the view model is selected from each new state and the
 // view is rebuilt as its `Rebuild` mode says. A rebuild updates the view from the view
-// model; it never re-creates a child that holds state.
+// model; it never re-creates a child that holds state. A build that throws shows the
+// error view in the view's place; a connector made without a view (null) only hands the
+// error to the error handler.
 template <class VM>
 class StoreConnector {
 public:
     using Builder = std::function<void(const VM&)>;
 
-    StoreConnector() = default;
+    // The view is the widget the builder updates, usually the connector's owner.
+    explicit StoreConnector(QWidget* view) : m_view(view) {}
     // The store's listener refers to this object: a copy or a moved-to connector would
     // leave it calling into the old one.
     StoreConnector(const StoreConnector&) = delete;
     StoreConnector& operator=(const StoreConnector&) = delete;
 
     template <class StoreT, class Converter>
-    StoreConnector(StoreT& store, Converter converter, Builder builder, Rebuild mode = Rebuild::whenChanged) {
+    StoreConnector(QWidget* view, StoreT& store, Converter converter, Builder builder,
+                   Rebuild mode = Rebuild::whenChanged)
+        : m_view(view) {
         connect(store, std::move(converter), std::move(builder), mode);
     }
 
@@ -44,10 +49,6 @@ public:
     }
 
     void disconnect() { m_subscription.cancel(); }
-
-    // The view the builder updates: a build that throws shows the error view in its
-    // place. Without one the error only reaches the error handler.
-    void setView(QWidget* view) { m_view = view; }
 
     const VM& viewModel() const { return *m_vm; }
     int buildCount() const { return m_builds; }

@@ -38,7 +38,7 @@ private:
     QWidget* m_column;
     AiDocHoverWrapper* m_surface;
     std::vector<QWidget*> m_rows;
-    toolkit::StoreConnector<DocPanelViewModel> m_connector;
+    toolkit::StoreConnector<DocPanelViewModel> m_connector{this};
 };
 
 }  // namespace pelk

@@ -128,7 +128,7 @@ private:
 
     std::optional<std::pair<int, int>> m_pressed;
     std::vector<int> m_lastPainted;
-    toolkit::StoreConnector<std::optional<VMFullText>> m_connector;
+    toolkit::StoreConnector<std::optional<VMFullText>> m_connector{this};
 };
 
 }  // namespace pelk

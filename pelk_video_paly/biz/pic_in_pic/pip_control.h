@@ -43,7 +43,7 @@ private:
     IconButton* m_close = nullptr;
     IconButton* m_restore;
     IconButton* m_play;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

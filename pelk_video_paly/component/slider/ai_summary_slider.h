@@ -87,7 +87,7 @@ private:
     std::function<void(bool)> m_onDragChanged;
     toolkit::Tween m_cursor;
     toolkit::OverlayEntry m_card;
-    toolkit::StoreConnector<std::optional<VMSectionSummary>> m_model;
+    toolkit::StoreConnector<std::optional<VMSectionSummary>> m_model{this};
 };
 
 }  // namespace pelk

@@ -116,8 +116,8 @@ private:
     toolkit::OverlayEntry m_preview;
     QRectF m_paintedBuffer;
     EventBus::Registration m_bufferRegistration;
-    toolkit::StoreConnector<bool> m_hoverOff;
-    toolkit::StoreConnector<std::optional<VMSectionSummary>> m_sectionModel;
+    toolkit::StoreConnector<bool> m_hoverOff{this};
+    toolkit::StoreConnector<std::optional<VMSectionSummary>> m_sectionModel{this};
 };
 
 }  // namespace pelk

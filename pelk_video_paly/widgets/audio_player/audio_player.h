@@ -71,7 +71,7 @@ private:
     AudioPlayerSongList* m_songList;
     QWidget* m_playerBox;
     vell::ZentaPlayer* m_playerView = nullptr;
-    toolkit::StoreConnector<AudioVM> m_vm;
+    toolkit::StoreConnector<AudioVM> m_vm{this};
 };
 
 }  // namespace pelk

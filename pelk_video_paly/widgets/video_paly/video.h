@@ -94,7 +94,7 @@ private:
     SidePanelContainer* m_sidePanel;
     PipControl* m_pipControl;
     Header* m_header;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
     std::vector<EventBus::Registration> m_busRegistrations;
 };
 

@@ -50,7 +50,7 @@ private:
     QString m_errorText;
     QPixmap m_errorImage;
     QRect m_area;
-    toolkit::StoreConnector<VideoLoadingStatus> m_status;
+    toolkit::StoreConnector<VideoLoadingStatus> m_status{this};
 };
 
 }  // namespace pelk

@@ -7,6 +7,7 @@
 
 #include "pelk_video_paly/apis/request_service.h"
 #include "tests/high_available/support/monitor_env.h"
+#include "tests/pelk_video_paly/support/cancelled_request.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
@@ -128,22 +129,8 @@ TEST_F(RequestRecordsTest, AClosedPortRecordsEachAttemptWithTheSocketErrorAndThe
 }
 
 TEST_F(RequestRecordsTest, ACancelledRequestEndsForTheCallerAsBeforeAndIsRecordedWithoutAnAnswer) {
-    auto slow = HttpAnswer::json("{}");
-    slow.delayMs = 5000;
-    cloud.server.script("GET", "/slow", slow);
-    pelk::CancelToken token;
-    RequestArgs args;
-    args.cancelToken = token;
-    auto outcome = testenv::runOnCloud(pelk::service().request("/slow", args),
-                                       [&] { return !cloud.server.requestsTo("/slow").empty(); });
-    token.cancel();
-    testenv::continueOnCloud(outcome);
-    ASSERT_TRUE(outcome->failed());
-    try {
-        std::rethrow_exception(outcome->error);
-    } catch (const HttpError& error) {
-        EXPECT_EQ(error.type, HttpErrorType::cancel);
-    }
+    const auto outcome = testenv::sendSlowThenCancel(cloud);
+    EXPECT_EQ(testenv::httpErrorOf(*outcome), HttpErrorType::cancel);
     const auto calls = records.records("fluapi");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0]["w_rc"], "Operation canceled");

@@ -11,6 +11,7 @@
 #include "pelk_video_paly/apis/bounded_cookie_jar.h"
 #include "pelk_video_paly/apis/pre_handle_interceptor.h"
 #include "pelk_video_paly/config/config.h"
+#include "tests/pelk_video_paly/support/cancelled_request.h"
 #include "tests/pelk_video_paly/support/cloud_env.h"
 #include "tests/support/test_env.h"
 #include "toolkit/core/errors.h"
@@ -334,23 +335,8 @@ TEST_F(RequestServiceTest, ARetrySucceedingGivesItsReply) {
 }
 
 TEST_F(RequestServiceTest, ACancelledRequestIsNotSentAgain) {
-    auto slow = HttpAnswer::json("{}");
-    slow.delayMs = 5000;
-    cloud.server.script("GET", "/slow", slow);
-    pelk::CancelToken token;
-    RequestArgs args;
-    args.cancelToken = token;
-    auto outcome = testenv::runOnCloud(pelk::service().request("/slow", args),
-                                       [&] { return !cloud.server.requestsTo("/slow").empty(); });
-    token.cancel();
-    testenv::continueOnCloud(outcome);
-    ASSERT_TRUE(outcome->failed());
-    EXPECT_TRUE(probe::holds<HttpError>(outcome->error));
-    try {
-        std::rethrow_exception(outcome->error);
-    } catch (const HttpError& error) {
-        EXPECT_EQ(error.type, HttpErrorType::cancel);
-    }
+    const auto outcome = testenv::sendSlowThenCancel(cloud);
+    EXPECT_EQ(testenv::httpErrorOf(*outcome), HttpErrorType::cancel);
     EXPECT_EQ(cloud.server.requestsTo("/slow").size(), 1u);
 }
 

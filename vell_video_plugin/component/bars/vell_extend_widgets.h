@@ -26,7 +26,7 @@ private:
 
     QPointer<QWidget> m_area;
     QPointer<QWidget> m_view;
-    toolkit::StoreConnector<std::optional<PlayerState>> m_state;
+    toolkit::StoreConnector<std::optional<PlayerState>> m_state{this};
 };
 
 class VELLTopExtendWidget : public VELLExtendSlot {

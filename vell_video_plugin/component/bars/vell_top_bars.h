@@ -36,7 +36,7 @@ private:
         bool initialised = false;
         bool operator==(const Model&) const = default;
     };
-    toolkit::StoreConnector<Model> m_model;
+    toolkit::StoreConnector<Model> m_model{this};
 };
 
 // The full-screen top bar: the back arrow that leaves full screen, then the title.

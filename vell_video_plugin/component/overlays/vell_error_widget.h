@@ -31,7 +31,7 @@ private:
         std::optional<ErrorInfo> error;
         bool operator==(const Model&) const = default;
     };
-    toolkit::StoreConnector<Model> m_model;
+    toolkit::StoreConnector<Model> m_model{this};
     QPointer<QWidget> m_layer;
     QPointer<QLabel> m_message;
     QPointer<KitIconButton> m_refresh;

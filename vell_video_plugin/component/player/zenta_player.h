@@ -60,7 +60,7 @@ private:
     QPointer<VideoPlayerController> m_engine;
     std::unique_ptr<EventHandler> m_eventHandler;
     std::optional<VideoObserverId> m_observerId;
-    toolkit::StoreConnector<ShellState> m_shellState;
+    toolkit::StoreConnector<ShellState> m_shellState{this};
     const int m_hashCode;
     bool m_isReset = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -50,7 +50,7 @@ private:
     DocPanel* m_panel;
     std::function<void(bool, double)> m_onPin;
     std::optional<VMFullText> m_vm;
-    toolkit::StoreConnector<std::optional<VMFullText>> m_connector;
+    toolkit::StoreConnector<std::optional<VMFullText>> m_connector{this};
 };
 
 }  // namespace pelk

@@ -30,7 +30,7 @@ private:
     AiAbstractCard* m_card;
     std::optional<VMFullTextAbstract> m_vm;
     bool m_expanded = false;
-    toolkit::StoreConnector<std::optional<VMFullTextAbstract>> m_connector;
+    toolkit::StoreConnector<std::optional<VMFullTextAbstract>> m_connector{this};
 };
 
 }  // namespace pelk

@@ -64,7 +64,7 @@ private:
     Tab m_currentTab = Tab::chapters;
     bool m_folded = true;
     std::set<int> m_expandedChapters;
-    toolkit::StoreConnector<std::optional<VMSectionSummary>> m_connector;
+    toolkit::StoreConnector<std::optional<VMSectionSummary>> m_connector{this};
 };
 
 }  // namespace pelk

@@ -43,7 +43,7 @@ private:
     AISummaryPageStatus m_status = AISummaryPageStatus::idle;
     QPointer<QWidget> m_holder;
     QPointer<QWidget> m_screen;
-    toolkit::StoreConnector<AISummaryPageStatus> m_connector;
+    toolkit::StoreConnector<AISummaryPageStatus> m_connector{this};
 };
 
 }  // namespace pelk

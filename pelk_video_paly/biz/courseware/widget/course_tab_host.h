@@ -27,7 +27,7 @@ private:
     void setCurrent(bool current);
 
     QPointer<CoursewarePanel> m_panel;
-    toolkit::StoreConnector<bool> m_current;
+    toolkit::StoreConnector<bool> m_current{this};
 };
 
 }  // namespace pelk

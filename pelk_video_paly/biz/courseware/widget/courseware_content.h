@@ -107,7 +107,7 @@ private:
     Footer* m_footer;
     CourseMessageView* m_empty = nullptr;
     CourseRegeneratingMask* m_mask = nullptr;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

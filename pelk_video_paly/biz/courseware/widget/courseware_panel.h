@@ -48,7 +48,7 @@ private:
     CoursePanelState m_shown = CoursePanelState::init;
     std::optional<VM> m_built;
     QPointer<QWidget> m_view;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

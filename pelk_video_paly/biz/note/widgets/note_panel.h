@@ -63,7 +63,7 @@ private:
     View m_view = View::loading;
     QPointer<QWidget> m_content;
     NoteEntryBack* m_back;
-    toolkit::StoreConnector<NoteState> m_connector;
+    toolkit::StoreConnector<NoteState> m_connector{this};
 };
 
 }  // namespace pelk

@@ -80,7 +80,7 @@ private:
     QPointer<NoteMark> m_hovered;
     std::int64_t m_duration = 0;
     std::unique_ptr<PopMenu> m_card;
-    toolkit::StoreConnector<std::vector<NoteTimeBlock>> m_connector;
+    toolkit::StoreConnector<std::vector<NoteTimeBlock>> m_connector{this};
 };
 
 }  // namespace pelk

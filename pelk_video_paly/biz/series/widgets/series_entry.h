@@ -40,7 +40,7 @@ private:
     void build(const VM& vm);
 
     toolkit::Tooltip* m_tooltip;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

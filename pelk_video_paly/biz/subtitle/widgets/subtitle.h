@@ -110,7 +110,7 @@ private:
     bool m_enabled = false;
     Popover* m_popover;
     QPointer<Host> m_host;
-    toolkit::StoreConnector<VM> m_store;
+    toolkit::StoreConnector<VM> m_store{this};
     EventBus::Registration m_loadResult;
 };
 

@@ -38,7 +38,7 @@ private:
     void build(const VM& vm);
 
     bool m_offer = false;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

@@ -115,8 +115,8 @@ private:
     QGraphicsOpacityEffect* m_badgeEffect;
     toolkit::Tween m_fade;
     HeaderHdr m_hdr;
-    toolkit::StoreConnector<HeaderVM> m_vm;
-    toolkit::StoreConnector<TitleVM> m_titleVm;
+    toolkit::StoreConnector<HeaderVM> m_vm{this};
+    toolkit::StoreConnector<TitleVM> m_titleVm{this};
 };
 
 }  // namespace pelk

@@ -25,7 +25,7 @@ private:
     void build(bool selected);
 
     QPointer<VideoAiSummaryPage> m_page;
-    toolkit::StoreConnector<bool> m_selected;
+    toolkit::StoreConnector<bool> m_selected{this};
 };
 
 }  // namespace pelk

@@ -54,7 +54,7 @@ private:
     bool m_hasHandle = false;
     QGraphicsOpacityEffect* m_effect;
     toolkit::Tween m_fade;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

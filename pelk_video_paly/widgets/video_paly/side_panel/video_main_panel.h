@@ -84,7 +84,7 @@ private:
     QPointer<toolkit::TabController> m_controller;
     std::vector<PanelState> m_tabs;
     std::map<PanelState, QPointer<QWidget>> m_pageViews;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

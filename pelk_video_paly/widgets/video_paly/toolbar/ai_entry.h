@@ -46,7 +46,7 @@ private:
     QWidget* m_button;
     ExposureWidget* m_exposure;
     toolkit::Tooltip* m_tooltip;
-    toolkit::StoreConnector<VM> m_vm;
+    toolkit::StoreConnector<VM> m_vm{this};
 };
 
 }  // namespace pelk

@@ -49,7 +49,7 @@ private:
     bool m_absent = true;
     int m_currentIndex = -1;
     Popover* m_popover;
-    toolkit::StoreConnector<VideoState> m_store;
+    toolkit::StoreConnector<VideoState> m_store{this};
 };
 
 }  // namespace pelk

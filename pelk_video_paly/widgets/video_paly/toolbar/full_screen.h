@@ -28,7 +28,7 @@ protected:
 private:
     bool m_fullScreen = false;
     toolkit::Tooltip* m_tooltip;
-    toolkit::StoreConnector<bool> m_vm;
+    toolkit::StoreConnector<bool> m_vm{this};
 };
 
 }  // namespace pelk

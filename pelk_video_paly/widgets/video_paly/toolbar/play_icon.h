@@ -22,7 +22,7 @@ protected:
 
 private:
     bool m_playing = false;
-    toolkit::StoreConnector<bool> m_vm;
+    toolkit::StoreConnector<bool> m_vm{this};
 };
 
 }  // namespace pelk

@@ -41,7 +41,7 @@ private:
     QString m_duration;
     bool m_visible = true;
     int m_redraws = 0;
-    toolkit::StoreConnector<bool> m_hoverOff;
+    toolkit::StoreConnector<bool> m_hoverOff{this};
 };
 
 }  // namespace pelk

@@ -35,7 +35,7 @@ private:
 
     QString m_label;
     Popover* m_popover;
-    toolkit::StoreConnector<VideoState> m_store;
+    toolkit::StoreConnector<VideoState> m_store{this};
 };
 
 }  // namespace pelk

@@ -41,7 +41,7 @@ private:
     void rebuild(const VideoState& video);
 
     ChoiceList* m_rows;
-    toolkit::StoreConnector<VideoState> m_store;
+    toolkit::StoreConnector<VideoState> m_store{this};
 };
 
 }  // namespace pelk

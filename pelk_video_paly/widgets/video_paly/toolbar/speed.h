@@ -78,7 +78,7 @@ private:
     QWidget* m_customAnchor;
     Popover* m_list;
     Popover* m_custom;
-    toolkit::StoreConnector<double> m_store;
+    toolkit::StoreConnector<double> m_store{this};
 };
 
 }  // namespace pelk

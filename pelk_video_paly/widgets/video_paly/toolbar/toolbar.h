@@ -51,7 +51,7 @@ private:
     ControlBar* m_controlBar;
     bool m_dragging = false;
     toolkit::Tween m_fade;
-    toolkit::StoreConnector<bool> m_hoverOff;
+    toolkit::StoreConnector<bool> m_hoverOff{this};
 };
 
 }  // namespace pelk

@@ -55,7 +55,7 @@ private:
     double m_volume = 0;
     QWidget* m_icon;
     Popover* m_popover;
-    toolkit::StoreConnector<double> m_store;
+    toolkit::StoreConnector<double> m_store{this};
 };
 
 // The pop-up of the volume control: the frosted 48 x 164 panel with the number and the

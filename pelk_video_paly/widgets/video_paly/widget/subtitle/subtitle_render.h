@@ -71,7 +71,7 @@ private:
     QRect m_box;
     int m_builds = 0;
     std::function<void(const QString&)> m_onPainted;
-    toolkit::StoreConnector<VM> m_store;
+    toolkit::StoreConnector<VM> m_store{this};
     EventBus::Registration m_onInit;
 };
 
