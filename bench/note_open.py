@@ -27,10 +27,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_common import ensure_display, stop  # noqa: E402
 
-PANEL_WIDTH = 354
-# The note entry and the back row's button, in the side panel's coordinates.
-ENTRY_FROM_RIGHT, ENTRY_Y = 18 + 16, 12 + 20
-BACK_X, BACK_Y = 4 + 12, 16 + 16
+# The side panel and the note sub-panel, each this wide, start below the title bar.
+PANEL_WIDTH, PANEL_TOP = 354, 52
+# The note entry and the back row's button, in the window's coordinates from its right edge.
+ENTRY_FROM_RIGHT, ENTRY_Y = 18 + 16, PANEL_TOP + 12 + 20
+BACK_FROM_RIGHT, BACK_Y = PANEL_WIDTH - 4 - 12, PANEL_TOP + 16 + 16
 TIMEOUT_SECONDS = 60.0
 
 
@@ -41,8 +42,8 @@ class ShellLog:
         self.proc = proc
         self.buffer = b""
 
-    def wait_for(self, match):
-        deadline = time.monotonic() + TIMEOUT_SECONDS
+    def wait_for(self, match, timeout=TIMEOUT_SECONDS):
+        deadline = time.monotonic() + timeout
         selector = selectors.DefaultSelector()
         selector.register(self.proc.stdout, selectors.EVENT_READ)
         while True:
@@ -56,7 +57,7 @@ class ShellLog:
                     return entry
             remaining = deadline - time.monotonic()
             if remaining <= 0 or not selector.select(remaining):
-                raise RuntimeError("timed out waiting for the window")
+                return None
             chunk = os.read(self.proc.stdout.fileno(), 65536)
             if not chunk:
                 raise RuntimeError("the shell ended")
@@ -78,12 +79,23 @@ def window_id():
     return out[0]
 
 
+def wait_for(log, match):
+    entry = log.wait_for(match)
+    if entry is None:
+        raise RuntimeError("timed out waiting for the window")
+    return entry
+
+
 def window_width(wid):
     info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, check=True).stdout
     return next(int(line.split()[1]) for line in info.splitlines() if line.strip().startswith("Width:"))
 
 
-def click(wid, x, y):
+def click_from_right(dx, y):
+    """A click `dx` left of the window's right edge; the window is looked up each time, as
+    growing for the note can make it a new X window."""
+    wid = window_id()
+    x = window_width(wid) - dx
     subprocess.run(["xdotool", "windowfocus", "--sync", wid, "mousemove", "--window", wid, str(x), str(y),
                     "sleep", "0.3", "click", "1"], check=True)
 
@@ -105,19 +117,24 @@ def one_run(build, work):
                                   "--player", os.path.join(build, "bin", "pelk_player")],
                                  env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         log = ShellLog(shell)
-        log.wait_for(lambda e: e.get("kind") == "request" and e.get("event") == "player.onStart")
-        wid = window_id()
-        panel_left = window_width(wid) - PANEL_WIDTH
+        wait_for(log, lambda e: e.get("kind") == "request" and e.get("event") == "player.onStart")
         opens = []
         for _ in range(2):
-            click(wid, panel_left + PANEL_WIDTH - ENTRY_FROM_RIGHT, ENTRY_Y)
-            clicked = log.wait_for(stat("fact.click", "note_click"))
-            rendered = log.wait_for(stat("fact.others", "note_test_rendered"))
+            # The entry shows once the window knows its web engine: clicked until it answers.
+            clicked = None
+            for _ in range(20):
+                click_from_right(ENTRY_FROM_RIGHT, ENTRY_Y)
+                clicked = log.wait_for(stat("fact.click", "note_click"), timeout=1.0)
+                if clicked:
+                    break
+            if clicked is None:
+                raise RuntimeError("the note entry never answered")
+            rendered = wait_for(log, stat("fact.others", "note_test_rendered"))
             opens.append(sent_at_ms(rendered) - sent_at_ms(clicked))
             # The session runs on after rendering: let it end before the note closes.
-            log.wait_for(stat("fact.others", "note_test_session"))
-            click(wid, panel_left + BACK_X, BACK_Y)
-            log.wait_for(stat("fact.event", "note_close"))
+            wait_for(log, stat("fact.others", "note_test_session"))
+            click_from_right(BACK_FROM_RIGHT, BACK_Y)
+            wait_for(log, stat("fact.event", "note_close"))
         return opens
     finally:
         if shell:
