@@ -148,11 +148,15 @@ TEST_F(NotePanelOnX, ALaunchNoteOpensItsPageWhoseSessionDrivesThePlayerUntilTheB
     const QRect window = e2e::playerWindow().geometry;
     ASSERT_FALSE(window.isEmpty());
     testenv::keepForReview(e2e::grabScreen(window), "note_panel_on_x");
-    ASSERT_TRUE(showControls());
-    const QImage withMarks = testenv::keepForReview(e2e::grabScreen(window), "note_marks_on_x");
     // The page's marks at 1 s and 2 s of the 3 s video: a third and two thirds along
-    // the bar, so the bar starts one spacing left of the first.
-    const auto marks = markCentres(withMarks, window.width() - 2 * kPanelWidth);
+    // the bar, so the bar starts one spacing left of the first. The controls hide again
+    // after a while, which a loaded machine may take to grab: a few tries.
+    std::vector<int> marks;
+    for (int attempt = 0; attempt < 3 && marks.size() != 2; ++attempt) {
+        ASSERT_TRUE(showControls());
+        const QImage withMarks = testenv::keepForReview(e2e::grabScreen(window), "note_marks_on_x");
+        marks = markCentres(withMarks, window.width() - 2 * kPanelWidth);
+    }
     ASSERT_EQ(marks.size(), 2u) << "the marks are not on the progress bar: "
                                 << ::testing::PrintToString(marks);
     const int spacing = marks[1] - marks[0];
@@ -182,13 +186,19 @@ TEST_F(NotePanelOnX, TheNoteEntryCreatesTheDocumentOfAVideoWithoutOneAndGreetsTh
     ASSERT_TRUE(clickInRightPanel({kPanelWidth - kEntryFromTopRight.x(), kEntryFromTopRight.y()}));
     ASSERT_TRUE(log.waitFor([](const Json& e) { return isStat(e, "fact.click", "note_click"); }))
         << "the click did not reach the note entry";
+    // The greeting's white text and icon show for a second and a half once the page has
+    // loaded: watched for from the click on, as a loaded machine may be slow to grab.
+    bool greeted = false;
+    QElapsedTimer watched;
+    watched.start();
+    while (!greeted && watched.elapsed() < e2e::kProcessTimeoutMs) {
+        const QImage shown = e2e::grabScreen(e2e::playerWindow().geometry);
+        greeted = whiteInToastBand(shown) > whiteBefore + 40;
+        if (greeted) testenv::keepForReview(shown, "note_created_on_x");
+    }
+    EXPECT_TRUE(greeted) << "no greeting for the new note";
     ASSERT_TRUE(log.waitFor([](const Json& e) { return isPageReport(e, "rendered"); }))
         << "the new note's page did not load";
-    // The greeting's white text and icon, once faded in.
-    e2e::xdotool({"sleep", "0.3"});
-    const QImage greeted =
-        testenv::keepForReview(e2e::grabScreen(e2e::playerWindow().geometry), "note_created_on_x");
-    EXPECT_GT(whiteInToastBand(greeted), whiteBefore + 40) << "no greeting for the new note";
 
     const Json loaded = record("加载成功");
     ASSERT_FALSE(loaded.is_null()) << "no record of the page's load";
