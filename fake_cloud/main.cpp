@@ -8,6 +8,7 @@
 #include "fake_cloud/cloud_routes.h"
 #include "fake_cloud/fake_cloud_server.h"
 #include "fake_cloud/fixture_media.h"
+#include "fake_cloud/note_page_route.h"
 
 // Serves on 127.0.0.1 and prints the port on the first line, so that a launcher can
 // point the test environment's addresses at it. `--port=N` asks for a fixed port,
@@ -15,12 +16,15 @@
 // fixture clips are generated when missing and served from, `--hold=METHOD:PATH`
 // (repeatable) a route whose requests are never answered, `--trickle=KIND:METHOD:PATH`
 // (repeatable) a route whose every answer is a JSON head and then a body that drips a
-// byte a second, stalls, never ends, or runs to 50 MB (KIND drip, stall, endless, huge).
+// byte a second, stalls, never ends, or runs to 50 MB (KIND drip, stall, endless, huge),
+// `--note-scenario=NAME` the scenario the stand-in note page runs when its address names
+// none (a player builds that address itself).
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     quint16 port = 0;
     QString fixtures = QStringLiteral(FAKE_CLOUD_FIXTURES);
     QString media = QDir::temp().filePath("pelk-fake-cloud-media");
+    QString noteScenario;
     std::vector<std::pair<std::string, std::string>> held;
     std::vector<std::pair<std::pair<std::string, std::string>, fake_cloud::HttpAnswer::Trickle>> trickled;
     for (const auto& arg : app.arguments()) {
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
         if (arg.startsWith("--port=")) port = static_cast<quint16>(arg.mid(7).toUInt());
         if (arg.startsWith("--fixtures=")) fixtures = arg.mid(11);
         if (arg.startsWith("--media=")) media = arg.mid(8);
+        if (arg.startsWith("--note-scenario=")) noteScenario = arg.mid(16);
     }
     if (const auto missing = fake_cloud::missingFixtureClips(media).size(); missing > 0) {
         // The first start is silent for a while otherwise.
@@ -61,6 +66,11 @@ int main(int argc, char** argv) {
     }
     fake_cloud::FakeCloudServer server;
     fake_cloud::installCloudRoutes(server, fixtures, media);
+    if (!noteScenario.isEmpty() && !fake_cloud::installNotePageRoute(server, fixtures, noteScenario)) {
+        std::fprintf(stderr, "fake_cloud: --note-scenario wants a name of letters and digits, not %s\n",
+                     qPrintable(noteScenario));
+        return 2;
+    }
     for (const auto& [method, path] : held) server.hold(method, path);
     for (const auto& [route, kind] : trickled) {
         server.route(route.first, route.second, [kind](const fake_cloud::HttpRequest&) {

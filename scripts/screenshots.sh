@@ -193,4 +193,9 @@ echo "screenshots: a window opened on its courseware, through the stand-in shell
 e2e_bin=$(find_binary e2e_tests)
 PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$e2e_bin" --gtest_filter='CoursePanelOnX.*' >&2
 [[ -f "$out/course_panel_on_x.png" ]] || { echo "screenshots: could not reach the state \"course_panel_on_x\"" >&2; exit 1; }
+echo "screenshots: the note page in a real window, and its marks on the progress bar" >&2
+PELK_SCREENSHOT_DIR=$out QT_QPA_PLATFORM=offscreen "$e2e_bin" --gtest_filter='NotePanelOnX.*' >&2
+for state in note_panel_on_x note_marks_on_x; do
+  [[ -f "$out/$state.png" ]] || { echo "screenshots: could not reach the state \"$state\"" >&2; exit 1; }
+done
 ls "$out"

@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "tests/e2e/processes.h"
 #include "tests/e2e/x_display.h"
@@ -44,19 +43,12 @@ std::optional<QPoint> aiEntryLabel(const QRect& window) {
 TEST(AiSummaryOnX, TheAiEntryOpensTheSummaryTabOfAFinishedVideo) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (DISPLAY)";
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
-    QProcess cloud;
-    const QString base = e2e::startCloud(cloud, {QString("--media=") + FAKE_CLOUD_MEDIA});
-    ASSERT_FALSE(base.isEmpty()) << "the stand-in cloud did not start";
-    QTemporaryDir config;
-    auto environment = e2e::childEnvironment(e2e::Display::x11);
-    environment.insert("PELK_MPV_HEADLESS", "1");
-    environment.insert("XDG_CONFIG_HOME", config.path());
-    for (const char* key : {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST"})
-        environment.insert(key, base);
+    e2e::CloudOnX cloud;
+    ASSERT_FALSE(cloud.base().isEmpty()) << "the stand-in cloud did not start";
     QProcess shell;
     // A video whose summary the service has: all but the abstract done, which finishes
     // after a few polls.
-    e2e::startShell(shell, "drive_v4", {"--env", "daily"}, environment);
+    e2e::startShell(shell, "drive_v4", {"--env", "daily"}, cloud.environment());
     e2e::ShellLog log(shell);
     ASSERT_TRUE(log.waitFor([](const Json& e) { return e2e::isRequest(e, "player.onStart"); }));
 
@@ -88,7 +80,6 @@ TEST(AiSummaryOnX, TheAiEntryOpensTheSummaryTabOfAFinishedVideo) {
                                      "30", "--delay", "30", "5", "sleep", "0.8"}));
     testenv::keepForReview(e2e::grabScreen(e2e::playerWindow().geometry), "ai_summary_window_end");
     e2e::stop(shell);
-    e2e::stop(cloud);
 }
 
 }  // namespace

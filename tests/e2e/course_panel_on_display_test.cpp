@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include "tests/e2e/processes.h"
 #include "tests/e2e/x_display.h"
@@ -20,16 +19,11 @@ bool isExposure(const Json& entry, const std::string& name) {
 
 TEST(CoursePanelOnX, AWindowOpenedOnACoursewareShowsItsPagesOnTheCourseTab) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (DISPLAY)";
-    QProcess cloud;
-    const QString base = e2e::startCloud(cloud, {QString("--media=") + FAKE_CLOUD_MEDIA});
-    ASSERT_FALSE(base.isEmpty()) << "the stand-in cloud did not start";
-    QTemporaryDir config;
-    auto environment = e2e::childEnvironment(e2e::Display::x11);
-    environment.insert("PELK_MPV_HEADLESS", "1");
-    environment.insert("XDG_CONFIG_HOME", config.path());
-    e2e::useCloud(environment, base);
+    e2e::CloudOnX cloud;
+    ASSERT_FALSE(cloud.base().isEmpty()) << "the stand-in cloud did not start";
     QProcess shell;
-    e2e::startShell(shell, "drive_v4", {"--env", "daily", "--arg", "course_id=course_v4"}, environment);
+    e2e::startShell(shell, "drive_v4", {"--env", "daily", "--arg", "course_id=course_v4"},
+                    cloud.environment());
     e2e::ShellLog log(shell);
     ASSERT_TRUE(log.waitFor([](const Json& e) { return isExposure(e, "ai_ppt_panel"); }, 30000))
         << "the courseware tab was not opened";
@@ -48,7 +42,6 @@ TEST(CoursePanelOnX, AWindowOpenedOnACoursewareShowsItsPagesOnTheCourseTab) {
     ASSERT_FALSE(window.isEmpty());
     testenv::keepForReview(e2e::grabScreen(window), "course_panel_on_x");
     e2e::stop(shell);
-    e2e::stop(cloud);
 }
 
 }  // namespace

@@ -73,8 +73,21 @@ QString startCloud(QProcess& cloud, const QStringList& options) {
 }
 
 void useCloud(QProcessEnvironment& environment, const QString& base) {
-    for (const char* key : {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST"})
+    for (const char* key :
+         {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST", "PELK_DAILY_NOTE_WEB_HOST"})
         environment.insert(key, base);
+}
+
+CloudOnX::CloudOnX(const QStringList& cloudOptions)
+    : m_base(startCloud(m_cloud, QStringList{QString("--media=") + FAKE_CLOUD_MEDIA} + cloudOptions)),
+      m_environment(childEnvironment(Display::x11)) {
+    m_environment.insert("PELK_MPV_HEADLESS", "1");
+    m_environment.insert("XDG_CONFIG_HOME", m_config.path());
+    useCloud(m_environment, m_base);
+}
+
+CloudOnX::~CloudOnX() {
+    stop(m_cloud);
 }
 
 bool ShellLog::waitFor(const std::function<bool(const Json&)>& match, int timeoutMs) {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -42,9 +43,31 @@ QString greenSquareClip();
 // come up.
 QString startCloud(QProcess& cloud, const QStringList& options);
 
-// `environment` with the window's cloud, note and web hosts all at the stand-in cloud's
+// `environment` with the window's cloud, note, web and note page hosts all at the stand-in cloud's
 // `base` address.
 void useCloud(QProcessEnvironment& environment, const QString& base);
+
+// A window on the X server of DISPLAY that plays from the stand-in cloud: the cloud,
+// started with the build's clips (and `cloudOptions`), for as long as this lives, and
+// the window's environment: that display, libmpv without a window of its own, a config
+// folder of the run, and every host at the cloud.
+class CloudOnX {
+public:
+    explicit CloudOnX(const QStringList& cloudOptions = {});
+    ~CloudOnX();
+    CloudOnX(const CloudOnX&) = delete;
+    CloudOnX& operator=(const CloudOnX&) = delete;
+
+    // The cloud's base address; empty when it did not come up.
+    const QString& base() const { return m_base; }
+    QProcessEnvironment& environment() { return m_environment; }
+
+private:
+    QProcess m_cloud;
+    QTemporaryDir m_config;
+    QString m_base;
+    QProcessEnvironment m_environment;
+};
 
 // The shell's stdout, read as its JSON log lines.
 class ShellLog {

@@ -2,7 +2,6 @@
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "tests/e2e/processes.h"
 #include "tests/e2e/x_display.h"
@@ -53,17 +52,10 @@ bool playerCaughtUp(QProcess& shell, e2e::ShellLog& log) {
 TEST(SidePanelOnX, TheHandleFoldsTheCloudVideosPanelAndOpensItAgain) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X server (DISPLAY)";
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
-    QProcess cloud;
-    const QString base = e2e::startCloud(cloud, {QString("--media=") + FAKE_CLOUD_MEDIA});
-    ASSERT_FALSE(base.isEmpty()) << "the stand-in cloud did not start";
-    QTemporaryDir config;
-    auto environment = e2e::childEnvironment(e2e::Display::x11);
-    environment.insert("PELK_MPV_HEADLESS", "1");
-    environment.insert("XDG_CONFIG_HOME", config.path());
-    for (const char* key : {"PELK_DAILY_CLOUD_HOST", "PELK_DAILY_NOTE_HOST", "PELK_DAILY_WEB_HOST"})
-        environment.insert(key, base);
+    e2e::CloudOnX cloud;
+    ASSERT_FALSE(cloud.base().isEmpty()) << "the stand-in cloud did not start";
     QProcess shell;
-    e2e::startShell(shell, "drive_long", {"--env", "daily"}, environment);
+    e2e::startShell(shell, "drive_long", {"--env", "daily"}, cloud.environment());
     e2e::ShellLog log(shell);
     ASSERT_TRUE(log.waitFor([](const Json& e) { return e2e::isRequest(e, "player.onStart"); }));
     ASSERT_TRUE(playerCaughtUp(shell, log));
@@ -91,7 +83,6 @@ TEST(SidePanelOnX, TheHandleFoldsTheCloudVideosPanelAndOpensItAgain) {
     EXPECT_TRUE(arrowAt(reopened, reopened.width() - kPanelWidth - 1)) << "the handle beside the panel";
     EXPECT_FALSE(arrowAt(reopened, reopened.width() - 1)) << "the panel at the window's edge";
     e2e::stop(shell);
-    e2e::stop(cloud);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
+#include "fake_cloud/note_page_route.h"
 #include "tests/support/wait_for.h"
 
 namespace {
@@ -227,6 +228,22 @@ TEST_F(CloudRoutesTest, SeriesAndAIChecksAnswerFromTheirFixtures) {
     EXPECT_EQ(json(get("/ai/check?video_fid=v1&fetch_ai_manuscript=1"))["data"],
               nlohmann::json::parse(R"({"manuscript":{"own":1}})"));
     EXPECT_EQ(json(get("/ai/doc/check?video_fid=v1"))["data"], nlohmann::json::object());
+}
+
+// A player builds the note page's address itself, without a scenario: the page is
+// served declaring the scenario the cloud was told to run, and no other markup gets in.
+TEST_F(CloudRoutesTest, TheNotePageDeclaresTheScenarioItRunsByDefault) {
+    QDir(dir.path()).mkpath("note_page");
+    write("note_page/note_page.html", R"(<head><meta name="default-scenario" content="idle"></head>)");
+    const auto served = [&] { return get(fake_cloud::kNotePagePath).body.toStdString(); };
+    EXPECT_EQ(served(), R"(<head><meta name="default-scenario" content="idle"></head>)");
+
+    ASSERT_TRUE(fake_cloud::installNotePageRoute(server, dir.path(), "session"));
+    EXPECT_EQ(served(), R"(<head><meta name="default-scenario" content="session"></head>)");
+
+    for (const QString refused : {R"(x"><script>)", "a b", "../idle"})
+        EXPECT_FALSE(fake_cloud::installNotePageRoute(server, dir.path(), refused)) << refused.toStdString();
+    EXPECT_EQ(served(), R"(<head><meta name="default-scenario" content="session"></head>)");
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 
 #include "plugins/webview_sim/windows_engine_sim.h"
 #include "tests/support/probe.h"
+#include "tests/support/scaling_probe.h"
 #include "tests/support/test_env.h"
 #include "tests/support/wait_for.h"
 #include "tests/webview_sarn/paint_probe.h"
 #include "toolkit/core/errors.h"
+#include "toolkit/texture/texture_registry.h"
 #include "toolkit/time/fake_clock.h"
 #include "webview_windows_ex/webview.h"
 #include "webview_windows_ex/webview_controller.h"
@@ -147,6 +149,24 @@ TEST_F(WebView2Client, TextureViewPaintsEachNewFrameOfItsPage) {
         EXPECT_GT(paints.count(), before);
         EXPECT_EQ(paint_probe::centrePixel(*view), WindowsEngineSim::pageColor(url));
     }
+}
+
+// The page's frame is shown as the engine drew it: scaled up, its pixels keep their
+// edges instead of blurring into each other.
+TEST_F(WebView2Client, TextureViewScalesItsFrameWithoutFiltering) {
+    auto view = std::make_unique<webview_windows_ex::Webview>(&controller);
+    view->resize(120, 80);
+    view->show();
+    testenv::clock().flush();
+    toolkit::TextureRegistry::instance().publishFrame(controller.textureId(),
+                                                      scaling_probe::blackWhiteFrame());
+    testenv::clock().flush();
+    paint_probe::deliverPaints();
+
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(0, 40), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(119, 40), QColor(Qt::white));
+    EXPECT_EQ(scaling_probe::greysInMiddleRow(shown), 0);
 }
 
 }  // namespace

@@ -36,8 +36,10 @@ void reportShownSize(std::int64_t textureId, const QWidget* view, QSize logicalS
 void paintLatestFrame(QPainter& painter, const QRect& target, std::int64_t textureId) {
     const auto frame = toolkit::TextureRegistry::instance().latestFrame(textureId);
     if (frame.isNull()) return;
-    // Frames come at video rate: the fast filter keeps painting cheap.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Frames are drawn at the size shown, so this is mostly a plain copy; while a
+    // resize runs ahead of the engine's next frame, the picture is scaled filtered
+    // rather than blown up into blocks.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(target, frame);
 }
 

@@ -106,17 +106,13 @@ toolkit::Task<void> WebviewController::dispose() {
 toolkit::Subscription WebviewController::onLoadError(std::function<void(WebErrorStatus)> handler) {
     auto* e = engine();
     if (!e) return {};
-    return e->onLoadError().listen([handler = std::move(handler)](webview_sarn::WebErrorStatus status) {
-        handler(static_cast<WebErrorStatus>(static_cast<int>(status)));
-    });
+    return e->onLoadError().listen(std::move(handler));
 }
 
 toolkit::Subscription WebviewController::loadingState(std::function<void(LoadingState)> handler) {
     auto* e = engine();
     if (!e) return {};
-    return e->loadingState().listen([handler = std::move(handler)](webview_sarn::LoadingState state) {
-        handler(static_cast<LoadingState>(static_cast<int>(state)));
-    });
+    return e->loadingState().listen(std::move(handler));
 }
 
 toolkit::Subscription WebviewController::crashed(std::function<void()> handler) {

@@ -10,6 +10,7 @@
 #include "toolkit/async/completer.h"
 #include "toolkit/async/subscription.h"
 #include "toolkit/async/task.h"
+#include "webview_sarn/web_enums.h"
 
 class QWidget;
 
@@ -22,29 +23,10 @@ class WebviewController;
 
 namespace pelk {
 
-// The facade's loading states and load errors; the engines number theirs the same way.
-enum class LoadingState { none, loading, navigationCompleted };
-enum class WebErrorStatus {
-    WebErrorStatusUnknown,
-    WebErrorStatusCertificateCommonNameIsIncorrect,
-    WebErrorStatusCertificateExpired,
-    WebErrorStatusClientCertificateContainsErrors,
-    WebErrorStatusCertificateRevoked,
-    WebErrorStatusCertificateIsInvalid,
-    WebErrorStatusServerUnreachable,
-    WebErrorStatusTimeout,
-    WebErrorStatusErrorHTTPInvalidServerResponse,
-    WebErrorStatusConnectionAborted,
-    WebErrorStatusConnectionReset,
-    WebErrorStatusDisconnected,
-    WebErrorStatusCannotConnect,
-    WebErrorStatusHostNameNotResolved,
-    WebErrorStatusOperationCanceled,
-    WebErrorStatusRedirectFailed,
-    WebErrorStatusUnexpectedError,
-    WebErrorStatusValidAuthenticationCredentialsRequired,
-    WebErrorStatusValidProxyAuthenticationRequired,
-};
+// The facade's loading states and load errors are the engines' own: both engines
+// number them alike.
+using webview_sarn::LoadingState;
+using webview_sarn::WebErrorStatus;
 
 struct WebviewValue {
     bool isInitialized = false;
