@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -34,6 +35,13 @@ public:
         pelk::electronChannel().initArgs({"--env=daily", "--playerId=p1", "--type=cloud", "--subType=video",
                                           "--from=list", "--fid=drive_v4", "--uid=u1"});
         env.engine.setMedia({.durationMs = kDurationMs});
+        // The offscreen pointer is one for the whole process: left over the picture by an
+        // earlier test, the window opening under it would hear a hover at once (and no
+        // leave when a test later puts the pointer on a control), so the controls' 3 s
+        // hide timer would run from the start and fade the bar in the middle of a test
+        // whose start was quick. A user's pointer comes from outside the window.
+        QCursor::setPos(-10000, -10000);
+        QCoreApplication::processEvents();
     }
     void TearDown() override {
         PlaybackBehaviourEnv::settleRequests();
